@@ -1,0 +1,22 @@
+// Command-line options of the executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pekorin {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;
+    std::optional<uint32_t> seed;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> script;  // "-" reads standard input
+    std::optional<std::string> trace;   // "-" writes standard output
+    std::vector<std::pair<int64_t, std::string>> screenshots;  // after frame F, write FILE.png
+};
+
+}  // namespace pekorin
