@@ -113,11 +113,11 @@ void TForm1::BuildControls() {
 }
 
 std::vector<Control*> TForm1::AllControls() {
-    return {&Label2,     &DXDraw1,    &Label3,     &SpeedButton1, &Label4,      &nowranking,
-            &hand2,      &Text1,      &Hand1,      &Text2,        &joyButton2,  &joybutton1,
-            &Label11,    &allranking1, &Label7,    &alranking1,   &alranking2,  &alranking3,
-            &Label6,     &ranking1,   &ranking2,   &ranking3,     &ranking4,    &ranking5,
-            &ranking6,   &ranking7,   &ranking8,   &ranking9,     &ranking10};
+    return {&Label2,   &DXDraw1,     &Label3,   &SpeedButton1, &Label4,     &nowranking,
+            &hand2,    &Text1,       &Hand1,    &Text2,        &joyButton2, &joybutton1,
+            &Label11,  &allranking1, &Label7,   &alranking1,   &alranking2, &alranking3,
+            &Label6,   &ranking1,    &ranking2, &ranking3,     &ranking4,   &ranking5,
+            &ranking6, &ranking7,    &ranking8, &ranking9,     &ranking10};
 }
 
 Control* TForm1::FindControl(std::string_view name) {
@@ -183,7 +183,9 @@ void TForm1::N2Click() {
     if (N2.enabled) SpeedButton1Click();
 }
 
-void TForm1::ShortcutCtrlZ() { N2Click(); }
+void TForm1::ShortcutCtrlZ() {
+    N2Click();
+}
 
 void TForm1::PlaySound(std::string_view name) {
     const SoundEntry& sound = catalogue.FindSound(name);
@@ -191,6 +193,8 @@ void TForm1::PlaySound(std::string_view name) {
     log.sounds.emplace_back(sound.name);
 }
 
-void TForm1::PlayDeathSound() { PlaySound("死亡" + std::to_string(1 + random.Below(2))); }
+void TForm1::PlayDeathSound() {
+    PlaySound("死亡" + std::to_string(1 + random.Below(2)));
+}
 
 }  // namespace pekorin

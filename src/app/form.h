@@ -26,7 +26,7 @@ inline constexpr const char* kApplicationTitle = "ペコリン探検記２　～
 inline constexpr const char* kWindowCaption = "　　ペコリン探検記　～午後の丘で～ ";
 
 class TForm1 {
-public:
+  public:
     TForm1(Platform& platform, std::string appDir);
     ~TForm1();
     TForm1(const TForm1&) = delete;
@@ -87,7 +87,7 @@ public:
     MenuItem N1, N2;
     std::array<Control*, 10> RankingLabels{};
 
-private:
+  private:
     void BuildControls();
 };
 

@@ -18,7 +18,9 @@ namespace pekorin {
 
 namespace {
 
-bool InMatch(const GameState& s) { return s.VersusPlay || s.SoloPlay; }
+bool InMatch(const GameState& s) {
+    return s.VersusPlay || s.SoloPlay;
+}
 
 void ReadCursorAndPads(TForm1& form) {
     form.state.CursorPos = form.platform.Cursor();
@@ -75,34 +77,34 @@ void DrawMenuOnTitle(TForm1& form) {
 
 void TForm1::DXTimer1Timer() {
     TForm1& form = *this;
-    ShowRunningScore(form);                           // 1
-    ReadCursorAndPads(form);                          // 2
-    RearmMenuLatch(form);                             // 3
-    MoveChooseByDevicesOnTitle(form);                 // 4
-    HoverMenu(form);                                  // 5
-    CentreTrackBarsOnTitle(form);                     // 6
-    ClearCorpseDirections(state);                     // 7
-    ChooseTune(form);                                 // 8
-    ShowTitleControls(form);                          // 9
-    UpdateTitleMenuItem(form);                        // 10
-    ShowRankingCaptions(form);                        // 11
-    ShowTitleInstruction(form);                       // 12
-    ShowSoloCaptions(form);                           // 13
-    ShowDeviceCaptions(form);                         // 14
-    CountRecordTicks(form);                           // 15
-    MoveCritters(state);                              // 16
-    AdvanceAnimTick(state);                           // 17
-    MarkCorpseInMeadow(state);                        //
-    SetModeParameters(form);                          // 18
-    PlayerStepAndLimits(form);                        // 19
-    ClockAndScores(form);                             // 20
-    HazardPass(form);                                 // 21
-    MovePlayerAndHerd(form);                          // 22
-    CritterPass(form);                                // 23
-    DrawFrame(form);                                  // 24
-    DrawMenuOnTitle(form);                            // 25
-    platform.Flip();                                  // 26
-    LoopTune(form);                                   // 27
+    ShowRunningScore(form);            // 1
+    ReadCursorAndPads(form);           // 2
+    RearmMenuLatch(form);              // 3
+    MoveChooseByDevicesOnTitle(form);  // 4
+    HoverMenu(form);                   // 5
+    CentreTrackBarsOnTitle(form);      // 6
+    ClearCorpseDirections(state);      // 7
+    ChooseTune(form);                  // 8
+    ShowTitleControls(form);           // 9
+    UpdateTitleMenuItem(form);         // 10
+    ShowRankingCaptions(form);         // 11
+    ShowTitleInstruction(form);        // 12
+    ShowSoloCaptions(form);            // 13
+    ShowDeviceCaptions(form);          // 14
+    CountRecordTicks(form);            // 15
+    MoveCritters(state);               // 16
+    AdvanceAnimTick(state);            // 17
+    MarkCorpseInMeadow(state);         //
+    SetModeParameters(form);           // 18
+    PlayerStepAndLimits(form);         // 19
+    ClockAndScores(form);              // 20
+    HazardPass(form);                  // 21
+    MovePlayerAndHerd(form);           // 22
+    CritterPass(form);                 // 23
+    DrawFrame(form);                   // 24
+    DrawMenuOnTitle(form);             // 25
+    platform.Flip();                   // 26
+    LoopTune(form);                    // 27
 }
 
 }  // namespace pekorin

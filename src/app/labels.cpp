@@ -7,7 +7,8 @@
 namespace pekorin {
 
 void ShowRunningScore(TForm1& form) {
-    if (form.state.HundredPlay) form.nowranking.caption = "ただいまのスコア" + form.state.TimeLeftText;
+    if (form.state.HundredPlay)
+        form.nowranking.caption = "ただいまのスコア" + form.state.TimeLeftText;
 }
 
 void ShowTitleControls(TForm1& form) {

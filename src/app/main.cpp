@@ -6,7 +6,7 @@
 namespace {
 
 class NullPlatform : public pekorin::Platform {
-public:
+  public:
     bool KeyDown(pekorin::Key) override { return false; }
     pekorin::TPoint Cursor() override { return {-1000, -1000}; }
     bool ReadPad(int, pekorin::TJoyInfo&) override { return false; }
@@ -14,7 +14,9 @@ public:
     bool MusicOpen(const std::string&) override { return false; }
     void MusicPlay() override {}
     void MusicRewind() override {}
-    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void ShowMessage(const std::string& text) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
     void Flip() override {}
     uint64_t NowMs() override { return 0; }
 };

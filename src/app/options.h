@@ -14,8 +14,8 @@ struct Options {
     std::optional<int64_t> frames;
     std::optional<uint32_t> seed;
     std::optional<std::string> dataDir;
-    std::optional<std::string> script;  // "-" reads standard input
-    std::optional<std::string> trace;   // "-" writes standard output
+    std::optional<std::string> script;                         // "-" reads standard input
+    std::optional<std::string> trace;                          // "-" writes standard output
     std::vector<std::pair<int64_t, std::string>> screenshots;  // after frame F, write FILE.png
 };
 

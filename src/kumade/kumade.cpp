@@ -23,8 +23,8 @@ void PushAlong(long double& vx, long double& vy, long double dx, long double dy,
 
 }  // namespace
 
-void going(long double& vx, long double& vy, int32_t x, int32_t y, int32_t targetX,
-           int32_t targetY, double speed) {
+void going(long double& vx, long double& vy, int32_t x, int32_t y, int32_t targetX, int32_t targetY,
+           double speed) {
     PushAlong(vx, vy, static_cast<long double>(targetX) - x, static_cast<long double>(targetY) - y,
               speed);
 }

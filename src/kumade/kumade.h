@@ -13,8 +13,8 @@ uint8_t atari(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_
 
 // Adds Speed along the unit vector from (x, y) to (targetX, targetY) to the velocity.
 // Does nothing when the two points coincide.
-void going(long double& vx, long double& vy, int32_t x, int32_t y, int32_t targetX,
-           int32_t targetY, double speed);
+void going(long double& vx, long double& vy, int32_t x, int32_t y, int32_t targetX, int32_t targetY,
+           double speed);
 
 // Adds Strength along the unit vector from (threatX, threatY) to (x, y) to the velocity.
 // Does nothing when the two points coincide.

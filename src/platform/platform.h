@@ -13,7 +13,7 @@ namespace pekorin {
 enum class Key { Up, Down, Left, Right, Enter, LButton };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Held state of a key (or the left mouse button) as of the events handled so far.

@@ -14,7 +14,7 @@ namespace pekorin {
 
 // A picture or sound that is missing or damaged; the message names the file.
 class AssetError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -24,7 +24,7 @@ struct Picture {
 };
 
 class Catalogue {
-public:
+  public:
     Catalogue() = default;
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
@@ -48,7 +48,7 @@ public:
     static void DrawRotated(SDL_Surface* dst, const Picture& picture, int x, int y, int width,
                             int height, double cx, double cy, int angle);
 
-private:
+  private:
     std::vector<Picture> pictures_;
 };
 

@@ -12,7 +12,7 @@ namespace pekorin {
 class Platform;
 
 class MediaPlayer {
-public:
+  public:
     explicit MediaPlayer(Platform& platform, std::vector<std::string>* log = nullptr)
         : platform_(platform), log_(log) {}
 
@@ -28,13 +28,13 @@ public:
 
     void SetLog(std::vector<std::string>* log) { log_ = log; }
 
-private:
+  private:
     Platform& platform_;
     std::vector<std::string>* log_;
     int64_t lengthMs_ = 0;
     bool playing_ = false;
-    uint64_t startedAt_ = 0;   // NowMs when the current run from position 0 began
-    int64_t pausedAt_ = 0;     // position while not playing
+    uint64_t startedAt_ = 0;  // NowMs when the current run from position 0 began
+    int64_t pausedAt_ = 0;    // position while not playing
     bool reportedFailure_ = false;
 };
 

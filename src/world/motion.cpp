@@ -1,19 +1,219 @@
-// Not built yet: its owner replaces this file.
 #include "world/motion.h"
 
-#include "app/form.h"
+#include <cmath>
 
 namespace pekorin {
 
-Direction DirectionFromWord(std::string_view) { return Direction::Stop; }
-void SteerCritters(GameState&, std::string_view, std::string_view) {}
-void SteerCritter(GameState&, std::string_view, int) {}
-void ClearCorpseDirections(GameState&) {}
-void MoveCritters(GameState&) {}
-void PushByDirections(GameState&, int) {}
-void KeepOnSurface(GameState&, int, int, int) {}
-void CountClearDirs(GameState&, int) {}
-void PushApart(GameState&, int, int) {}
-void PushApartSized(GameState&, int, int, int, int) {}
+namespace {
+
+struct Flags {
+    bool up, down, left, right, rescuing;
+};
+
+Flags FlagsOf(Direction d) {
+    switch (d) {
+        case Direction::Up:
+            return {true, false, false, false, false};
+        case Direction::Down:
+            return {false, true, false, false, false};
+        case Direction::Left:
+            return {false, false, true, false, false};
+        case Direction::Right:
+            return {false, false, false, true, false};
+        case Direction::UpLeft:
+            return {true, false, true, false, false};
+        case Direction::UpRight:
+            return {true, false, false, true, false};
+        case Direction::DownLeft:
+            return {false, true, true, false, false};
+        case Direction::DownRight:
+            return {false, true, false, true, false};
+        case Direction::Rescue:
+            return {false, false, false, false, true};
+        case Direction::Stop:
+            break;
+    }
+    return {false, false, false, false, false};
+}
+
+void Apply(TCritter& c, Direction d) {
+    const Flags f = FlagsOf(d);
+    c.Up = f.up;
+    c.Down = f.down;
+    c.Left = f.left;
+    c.Right = f.right;
+    c.Rescuing = f.rescuing;
+}
+
+// Shrinks a velocity longer than the critter's speed; equal components shrink once.
+void LimitLength(TCritter& c) {
+    const long double speed = c.Speed;
+    while (c.VX * c.VX + c.VY * c.VY > speed * speed) {
+        if (c.VX == c.VY) {
+            c.VX = c.VX * 0.71L;
+            c.VY = c.VX;
+            break;
+        }
+        c.VX = c.VX * 0.95L;
+        c.VY = c.VY * 0.95L;
+    }
+}
+
+void PushOnAxis(long double& a, long double& b, bool bFirst) {
+    if (bFirst) {
+        a = a + 2.0L;
+        b = b - 2.0L;
+    } else {
+        a = a - 2.0L;
+        b = b + 2.0L;
+    }
+}
+
+}  // namespace
+
+Direction DirectionFromWord(std::string_view word) {
+    struct Entry {
+        std::string_view word;
+        Direction direction;
+    };
+    static constexpr Entry kWords[] = {
+        {"上", Direction::Up},         {"下", Direction::Down},        {"左", Direction::Left},
+        {"右", Direction::Right},      {"左上", Direction::UpLeft},    {"右上", Direction::UpRight},
+        {"左下", Direction::DownLeft}, {"右下", Direction::DownRight}, {"間", Direction::Rescue},
+    };
+    for (const Entry& e : kWords)
+        if (e.word == word) return e.direction;
+    return Direction::Stop;
+}
+
+void SteerCritters(GameState& s, std::string_view direction, std::string_view which) {
+    if (which != "all" || !(s.VersusPlay || s.TitleShown)) return;
+    const Direction d = DirectionFromWord(direction);
+    for (TCritter& c : s.Critters)
+        if (!c.Dead) Apply(c, d);
+}
+
+void SteerCritter(GameState& s, std::string_view direction, int index) {
+    TCritter& c = s.Critters[index];
+    if (c.Dead || !(s.VersusPlay || s.TitleShown || s.SoloPlay)) return;
+    Apply(c, DirectionFromWord(direction));
+}
+
+void ClearCorpseDirections(GameState& s) {
+    for (TCritter& c : s.Critters)
+        if (c.Dead) c.Up = c.Down = c.Left = c.Right = false;
+}
+
+void MoveCritters(GameState& s) {
+    for (TCritter& c : s.Critters) {
+        LimitLength(c);
+        const long double wholeX = truncl(c.VX);
+        const long double wholeY = truncl(c.VY);
+        c.X += static_cast<int32_t>(wholeX);
+        c.Y += static_cast<int32_t>(wholeY);
+        c.VX = c.VX - wholeX;
+        c.VY = c.VY - wholeY;
+    }
+}
+
+void PushByDirections(GameState& s, int i) {
+    TCritter& c = s.Critters[i];
+    const long double speed = c.Speed;
+    const long double h = 0.707L * speed;
+    if (c.Up && c.Left) {
+        c.VX -= h;
+        c.VY -= h;
+    } else if (c.Up && c.Right) {
+        c.VX += h;
+        c.VY -= h;
+    } else if (c.Down && c.Left) {
+        c.VX -= h;
+        c.VY += h;
+    } else if (c.Down && c.Right) {
+        c.VX += h;
+        c.VY += h;
+    } else if (c.Up) {
+        c.VX = 0;
+        c.VY -= speed;
+    } else if (c.Down) {
+        c.VX = 0;
+        c.VY += speed;
+    } else if (c.Left) {
+        c.VX -= speed;
+        c.VY = 0;
+    } else if (c.Right) {
+        c.VX += speed;
+        c.VY = 0;
+    } else {
+        c.VX = 0;
+        c.VY = 0;
+    }
+}
+
+void KeepOnSurface(GameState& s, int i, int w, int h) {
+    if (s.PlayerX > w - 32) s.PlayerX = w - 32;
+    if (s.PlayerX < 0) s.PlayerX = 0;
+    if (s.PlayerY > h - 32) s.PlayerY = h - 32;
+    if (s.PlayerY < 0) s.PlayerY = 0;
+
+    TCritter& c = s.Critters[i];
+    const long double speed = c.Speed;
+    // Top: pushed back down, the motion turned to the left.
+    if (c.Y < speed) {
+        c.Up = false;
+        if (c.Y < 0) {
+            c.VY += speed;
+            if (c.VY < 0) c.VX -= fabsl(c.VY);
+            if (c.VX != 0) c.VY = 0;
+            c.Y = 0;
+        }
+    }
+    // Bottom: pushed back up, the motion turned to the right.
+    if (c.Y > (h - 32) - speed) {
+        c.Down = false;
+        if (c.Y > h - 32) {
+            c.VY -= speed;
+            if (c.VY > 0) c.VX += c.VY;
+            if (c.VX != 0) c.VY = 0;
+            c.Y = h - 32;
+        }
+    }
+    // Left: pushed back right, the motion turned upwards.
+    if (c.X < speed) {
+        c.Left = false;
+        if (c.X < 0) {
+            c.VX += speed;
+            if (c.VX < 0) c.VY -= fabsl(c.VX);
+            if (c.VY != 0) c.VX = 0;
+            c.X = 0;
+        }
+    }
+    // Right: pushed back left, the motion turned downwards.
+    if (c.X > (w - 32) - speed) {
+        c.Right = false;
+        if (c.X > w - 32) {
+            c.VX -= speed;
+            if (c.VX > 0) c.VY += c.VX;
+            if (c.VY != 0) c.VX = 0;
+            c.X = w - 32;
+        }
+    }
+}
+
+void CountClearDirs(GameState& s, int i) {
+    const TCritter& c = s.Critters[i];
+    s.Critters[i].ClearDirs = !c.Up + !c.Down + !c.Left + !c.Right;
+}
+
+void PushApart(GameState& s, int a, int b) {
+    PushApartSized(s, a, b, 0, 0);
+}
+
+void PushApartSized(GameState& s, int a, int b, int width, int height) {
+    TCritter& ca = s.Critters[a];
+    TCritter& cb = s.Critters[b];
+    PushOnAxis(ca.VX, cb.VX, cb.X - width / 2 < ca.X - width / 2);
+    PushOnAxis(ca.VY, cb.VY, cb.Y - height / 2 < ca.Y - height / 2);
+}
 
 }  // namespace pekorin

@@ -8,14 +8,12 @@
 namespace pekorin {
 
 class Random {
-public:
+  public:
     void Seed(uint32_t seed) { engine_.seed(seed); }
     // A whole number from 0 to n - 1; n must be positive.
-    int32_t Below(int32_t n) {
-        return static_cast<int32_t>(engine_() % static_cast<uint32_t>(n));
-    }
+    int32_t Below(int32_t n) { return static_cast<int32_t>(engine_() % static_cast<uint32_t>(n)); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 
