@@ -1,0 +1,13 @@
+// The game in a real window on SDL2.
+#pragma once
+
+#include <string>
+
+#include "app/options.h"
+
+namespace pekorin {
+
+// Opens the window, runs the game until it is closed and returns the exit status.
+int RunWindow(const Options& options, const std::string& appDir);
+
+}  // namespace pekorin

@@ -1,0 +1,16 @@
+// Paints the whole client area (every visible control and the drawing surface) into a
+// software surface. The window shows it; the headless runner saves it as a screenshot.
+#pragma once
+
+#include <SDL.h>
+
+namespace pekorin {
+
+class TForm1;
+
+// Returns a new 845 × 637 surface (the caller frees it), or nullptr with SDL_GetError set.
+SDL_Surface* RenderClientArea(TForm1& form);
+// Writes the surface to a PNG file; false on failure.
+bool SavePng(SDL_Surface* surface, const char* path);
+
+}  // namespace pekorin
