@@ -41,7 +41,7 @@ TEST(Invariant, CaughtEqualsTheDeadOverLongRandomRuns) {
 
         for (int round = 0; round < 3; ++round) {
             form.DXTimer1Timer();  // the title reads the track bars
-            form.DXDraw1MouseDown(1, 10, 20 + 117 * (mode.item - 1) + 40);
+            form.DXDraw1MouseDown(1, 10, 20 + 117 * (mode.item - 1) + 30);
             ASSERT_FALSE(form.state.TitleShown);
             for (int frame = 0; frame < 1800; ++frame) {
                 if (frame % 7 == 0) {
