@@ -1,0 +1,49 @@
+// What one frame costs. The hundred-critter match is the heaviest: every critter meets
+// every other in the per-critter pass, and all hundred are drawn.
+//   build/bench/pekorin_bench
+//   valgrind --tool=callgrind build/bench/pekorin_bench --benchmark_filter=Hundred \
+//       --benchmark_min_time=0.01   (instruction counts, repeatable)
+#include <benchmark/benchmark.h>
+
+#include "data_dir.h"
+#include "fake_platform.h"
+
+namespace pekorin {
+namespace {
+
+void RunMatchFrames(benchmark::State& bench, int item, int critters) {
+    testing::FakePlatform platform;
+    TForm1 form(platform, testing::FreshDataDir("bench"));
+    form.FormCreate(42);
+    form.Hand1.SetPosition(critters);
+    form.DXTimer1Timer();
+    form.DXDraw1MouseDown(1, 10, 20 + 117 * (item - 1) + 30);
+    platform.keys[Key::Right] = true;
+    int frame = 0;
+    for (auto _ : bench) {
+        // Back to a fresh match now and then, so the critters keep running about.
+        if (++frame % 600 == 0) {
+            form.SpeedButton1Click();
+            form.DXDraw1MouseDown(1, 10, 20 + 117 * (item - 1) + 30);
+        }
+        platform.keys[Key::Up] = frame % 50 < 25;
+        form.DXTimer1Timer();
+        form.log.Clear();
+    }
+    bench.SetItemsProcessed(bench.iterations());
+}
+
+void BM_HundredCritterFrame(benchmark::State& bench) {
+    RunMatchFrames(bench, 2, 10);
+}
+void BM_OnePlayerFrame(benchmark::State& bench) {
+    RunMatchFrames(bench, 1, 10);
+}
+
+BENCHMARK(BM_HundredCritterFrame);
+BENCHMARK(BM_OnePlayerFrame);
+
+}  // namespace
+}  // namespace pekorin
+
+BENCHMARK_MAIN();
