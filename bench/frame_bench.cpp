@@ -1,8 +1,8 @@
 // What one frame costs. The hundred-critter match is the heaviest: every critter meets
 // every other in the per-critter pass, and all hundred are drawn.
 //   build/bench/pekorin_bench
-//   valgrind --tool=callgrind build/bench/pekorin_bench --benchmark_filter=Hundred \
-//       --benchmark_min_time=0.01   (instruction counts, repeatable)
+//   valgrind --tool=callgrind build/bench/pekorin_bench --benchmark_filter=Hundred
+//       --benchmark_min_time=0.01   (one line; instruction counts, repeatable)
 #include <benchmark/benchmark.h>
 
 #include "data_dir.h"
