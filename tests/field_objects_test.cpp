@@ -231,6 +231,7 @@ TEST_F(Walls, CritterSlidesAlongTheSideItHits) {
         {210, wallY - 28, 1, 2, 210, wallY - 32, 3, 0},
         {210, wallY - 28, -1, 2, 210, wallY - 32, -3, 0},
         {210, wallY - 28, 0, 2, 210, wallY - 32, 0, 2},
+        {210, wallY - 28, 1, -2, 210, wallY - 32, 1, -2},  // already leaving: put back only
         {210, wallY + wallH - 4, 1, -2, 210, wallY + wallH, 3, 0},
         {wallX - 28, 300, 2, 1, wallX - 32, 300, 0, 3},
         {wallX - 28, 300, 2, 0, wallX - 32, 300, 2, 0},
