@@ -1,0 +1,229 @@
+#include "rules/scores.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "fake_platform.h"
+#include "rules/clock.h"
+#include "rules/field_objects.h"
+#include "world/reset_match.h"
+
+namespace pekorin {
+namespace {
+
+using testing::TestForm;
+
+using Hundred = std::array<std::string, 10>;
+using Solo = std::array<std::string, 3>;
+
+void StartMatch(TestForm& t, bool hundred, int critters) {
+    t.s.TitleShown = false;
+    t.s.SoloPlay = true;
+    t.s.HundredPlay = hundred;
+    t.s.FramesPerSecond = 40;
+    t.form.hand2.position = 3;
+    t.s.Critters.resize(critters);
+    ResetMatch(t.form);
+    t.s.TimeLimit = hundred ? 800 : 1640;
+    t.s.HurryAt = hundred ? 400 : 1360;
+    t.s.PlayerX = 600;
+    t.s.PlayerY = 10;
+}
+
+void ClearAt(TestForm& t, int elapsed) {
+    t.s.Elapsed = elapsed;
+    for (TCritter& c : t.s.Critters) c.Dead = true;
+    t.s.Caught = t.s.CritterCount();
+}
+
+struct SoloScoreCase {
+    int critters;
+    int elapsed;
+    int score;
+};
+
+class SoloScore : public ::testing::TestWithParam<SoloScoreCase> {};
+
+TEST_P(SoloScore, HalfTheTicksLeftForSixCrittersOrMore) {
+    const SoloScoreCase& c = GetParam();
+    TestForm t;
+    StartMatch(t, false, c.critters);
+    t.s.SoloTable = {"-5", "-6", "-7"};
+    t.s.LifetimeCount = 1000;
+    ClearAt(t, c.elapsed);
+    EnterScores(t.form);
+    EXPECT_EQ(t.s.SoloScore, std::to_string(c.score));
+    EXPECT_EQ(t.s.LifetimeCount, 1000 + c.score);
+    EXPECT_EQ(t.s.SoloTable, (Solo{std::to_string(c.score), "-5", "-6"}));
+    EXPECT_EQ(t.form.alranking1.color, clYellow);
+    EXPECT_TRUE(t.s.SoloRecordMade);
+    EXPECT_FALSE(t.s.SoloEntryPending);
+    EXPECT_FALSE(t.s.CountPending);
+    EXPECT_TRUE(t.s.HundredScore.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SoloScore,
+                         ::testing::Values(SoloScoreCase{6, 1000, 320}, SoloScoreCase{5, 1000, 0},
+                                           SoloScoreCase{2, 1, 0}, SoloScoreCase{10, 1, 819},
+                                           SoloScoreCase{6, 1639, 0}));
+
+TEST(Scores, NothingBeforeEveryCritterIsDeadNorInATwoPlayerMatch) {
+    TestForm t;
+    StartMatch(t, false, 6);
+    t.s.SoloTable = {"1", "1", "1"};
+    ClearAt(t, 100);
+    t.s.Caught = 5;
+    EnterScores(t.form);
+    EXPECT_TRUE(t.s.CountPending);
+
+    t.s.Caught = 6;
+    t.s.SoloPlay = false;
+    t.s.VersusPlay = true;
+    EnterScores(t.form);
+    EXPECT_TRUE(t.s.CountPending);
+    EXPECT_EQ(t.s.SoloTable, (Solo{"1", "1", "1"}));
+    EXPECT_TRUE(t.s.SoloScore.empty());
+}
+
+struct InsertCase {
+    Hundred before;
+    int elapsed;
+    Hundred after;
+    int place;  // 0-based, -1 when the score does not enter
+};
+
+class HundredInsert : public ::testing::TestWithParam<InsertCase> {};
+
+TEST_P(HundredInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
+    const InsertCase& c = GetParam();
+    TestForm t;
+    StartMatch(t, true, 100);
+    t.s.HundredTable = c.before;
+    t.s.LifetimeCount = 7;
+    ClearAt(t, c.elapsed);
+    EnterScores(t.form);
+
+    const int score = 800 - c.elapsed;
+    EXPECT_EQ(t.s.HundredScore, std::to_string(score));
+    EXPECT_EQ(t.s.LifetimeCount, 7 + score);
+    EXPECT_EQ(t.s.HundredTable, c.after);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(t.form.RankingLabels[k]->color == clYellow, k == c.place) << "label " << k;
+    EXPECT_EQ(t.s.HundredRecordMade, c.place >= 0);
+    EXPECT_EQ(t.s.HundredEntryPending, c.place < 0);
+    EXPECT_FALSE(t.s.SoloRecordMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HundredInsert,
+    ::testing::Values(
+        InsertCase{{"900", "700", "500", "300", "250", "200", "150", "100", "50", "10"},
+                   300,
+                   {"900", "700", "500", "500", "300", "250", "200", "150", "100", "50"},
+                   3},
+        InsertCase{{"900", "700", "500", "300", "250", "200", "150", "100", "50", "10"},
+                   780,
+                   {"900", "700", "500", "300", "250", "200", "150", "100", "50", "20"},
+                   9},
+        InsertCase{{"900", "700", "500", "300", "250", "200", "150", "100", "50", "20"},
+                   780,
+                   {"900", "700", "500", "300", "250", "200", "150", "100", "50", "20"},
+                   -1},
+        InsertCase{{"5", "4", "3", "2", "1", "0", "0", "0", "0", "0"},
+                   1,
+                   {"799", "5", "4", "3", "2", "1", "0", "0", "0", "0"},
+                   0}));
+
+TEST(Scores, LifetimeGrowsOnceWhenTheScoreDoesNotEnter) {
+    TestForm t;
+    StartMatch(t, false, 6);
+    t.s.SoloTable = {"900", "800", "700"};
+    t.s.LifetimeCount = 50;
+    ClearAt(t, 1000);
+    for (int frame = 0; frame < 4; ++frame) EnterScores(t.form);
+    EXPECT_EQ(t.s.LifetimeCount, 50 + 320);
+    EXPECT_EQ(t.s.SoloTable, (Solo{"900", "800", "700"}));
+    EXPECT_TRUE(t.s.SoloEntryPending);
+    EXPECT_FALSE(t.s.SoloRecordMade);
+    EXPECT_EQ(t.form.alranking3.color, clBtnFace);
+}
+
+TEST(Scores, EntersOnlyOncePerMatch) {
+    TestForm t;
+    StartMatch(t, true, 100);
+    t.s.HundredTable = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+    ClearAt(t, 700);
+    for (int frame = 0; frame < 3; ++frame) EnterScores(t.form);
+    EXPECT_EQ(t.s.HundredTable, (Hundred{"100", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(t.s.LifetimeCount, 100);
+}
+
+// The fire goes on burning after the time is up; the clear that follows scores nothing.
+TEST(Scores, ATimeUpMatchClearedByFireScoresZero) {
+    for (bool hundred : {false, true}) {
+        TestForm t;
+        StartMatch(t, hundred, hundred ? 100 : 6);
+        t.s.HundredTable = {"-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1"};
+        t.s.SoloTable = {"-1", "-1", "-1"};
+        t.s.LifetimeCount = 10;
+        t.s.Elapsed = t.s.TimeLimit;
+        const TFieldObject& fire = t.s.FieldObjects[3];
+        for (TCritter& c : t.s.Critters) {
+            c.X = fire.X + 5;
+            c.Y = fire.Y + 5;
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            SetMatchLimits(t.form);
+            RunClock(t.form);
+            EnterScores(t.form);
+            if (frame == 0) {
+                EXPECT_TRUE(t.s.TimeUp);
+                EXPECT_EQ(t.s.Caught, 0);
+            }
+            HazardPass(t.form);
+        }
+        EXPECT_EQ(t.s.Caught, t.s.CritterCount());
+        EXPECT_EQ(hundred ? t.s.HundredScore : t.s.SoloScore, "0") << hundred;
+        EXPECT_EQ(hundred ? t.s.HundredTable[0] : t.s.SoloTable[0], "0") << hundred;
+        EXPECT_EQ(t.s.LifetimeCount, 10);
+    }
+}
+
+// Entries that are not decimal integers rank below every score and are overwritten by
+// the first score that reaches them; the good entries around them are kept.
+struct DamagedCase {
+    Solo before;
+    int critters;
+    int elapsed;
+    Solo after;
+};
+
+class DamagedTable : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedTable, ADamagedEntryGivesWayToTheNextScore) {
+    const DamagedCase& c = GetParam();
+    TestForm t;
+    StartMatch(t, false, c.critters);
+    t.s.SoloTable = c.before;
+    ClearAt(t, c.elapsed);
+    EXPECT_NO_THROW(EnterScores(t.form));
+    EXPECT_EQ(t.s.SoloTable, c.after);
+    EXPECT_TRUE(t.s.SoloRecordMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DamagedTable,
+    ::testing::Values(DamagedCase{{"100", "x", "50"}, 6, 1520, {"100", "60", "50"}},
+                      DamagedCase{{"100", "x", "50"}, 6, 1340, {"150", "100", "x"}},
+                      DamagedCase{{"", "7", "3"}, 6, 1630, {"5", "7", "3"}},
+                      DamagedCase{{"+5", "5", "3"}, 5, 1000, {"0", "5", "3"}},
+                      DamagedCase{{"9", "12abc", "3"}, 6, 1630, {"9", "5", "3"}},
+                      DamagedCase{{"9", "99999999999", "3"}, 6, 1630, {"9", "5", "3"}},
+                      DamagedCase{{"9", " 8", "3"}, 6, 1630, {"9", "5", "3"}},
+                      // A negative entry is a number and keeps its place above a lower one.
+                      DamagedCase{{"10", "-2", "-3"}, 5, 1000, {"10", "0", "-2"}}));
+
+}  // namespace
+}  // namespace pekorin
