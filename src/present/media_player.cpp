@@ -1,18 +1,78 @@
-// Not built yet: its owner replaces this file.
 #include "present/media_player.h"
 
-#include "app/form.h"
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include "platform/platform.h"
 
 namespace pekorin {
 
-void MediaPlayer::Open() {}
-void MediaPlayer::Play() {}
-int64_t MediaPlayer::Position() {
-    return 0;
+namespace {
+
+constexpr std::streamoff kLargestTune = 16 << 20;
+
+std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kLargestTune) return std::nullopt;
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+    return bytes;
 }
-void MediaPlayer::Rewind() {}
-int64_t MidiLengthMs(const std::vector<uint8_t>&) {
-    return -1;
+
+}  // namespace
+
+void MediaPlayer::Note(const std::string& command) {
+    if (log_) log_->push_back(command);
+}
+
+void MediaPlayer::ReportOnce(const std::string& why) {
+    if (!reported_.insert(FileName).second) return;
+    std::cerr << "music: " << FileName << ": " << why << "; playing on without it\n";
+}
+
+void MediaPlayer::Open() {
+    Note("open " + LogName);
+    loaded_ = false;
+    playing_ = false;
+    lengthMs_ = 0;
+    pausedAt_ = 0;
+    const std::optional<std::vector<uint8_t>> bytes = ReadBytes(FileName);
+    const int64_t length = bytes ? MidiLengthMs(*bytes) : -1;
+    // The platform is asked even for a file we cannot use, so that the tune before stops.
+    const bool opened = platform_.MusicOpen(FileName);
+    if (!bytes) return ReportOnce("cannot be read");
+    if (length < 0) return ReportOnce("not a Standard MIDI File");
+    if (!opened) return ReportOnce("cannot be played");
+    loaded_ = true;
+    lengthMs_ = length;
+}
+
+void MediaPlayer::Play() {
+    Note("play");
+    if (!loaded_ || playing_) return;
+    platform_.MusicPlay();
+    playing_ = true;
+    startedAt_ = platform_.NowMs();
+}
+
+int64_t MediaPlayer::Position() {
+    if (!loaded_) return 0;
+    if (!playing_) return pausedAt_;
+    return pausedAt_ + static_cast<int64_t>(platform_.NowMs() - startedAt_);
+}
+
+void MediaPlayer::Rewind() {
+    Note("rewind");
+    if (!loaded_) return;
+    platform_.MusicRewind();
+    pausedAt_ = 0;
+    startedAt_ = platform_.NowMs();
 }
 
 }  // namespace pekorin

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,26 +17,37 @@ class MediaPlayer {
     explicit MediaPlayer(Platform& platform, std::vector<std::string>* log = nullptr)
         : platform_(platform), log_(log) {}
 
-    // FileName is the full path; logName is how the command appears in the trace.
+    // FileName is the full path; LogName is how the command appears in the trace.
     std::string FileName;
     std::string LogName;
 
+    // Loads FileName in place of the tune before. A tune that is missing or cannot be
+    // played is reported once on standard error; the player then stays silent.
     void Open();
+    // Starts playing from the current position.
     void Play();
+    // Milliseconds since the start of the tune; 0 while nothing is loaded.
     int64_t Position();
+    // Playing time of the loaded tune; 0 while nothing is loaded.
     int64_t Length() const { return lengthMs_; }
+    // Back to the start; a playing tune plays on from there.
     void Rewind();
+    bool Loaded() const { return loaded_; }
 
     void SetLog(std::vector<std::string>* log) { log_ = log; }
 
   private:
+    void Note(const std::string& command);
+    void ReportOnce(const std::string& why);
+
     Platform& platform_;
     std::vector<std::string>* log_;
+    bool loaded_ = false;
     int64_t lengthMs_ = 0;
     bool playing_ = false;
-    uint64_t startedAt_ = 0;  // NowMs when the current run from position 0 began
-    int64_t pausedAt_ = 0;    // position while not playing
-    bool reportedFailure_ = false;
+    uint64_t startedAt_ = 0;  // NowMs when playing last started or was rewound
+    int64_t pausedAt_ = 0;    // position when playing last started or was rewound
+    std::set<std::string> reported_;
 };
 
 // Length in milliseconds of a Standard MIDI File, from its events and tempo changes.

@@ -134,6 +134,10 @@ struct GameState {
     std::string LevelFile;
     std::string AppDir;
     int32_t MusicTrack = 0;
+    // Whether "Rank.txt" must be kept as "Rank.txt.bak" before it is next replaced (it
+    // could not be read whole), and whether a damaged file has been reported already.
+    bool RankFileNeedsBackup = false;
+    bool FileDamageReported = false;
 
     // A table this long is the hundred-critter match; the other modes have at most 10.
     bool FewerThanHundred() const { return Critters.size() < 100; }

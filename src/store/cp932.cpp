@@ -1,0 +1,62 @@
+#include "store/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace pekorin {
+
+namespace {
+
+// "CP932", not "SHIFT_JIS": the two differ for characters such as ～ (U+FF5E).
+constexpr const char* kCodePage = "CP932";
+
+class Converter {
+  public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    std::optional<std::string> Run(const std::string& in) {
+        if (!ok()) return std::nullopt;
+        std::string out;
+        char* src = const_cast<char*>(in.data());
+        size_t srcLeft = in.size();
+        char buffer[1024];
+        while (srcLeft > 0) {
+            char* dst = buffer;
+            size_t dstLeft = sizeof buffer;
+            const size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+            out.append(buffer, dst);
+            // E2BIG only means the buffer is full; anything else is text that cannot be
+            // converted, including a character cut off at the end.
+            if (r == static_cast<size_t>(-1) && errno != E2BIG) return std::nullopt;
+        }
+        char* dst = buffer;
+        size_t dstLeft = sizeof buffer;
+        if (iconv(cd_, nullptr, nullptr, &dst, &dstLeft) == static_cast<size_t>(-1))
+            return std::nullopt;
+        out.append(buffer, dst);
+        return out;
+    }
+
+  private:
+    iconv_t cd_;
+};
+
+}  // namespace
+
+std::optional<std::string> Cp932ToUtf8(const std::string& bytes) {
+    return Converter("UTF-8", kCodePage).Run(bytes);
+}
+
+std::optional<std::string> Utf8ToCp932(const std::string& text) {
+    return Converter(kCodePage, "UTF-8").Run(text);
+}
+
+}  // namespace pekorin

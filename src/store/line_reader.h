@@ -1,0 +1,42 @@
+// A CP932 text file taken line by line, CR LF or LF alone. Any step that finds the file
+// shorter or other than expected throws FileDamage, which ends the reading of that file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pekorin {
+
+struct FileDamage : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class LineReader {
+  public:
+    // Reads the whole file at once; the file is closed again before this returns.
+    explicit LineReader(const std::string& path);
+
+    size_t Remaining() const { return lines_.size() - next_; }
+    // Passes over one line whatever bytes it holds.
+    void Skip();
+    // The next line as UTF-8.
+    std::string Text();
+    // The next line, which must be a whole decimal integer; returned as its text.
+    std::string IntegerText();
+    // The integer at the start of the next line; the rest of the line is passed over.
+    int32_t LeadingInteger();
+
+  private:
+    const std::string& Next();
+
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+};
+
+// "-12" or "345": an optional minus sign and decimal digits, nothing else, within 32 bits.
+std::optional<int32_t> ParseInteger(const std::string& text);
+
+}  // namespace pekorin

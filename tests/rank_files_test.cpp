@@ -1,0 +1,292 @@
+#include "store/rank_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+
+namespace pekorin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TestForm;
+
+const std::string kDamageMessage = "えらーがえららでえらららら（お前なんか変なトコいじったろ）";
+// "{書き換えちゃだめよん}" in CP932, written out by hand.
+const std::string kHeadingCp932 =
+    "\x7b\x8f\x91\x82\xab\x8a\xb7\x82\xa6\x82\xbf\x82\xe1\x82\xbe\x82\xdf\x82\xe6\x82\xf1\x7d";
+// Lines 2 to 17 of the example score file.
+const std::vector<std::string> kExampleValues = {"790", "700", "650", "600", "500", "400",
+                                                 "300", "200", "150", "100", "520", "320",
+                                                 "200", "100", "-1",  "1"};
+
+std::string Join(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    std::string text;
+    for (const std::string& line : lines) text += line + end;
+    return text;
+}
+
+std::string ExampleRankFile(const std::string& end = "\r\n") {
+    std::vector<std::string> lines = {kHeadingCp932};
+    lines.insert(lines.end(), kExampleValues.begin(), kExampleValues.end());
+    return Join(lines, end);
+}
+
+// The first `count` value lines of the example, under an arbitrary first line.
+std::string ExamplePrefix(size_t count) {
+    std::vector<std::string> lines = {"x"};
+    lines.insert(lines.end(), kExampleValues.begin(), kExampleValues.begin() + count);
+    return Join(lines);
+}
+
+const std::string kGoodLevelFile =
+    Join({"titles", "2", "thresholds", "900", "100", "names",
+          "\x83\x79\x83\x52\x83\x8a\x83\x93\x96\xbc\x90\x6c", "\x8c\xa9\x8f\x4b\x82\xa2\x81\x60"});
+
+class RankFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        static std::atomic<int> serial{0};
+        dir_ = fs::temp_directory_path() /
+               ("pekorin_rank_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
+        fs::create_directories(dir_);
+        t_.emplace(dir_.string() + "/");
+        t_->s.RankFile = Path("Rank.txt");
+        t_->s.LevelFile = Path("level.txt");
+    }
+    void TearDown() override {
+        t_.reset();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void Put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(Path(name), std::ios::binary) << bytes;
+    }
+    std::string Get(const std::string& name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void StartUp() {
+        ReadRankFiles(t_->form);
+        ConvertDevices(t_->form);
+    }
+    GameState& s() { return t_->s; }
+    std::vector<std::string>& messages() { return t_->platform.messages; }
+
+    // The example's value lines as the state holds them, in file order.
+    std::vector<std::string> RankValues() {
+        std::vector<std::string> values(s().HundredTable.begin(), s().HundredTable.end());
+        values.push_back(std::to_string(s().LifetimeCount));
+        values.insert(values.end(), s().SoloTable.begin(), s().SoloTable.end());
+        values.push_back(s().P1DeviceText);
+        values.push_back(s().P2DeviceText);
+        return values;
+    }
+
+    fs::path dir_;
+    std::optional<TestForm> t_;
+};
+
+TEST_F(RankFiles, ReadsTheExampleWithEitherLineEnd) {
+    for (const std::string end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end.size() == 2 ? "CR LF" : "LF");
+        TearDown();
+        SetUp();
+        Put("Rank.txt", ExampleRankFile(end));
+        Put("level.txt", kGoodLevelFile);
+        StartUp();
+        EXPECT_EQ(RankValues(), kExampleValues);
+        EXPECT_EQ(s().LifetimeCount, 520);
+        EXPECT_EQ(s().P1Device, -1);
+        EXPECT_EQ(s().P2Device, 1);
+        EXPECT_EQ(s().RankThresholds, (std::vector<std::string>{"900", "100"}));
+        // ～ is U+FF5E in CP932 (Shift_JIS would give U+301C).
+        EXPECT_EQ(s().RankNames, (std::vector<std::string>{"ペコリン名人", "見習い～"}));
+        EXPECT_EQ(s().RankCountText, "2");
+        EXPECT_TRUE(messages().empty());
+    }
+}
+
+TEST_F(RankFiles, FileWrittenByTheGameComesBackByteForByte) {
+    const std::string original = ExampleRankFile();
+    Put("Rank.txt", original);
+    Put("level.txt", kGoodLevelFile);
+    StartUp();
+    WriteRankFile(t_->form);
+    EXPECT_EQ(Get("Rank.txt"), original);
+    // Replaced through a temporary file that is gone afterwards.
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "level.txt"}));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(RankFiles, LineOneIsIgnoredAndWrittenAsTheGamesOwn) {
+    // Even bytes that are not CP932 at all are passed over.
+    Put("Rank.txt", Join({"\xff\xfe anything"}) + ExamplePrefix(16).substr(3));
+    Put("level.txt", kGoodLevelFile);
+    StartUp();
+    EXPECT_EQ(RankValues(), kExampleValues);
+    EXPECT_TRUE(messages().empty());
+    WriteRankFile(t_->form);
+    EXPECT_EQ(Get("Rank.txt"), ExampleRankFile());
+}
+
+TEST_F(RankFiles, NoTitlesIsAValidTitleFile) {
+    Put("Rank.txt", ExampleRankFile());
+    Put("level.txt", Join({"titles", "0", "thresholds", "names"}));
+    StartUp();
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(s().RankCountText, "0");
+    EXPECT_TRUE(s().RankNames.empty());
+    EXPECT_TRUE(s().RankThresholds.empty());
+}
+
+struct DamageCase {
+    const char* name;
+    std::optional<std::string> rank;   // nullopt: no Rank.txt
+    std::optional<std::string> level;  // nullopt: no level.txt
+    size_t rankValuesRead;             // value lines of Rank.txt taken before the damage
+    bool titlesRead;
+};
+
+TEST_F(RankFiles, DamagedFilesKeepWhatWasReadAndReportOnce) {
+    const std::string rank = ExampleRankFile();
+    const std::vector<DamageCase> cases = {
+        {"no level.txt", rank, std::nullopt, 16, false},
+        {"title count not a number", rank, Join({"t", "lots", "t", "900", "t", "A"}), 16, false},
+        {"negative title count", rank, Join({"t", "-3", "t", "t"}), 16, false},
+        {"huge title count", rank, Join({"t", "2000000000", "t", "t"}), 16, false},
+        {"more titles than lines", rank, Join({"t", "5", "t", "900", "100", "t", "A", "B"}), 16,
+         false},
+        {"no Rank.txt", std::nullopt, kGoodLevelFile, 0, true},
+        {"Rank.txt ends early", ExamplePrefix(7), kGoodLevelFile, 7, true},
+        {"lifetime count not a number", ExamplePrefix(10) + "many\r\n", kGoodLevelFile, 10, true},
+        {"table entry not a number", ExamplePrefix(4) + "abc\r\n", kGoodLevelFile, 4, true},
+        {"invalid CP932 in a table entry", ExamplePrefix(12) + "1\x81\x20\r\n1\r\n", kGoodLevelFile,
+         12, true},
+        {"both damaged", ExamplePrefix(3), std::nullopt, 3, false},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.rank) Put("Rank.txt", *c.rank);
+        if (c.level) Put("level.txt", *c.level);
+        StartUp();
+        EXPECT_EQ(messages(), std::vector<std::string>{kDamageMessage});
+        const std::vector<std::string> values = RankValues();
+        for (size_t i = 0; i < values.size(); ++i) {
+            SCOPED_TRACE("value line " + std::to_string(i + 2));
+            const bool isLifetime = i == 10;
+            const std::string unread = isLifetime ? "0" : "";
+            EXPECT_EQ(values[i], i < c.rankValuesRead ? kExampleValues[i] : unread);
+        }
+        EXPECT_EQ(s().RankNames.size(), c.titlesRead ? 2u : 0u);
+        EXPECT_EQ(s().RankFileNeedsBackup, c.rankValuesRead < 16);
+    }
+}
+
+TEST_F(RankFiles, UnknownDeviceFallsBackToMouseAndKeyboard) {
+    struct Case {
+        const char* p1;
+        const char* p2;
+        int32_t p1Device, p2Device;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"1", "-1", 1, -1, false}, {"0", "7", -1, -1, true},   {"abc", "1", -1, 1, true},
+        {"-1", "", -1, -1, true},  {" 1", "1 ", -1, -1, true}, {"-2", "2", -1, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.p1) + " / " + c.p2);
+        TearDown();
+        SetUp();
+        Put("Rank.txt", ExamplePrefix(14) + Join({c.p1, c.p2}));
+        Put("level.txt", kGoodLevelFile);
+        StartUp();
+        EXPECT_EQ(s().P1Device, c.p1Device);
+        EXPECT_EQ(s().P2Device, c.p2Device);
+        EXPECT_EQ(messages().size(), c.reported ? 1u : 0u);
+    }
+}
+
+TEST_F(RankFiles, DeviceDamageAfterAReadingFailureIsNotReportedAgain) {
+    Put("Rank.txt", ExamplePrefix(5));  // no device lines at all
+    StartUp();                          // and no level.txt
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(s().P1Device, -1);
+    EXPECT_EQ(s().P2Device, -1);
+}
+
+TEST_F(RankFiles, DamagedFileIsKeptAsBackupBeforeTheFirstSave) {
+    const std::string damaged = ExamplePrefix(12) + "3\x81\r\n";
+    Put("Rank.txt", damaged);
+    Put("level.txt", kGoodLevelFile);
+    StartUp();
+    s().SoloTable = {"90", "80", "70"};
+    WriteRankFile(t_->form);
+    EXPECT_EQ(Get("Rank.txt.bak"), damaged);
+    const std::string written = Get("Rank.txt");
+    EXPECT_EQ(written, kHeadingCp932 + "\r\n" +
+                           Join({"790", "700", "650", "600", "500", "400", "300", "200", "150",
+                                 "100", "520", "90", "80", "70", "-1", "-1"}));
+
+    // A later save of the same run replaces only the new file.
+    s().LifetimeCount = 600;
+    WriteRankFile(t_->form);
+    EXPECT_EQ(Get("Rank.txt.bak"), damaged);
+    EXPECT_NE(Get("Rank.txt"), written);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "level.txt"}));
+}
+
+TEST_F(RankFiles, WholeFileNeedsNoBackup) {
+    Put("Rank.txt", ExampleRankFile());
+    Put("level.txt", kGoodLevelFile);
+    StartUp();
+    s().LifetimeCount = 700;
+    WriteRankFile(t_->form);
+    EXPECT_FALSE(fs::exists(Path("Rank.txt.bak")));
+    EXPECT_NE(Get("Rank.txt").find("\r\n700\r\n"), std::string::npos);
+}
+
+TEST_F(RankFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
+    const std::string original = ExampleRankFile();
+    Put("Rank.txt", original);
+    Put("level.txt", kGoodLevelFile);
+    StartUp();
+
+    // A score text that CP932 cannot hold must not reach the file.
+    s().SoloTable[0] = "😀";
+    WriteRankFile(t_->form);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(Get("Rank.txt"), original);
+
+    // A name that cannot be replaced: the write fails at the rename.
+    messages().clear();
+    s().SoloTable[0] = "320";
+    s().RankFile = Path("blocked");
+    fs::create_directories(Path("blocked/inside"));
+    WriteRankFile(t_->form);
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(fs::is_directory(Path("blocked/inside")));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "blocked", "level.txt"}));
+}
+
+}  // namespace
+}  // namespace pekorin
