@@ -330,15 +330,15 @@ Image bonfire(int frame, int width, int height, Rgb key) {
 Image net(int width, int height) {
     Image img(width, height, kWhite);
     Mask lines(width, height);
-    const int spacing = 10;
+    // Strands run half a mesh in from the corners, so the corners stay open.
+    auto strand = [](int d) { return ((d + 5) % 10 + 10) % 10 == 0; };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if ((x + y) % spacing == 0 || (x - y + height * spacing) % spacing == 0)
-                lines.set(x, y);
+            if (strand(x + y) || strand(x - y)) lines.set(x, y);
     // A knot where the strands cross.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if ((x + y) % spacing == 0 && (x - y + height * spacing) % spacing == 0) {
+            if (strand(x + y) && strand(x - y)) {
                 lines.set(x + 1, y);
                 lines.set(x, y + 1);
             }
