@@ -63,8 +63,7 @@ std::vector<uint8_t> encodeBmp(const Image& img, int bitsPerPixel) {
     put32(out, 0);
 
     for (size_t i = 0; i < paletteSize; ++i) {
-        // Spare entries repeat the first colour that is not the first entry's twin of anything
-        // useful; black is harmless and never one of our key colours.
+        // Spare entries are black; none of our key colours is black, so the key stays unique.
         const Rgb c = i < palette.size() ? palette[i] : 0;
         out.push_back(uint8_t(blue(c)));
         out.push_back(uint8_t(green(c)));

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 namespace art {
 
@@ -124,6 +122,12 @@ void paint(Image& img, const Mask& m, Rgb c, int dx, int dy) {
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x)
             if (m.get(x, y)) img.set(x + dx, y + dy, c);
+}
+
+void paint(Mask& dst, const Mask& m, int dx, int dy) {
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            if (m.get(x, y)) dst.set(x + dx, y + dy);
 }
 
 void blit(Image& dst, const Image& src, int dx, int dy, Rgb key) {

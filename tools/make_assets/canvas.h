@@ -99,6 +99,8 @@ Mask subtract(const Mask& a, const Mask& b);
 // Pixels of m that touch a pixel outside m.
 Mask edge(const Mask& m);
 void paint(Image& img, const Mask& m, Rgb c, int dx = 0, int dy = 0);
+// Sets the pixels of m in dst, offset by (dx, dy).
+void paint(Mask& dst, const Mask& m, int dx, int dy);
 // Paints m with a colour chosen per pixel.
 template <class F>
 void paintWith(Image& img, const Mask& m, F colourAt, int dx = 0, int dy = 0) {

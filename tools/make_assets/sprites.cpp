@@ -160,32 +160,36 @@ const Rows kHeart = {
     ".rrrrrrr.", "..rrrrr..", "...rrr...", "....r....",
 };
 
-void tamaLegs(Image& img, int x0, int y0, bool wiggle) {
-    Mask legs(img.width, img.height);
-    for (int leg = 0; leg < 5; ++leg) {
-        const double baseX = x0 + 2 + leg * 4;
-        const double phase = leg * 1.3 + (wiggle ? 3.14159 : 0.0);
-        const double splay = (leg - 2) * 0.3;
-        double px = baseX, py = y0;
-        for (int step = 1; step <= 9; ++step) {
-            const double nx = baseX + splay * step + 1.1 * std::sin(step * 0.9 + phase);
-            const double ny = y0 + step;
-            drawLine(legs, px, py, nx, ny, step < 6 ? 4.2 : 3.2);
-            px = nx;
-            py = ny;
-        }
-    }
-    paint(img, legs, 0x34CAE2);
-    paint(img, edge(legs), kTamaOutline);
-}
+// Five legs, swaying one way in the first frame and the other way in the second.
+const Rows kTamaLegsA = {
+    "..cccccccccccccccccccc..", ".cccccccccccccccccccccc.", "cccc.cccc.cccc.cccc.cccc",
+    "cccc.cccc.cccc.cccc.cccc", ".cccc.cccc.cccc.cccc.ccc", ".cccc.cccc.cccc.cccc.ccc",
+    "cccc.cccc.cccc.cccc.cccc", "ccc..ccc..ccc..ccc..ccc.", ".ccc..ccc..ccc..ccc..ccc",
+    "..cc...cc...cc...cc...cc",
+};
+const Rows kTamaLegsB = {
+    "..cccccccccccccccccccc..", ".cccccccccccccccccccccc.", "cccc.cccc.cccc.cccc.cccc",
+    "cccc.cccc.cccc.cccc.cccc", "ccc.cccc.cccc.cccc.cccc.", "ccc.cccc.cccc.cccc.cccc.",
+    "cccc.cccc.cccc.cccc.cccc", ".ccc..ccc..ccc..ccc..ccc", "ccc..ccc..ccc..ccc..ccc.",
+    "cc...cc...cc...cc...cc..",
+};
 
 Image tamaFrame(bool second) {
     Image img(32, 32, kWhite);
-    tamaLegs(img, 6, 14, second);
-    stampPart(img, 6, 1, kTamaDome, kTamaColours, kTamaOutline);
+    // Dome and legs share one outline, so the legs grow out of the body seamlessly.
+    const int domeX = 6, domeY = 4, legsX = 4, legsY = 17;
+    const Rows& legs = second ? kTamaLegsB : kTamaLegsA;
+    stamp(img, legsX, legsY, legs, kTamaColours);
+    stamp(img, domeX, domeY, kTamaDome, kTamaColours);
+    Mask body(32, 32);
+    const Mask dome = maskOf(kTamaDome), legMask = maskOf(legs);
+    paint(body, dome, domeX, domeY);
+    paint(body, legMask, legsX, legsY);
+    paint(img, edge(body), kTamaOutline);
+
     const Rgb heartOutline = 0x801020;
-    stampPart(img, second ? 23 : 0, 2, kHeart, kTamaColours, heartOutline, second);
-    stampPart(img, second ? 0 : 23, 17, kHeart, kTamaColours, heartOutline, !second);
+    stampPart(img, second ? 23 : 0, 3, kHeart, kTamaColours, heartOutline, second);
+    stampPart(img, second ? 0 : 23, 19, kHeart, kTamaColours, heartOutline, !second);
     return img;
 }
 
