@@ -1,0 +1,26 @@
+// Every picture painter; main.cpp matches them to the catalogue table.
+#pragma once
+
+#include "canvas.h"
+
+namespace art {
+
+// Critter frames, DXImageList5 0..11.
+Image critter(int index);
+// The octopus friend; frame 0 or 1.
+Image tama(int frame);
+// A bonfire frame of the given size on the key colour.
+Image bonfire(int frame, int width, int height, Rgb key);
+Image net(int width, int height);
+
+Image brickWall(int width, int height);
+Image sandyGround(int width, int height, Rgb key);
+Image grassField(int width, int height);
+
+Image menuBanner(int index);
+Image menuComment(int index);
+Image clearTitle(int width, int height, Rgb key);
+Image gameOverTitle(int width, int height, Rgb key);
+Image highScorePicture(int width, int height);
+
+}  // namespace art
