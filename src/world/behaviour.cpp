@@ -1,18 +1,187 @@
-// Not built yet: its owner replaces this file.
 #include "world/behaviour.h"
 
 #include "app/form.h"
+#include "kumade/kumade.h"
+#include "world/motion.h"
 
 namespace pekorin {
 
-void AdvanceAnimTick(GameState&) {}
-void MarkCorpseInMeadow(GameState&) {}
-void SetModeParameters(TForm1&) {}
-void DecideSoloBehaviour(GameState&, int) {}
-void UpdateRescuePoint(GameState&, int) {}
-void UpdateScared(GameState&, int) {}
-void SteerToRescuePoint(GameState&, int) {}
-void FleePlayer(GameState&, int) {}
-void CarryCorpse(GameState&, int) {}
+namespace {
+
+constexpr int kBox = 32;           // side of a critter's and the player's box
+constexpr int kMeadowSide = 150;   // the meadow area
+constexpr int kMeadowInset = 32;   // the inner box starts this far inside the meadow
+constexpr int kMeadowInner = 86;   // side of the inner box
+constexpr int kMeadowCentre = 75;  // the centre point's offset from the meadow's corner
+constexpr int kFireRecord = 3;
+
+bool Overlaps(const TCritter& c, int left, int top, int width, int height) {
+    return atari(c.X, c.Y, kBox, kBox, left, top, width, height) != 0;
+}
+
+// A box of the given side around the player: centred on its corner for the near and
+// release boxes, on the middle of its 32 × 32 box for the spacing and rescue boxes.
+bool AroundPlayer(const GameState& s, const TCritter& c, int reach, int side) {
+    return Overlaps(c, s.PlayerX - reach, s.PlayerY - reach, side, side);
+}
+
+bool InNearBox(const GameState& s, const TCritter& c) {
+    return AroundPlayer(s, c, 50, 100);
+}
+bool InReleaseBox(const GameState& s, const TCritter& c) {
+    return AroundPlayer(s, c, 80, 160);
+}
+bool InSpacingBox(const GameState& s, const TCritter& c) {
+    return AroundPlayer(s, c, 100, 232);
+}
+bool InRescueBox(const GameState& s, const TCritter& c) {
+    return AroundPlayer(s, c, 150, 332);
+}
+
+bool InMeadowInner(const GameState& s, const TCritter& c) {
+    return Overlaps(c, s.MeadowX + kMeadowInset, s.MeadowY + kMeadowInset, kMeadowInner,
+                    kMeadowInner);
+}
+bool InMeadowArea(const GameState& s, const TCritter& c) {
+    return Overlaps(c, s.MeadowX, s.MeadowY, kMeadowSide, kMeadowSide);
+}
+bool TouchesPlayer(const GameState& s, int x, int y) {
+    return atari(x, y, kBox, kBox, s.PlayerX, s.PlayerY, kBox, kBox) != 0;
+}
+bool AtRescuePoint(const GameState& s, const TCritter& c) {
+    return Overlaps(c, s.RescueX, s.RescueY, kBox, kBox);
+}
+
+bool HoldsDirection(const TCritter& c) {
+    return c.Up || c.Down || c.Left || c.Right;
+}
+
+void SetSoloParameters(GameState& s, TCritter& c) {
+    TFieldObject& fire = s.FieldObjects[kFireRecord];
+    fire.X = s.MeadowX - 95;
+    fire.Y = 70;
+    if (!s.HundredPlay) {
+        c.FleeStrength = 3;
+        c.Speed = 4.2;
+    } else {
+        c.FleeStrength = 2;
+        c.Speed = 4.0;
+        fire.X = s.MeadowX - 80;
+        fire.Y = 65;
+    }
+}
+
+// Far from the player the herd spreads out, so that it cannot be caught in one sweep.
+void KeepDistance(GameState& s, int i) {
+    const TCritter& ci = s.Critters[i];
+    if (InSpacingBox(s, ci) || s.HundredPlay || ci.Dead) return;
+    for (int j = i + 1; j < s.CritterCount(); ++j) {
+        const TCritter& cj = s.Critters[j];
+        const bool near =
+            atari(cj.X - 100, cj.Y - 100, 232, 232, ci.X - 100, ci.Y - 100, 232, 232) != 0;
+        if (near && !ci.Rescuing && !cj.Rescuing) PushApartSized(s, i, j, 200, 200);
+    }
+}
+
+}  // namespace
+
+void AdvanceAnimTick(GameState& s) {
+    s.AnimTick += s.HurryPhase ? 3 : 1;
+}
+
+void MarkCorpseInMeadow(GameState& s) {
+    s.CorpseInMeadow = false;
+    for (const TCritter& c : s.Critters)
+        if (InMeadowInner(s, c) && c.Dead) s.CorpseInMeadow = true;
+}
+
+void SetModeParameters(TForm1& form) {
+    GameState& s = form.state;
+    if (s.TitleShown) {
+        s.SpeedSetting = form.hand2.position;
+        s.CritterSetting = form.Hand1.position;
+        for (TCritter& c : s.Critters) {
+            c.Speed = 4.0;
+            c.FleeStrength = 3;
+        }
+    }
+    for (TCritter& c : s.Critters) {
+        if (s.VersusPlay) {
+            c.Rescuing = false;
+            c.Speed = 3.5;
+        }
+    }
+    for (int i = 0; i < s.CritterCount(); ++i) {
+        if (s.SoloPlay) DecideSoloBehaviour(s, i);
+        UpdateRescuePoint(s, i);
+    }
+    // The title screen has no acceleration: the player walks at the chosen speed.
+    if (s.TitleShown) s.PlayerStep = s.SpeedSetting;
+}
+
+void DecideSoloBehaviour(GameState& s, int i) {
+    TCritter& c = s.Critters[i];
+    c.Rescuing = false;
+    SetSoloParameters(s, c);
+
+    KeepDistance(s, i);
+
+    const bool mayRescue = s.Caught >= 1 && !c.Dead && s.FewerThanHundred();
+    if (!c.Scared && mayRescue && s.CorpseInMeadow) SteerCritter(s, "間", i);
+
+    if (!InRescueBox(s, c) && mayRescue && !InMeadowInner(s, c)) {
+        SteerCritter(s, "間", i);
+    } else if (s.Caught >= 1 && !c.Dead && InMeadowInner(s, c) && !s.CorpseInMeadow) {
+        // Nothing to fetch yet: standing in the meadow is far enough.
+        c.Rescuing = false;
+    }
+
+    // A corpse under the player's feet cannot be fetched; the critters in the meadow wait.
+    if (InMeadowArea(s, c) && TouchesPlayer(s, s.RescueX, s.RescueY) && mayRescue &&
+        s.CorpseInMeadow)
+        c.Rescuing = false;
+}
+
+void UpdateRescuePoint(GameState& s, int i) {
+    const TCritter& c = s.Critters[i];
+    if (!c.Dead) return;
+    if (InMeadowInner(s, c) && !TouchesPlayer(s, c.X, c.Y)) {
+        s.RescueX = c.X;
+        s.RescueY = c.Y;
+    } else {
+        s.RescueX = s.MeadowX + kMeadowCentre;
+        s.RescueY = s.MeadowY + kMeadowCentre;
+    }
+}
+
+void UpdateScared(GameState& s, int i) {
+    if (!(s.SoloPlay || s.TitleShown)) return;
+    TCritter& c = s.Critters[i];
+    if (InNearBox(s, c)) {
+        // A critter that is being steered keeps its course.
+        if (!HoldsDirection(c)) c.Scared = true;
+    } else if (!InReleaseBox(s, c)) {
+        c.Scared = false;
+    }
+}
+
+void SteerToRescuePoint(GameState& s, int i) {
+    TCritter& c = s.Critters[i];
+    if (!c.Rescuing || c.Dead) return;
+    if (AtRescuePoint(s, c) || s.Caught == 0) c.Rescuing = false;
+    going(c.VX, c.VY, c.X, c.Y, s.RescueX, s.RescueY, c.Speed);
+}
+
+void FleePlayer(GameState& s, int i) {
+    TCritter& c = s.Critters[i];
+    if (c.Scared && !c.Dead && !c.Rescuing && !s.TimeUp)
+        nige(c.VX, c.VY, s.PlayerX, s.PlayerY, c.X, c.Y, static_cast<double>(c.FleeStrength));
+}
+
+void CarryCorpse(GameState& s, int i) {
+    TCritter& c = s.Critters[i];
+    if (c.Dead && !InMeadowInner(s, c))
+        going(c.VX, c.VY, c.X, c.Y, s.MeadowX + kMeadowCentre, s.MeadowY + kMeadowCentre, 15.0);
+}
 
 }  // namespace pekorin
