@@ -65,7 +65,7 @@ void FrameRunner::Apply(const ScriptEvent& e) {
             break;
         }
         case ScriptCommand::Pad:
-            platform_.SetPad(e.pad, e.joy);
+            platform_.SetPad(e.pad, TJoyInfo{e.padX, e.padY, e.padButtons});
             break;
         case ScriptCommand::PadOff:
             platform_.DisconnectPad(e.pad);

@@ -167,10 +167,9 @@ void ReadArguments(Cursor& c, ScriptEvent& e) {
                 break;
             }
             Cursor x({first});
-            e.joy.wXpos = x.Number<uint32_t>("an X" + axis, 0, 65535);
-            e.joy.wYpos = c.Number<uint32_t>("a Y axis from 0 to 65535", 0, 65535);
-            e.joy.wButtons =
-                c.Number<uint32_t>("a button word from 0 to 4294967295", 0, UINT32_MAX);
+            e.padX = x.Number<uint32_t>("an X" + axis, 0, 65535);
+            e.padY = c.Number<uint32_t>("a Y axis from 0 to 65535", 0, 65535);
+            e.padButtons = c.Number<uint32_t>("a button word from 0 to 4294967295", 0, UINT32_MAX);
             break;
         }
         case ScriptCommand::Active:

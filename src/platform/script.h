@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "world/game_state.h"
 
 namespace pekorin {
 
@@ -45,7 +44,9 @@ struct ScriptEvent {
     std::string target;       // click, track: the control's own spelling of its name
     int32_t position = 0;     // track
     int pad = 0;              // pad, pad off: 1 or 2
-    TJoyInfo joy;             // pad
+    uint32_t padX = 0;        // pad: axes 0 … 65535 and the button word
+    uint32_t padY = 0;
+    uint32_t padButtons = 0;
 
     bool operator==(const ScriptEvent&) const = default;
 };
