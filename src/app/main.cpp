@@ -1,33 +1,59 @@
-// Not built yet: the command line and the two platforms come next.
-#include <cstdio>
+// The main block: reads the command line and hands over to the window or to the scripted
+// headless runner.
+#include <SDL.h>
 
-#include "app/form.h"
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/headless_app.h"
+#include "platform/sdl_app.h"
 
 namespace {
 
-class NullPlatform : public pekorin::Platform {
-  public:
-    bool KeyDown(pekorin::Key) override { return false; }
-    pekorin::TPoint Cursor() override { return {-1000, -1000}; }
-    bool ReadPad(int, pekorin::TJoyInfo&) override { return false; }
-    void PlayWave(std::string_view) override {}
-    bool MusicOpen(const std::string&) override { return false; }
-    void MusicPlay() override {}
-    void MusicRewind() override {}
-    void ShowMessage(const std::string& text) override {
-        std::fprintf(stderr, "%s\n", text.c_str());
+// Where Rank.txt, level.txt and the assets are: the data directory when one is given,
+// else the executable's own directory.
+std::string FindAppDir(const pekorin::Options& options) {
+    std::string dir;
+    if (options.dataDir) {
+        dir = *options.dataDir;
+    } else if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    } else {
+        dir = "./";
     }
-    void Flip() override {}
-    uint64_t NowMs() override { return 0; }
-};
+    if (dir.empty()) dir = "./";
+    if (dir.back() != '/') dir += '/';
+    return dir;
+}
 
 }  // namespace
 
-int main() {
-    NullPlatform platform;
-    pekorin::TForm1 form(platform, "./");
-    form.FormCreate(1);
-    form.DXTimer1Timer();
-    form.FormDestroy();
-    return 0;
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "pekorin";
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    pekorin::Options options;
+    std::string error;
+    switch (pekorin::ParseCommandLine(args, options, error)) {
+        case pekorin::CommandLineResult::Help:
+            std::fputs(pekorin::UsageText(program).c_str(), stdout);
+            return 0;
+        case pekorin::CommandLineResult::Error:
+            std::fprintf(stderr, "pekorin: %s\n%s", error.c_str(),
+                         pekorin::UsageText(program).c_str());
+            return 2;
+        case pekorin::CommandLineResult::Run:
+            break;
+    }
+    const std::string appDir = FindAppDir(options);
+    if (options.headless) {
+        // Nothing headless may reach for a display or a sound device, whatever SDL
+        // subsystem some part of the game starts.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        return pekorin::RunHeadless(options, appDir);
+    }
+    return pekorin::RunWindow(options, appDir);
 }

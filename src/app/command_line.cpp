@@ -1,0 +1,107 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+namespace pekorin {
+
+namespace {
+
+template <typename Int>
+std::optional<Int> WholeNumber(std::string_view text, Int min) {
+    Int value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < min)
+        return std::nullopt;
+    return value;
+}
+
+// "F:FILE.png": the frame, a colon, and a file name that is not empty.
+bool ReadScreenshot(std::string_view text, Options& options) {
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon + 1 >= text.size()) return false;
+    const auto frame = WholeNumber<int64_t>(text.substr(0, colon), 1);
+    if (!frame) return false;
+    options.screenshots.emplace_back(*frame, std::string(text.substr(colon + 1)));
+    return true;
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
+                                   std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        if (name == "--help" || name == "-h") return CommandLineResult::Help;
+        if (name == "--headless" && !inlineValue) {
+            options.headless = true;
+            continue;
+        }
+        const bool takesValue = name == "--frames" || name == "--seed" || name == "--data-dir" ||
+                                name == "--script" || name == "--trace" || name == "--screenshot";
+        if (!takesValue) {
+            error = "unknown option '" + args[i] + "'";
+            return CommandLineResult::Error;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = "the option " + name + " needs a value";
+            return CommandLineResult::Error;
+        }
+        bool ok = !value.empty();
+        if (name == "--frames") {
+            const auto n = WholeNumber<int64_t>(value, 0);
+            ok = n.has_value();
+            if (ok) options.frames = *n;
+        } else if (name == "--seed") {
+            const auto s = WholeNumber<uint32_t>(value, 0);
+            ok = s.has_value();
+            if (ok) options.seed = *s;
+        } else if (name == "--data-dir") {
+            options.dataDir = value;
+        } else if (name == "--script") {
+            options.script = value;
+        } else if (name == "--trace") {
+            options.trace = value;
+        } else {
+            ok = ReadScreenshot(value, options);
+        }
+        if (!ok) {
+            error = "bad value '" + value + "' for " + name;
+            return CommandLineResult::Error;
+        }
+    }
+    return CommandLineResult::Run;
+}
+
+std::string UsageText(const std::string& program) {
+    return "usage: " + program +
+           " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
+           "       [--trace FILE] [--screenshot F:FILE.png]...\n"
+           "\n"
+           "  --headless             no window, no sound, no real input: frames run back to back\n"
+           "  --frames N             run ticks 1 to N (default: up to the last frame of the "
+           "script, at least 1)\n"
+           "  --seed S               seed the random numbers with S (0 to 4294967295) instead of "
+           "the clock\n"
+           "  --data-dir DIR         read and write Rank.txt, level.txt and the assets in DIR\n"
+           "  --script FILE          events to play, one \"F COMMAND ARGS...\" a line; - reads "
+           "standard input\n"
+           "  --trace FILE           one JSON line of game state after every frame; - writes "
+           "standard output\n"
+           "  --screenshot F:FILE    after frame F, save the whole window as a PNG (repeatable)\n"
+           "  --help                 show this text\n";
+}
+
+}  // namespace pekorin

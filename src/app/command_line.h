@@ -1,0 +1,19 @@
+// The command line: the options of the executable and its usage text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace pekorin {
+
+enum class CommandLineResult { Run, Help, Error };
+
+// Reads the arguments after the program name. On Error, `error` says what was wrong.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
+                                   std::string& error);
+
+std::string UsageText(const std::string& program);
+
+}  // namespace pekorin

@@ -1,0 +1,42 @@
+#include "platform/scripted_platform.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace pekorin {
+
+namespace {
+
+bool ValidPad(int pad) {
+    return pad == 1 || pad == 2;
+}
+
+}  // namespace
+
+bool ScriptedPlatform::ReadPad(int pad, TJoyInfo& out) {
+    if (!ValidPad(pad) || !padConnected_[pad - 1]) return false;
+    out = pads_[pad - 1];
+    return true;
+}
+
+void ScriptedPlatform::SetPad(int pad, const TJoyInfo& info) {
+    if (!ValidPad(pad)) return;
+    padConnected_[pad - 1] = true;
+    pads_[pad - 1] = info;
+}
+
+void ScriptedPlatform::DisconnectPad(int pad) {
+    if (ValidPad(pad)) padConnected_[pad - 1] = false;
+}
+
+bool ScriptedPlatform::MusicOpen(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+void ScriptedPlatform::ShowMessage(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace pekorin

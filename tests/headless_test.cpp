@@ -1,0 +1,362 @@
+// The executable itself, run headless as a test, a bot or a replay would run it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json_reader.h"
+
+namespace pekorin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::JsonReader;
+using testing::JsonValue;
+
+// A fresh directory holding copies of whatever of the shipped data exists beside the
+// executable, so that a run may rewrite Rank.txt without touching the build.
+std::string DataDirForTests() {
+    std::string pattern = (fs::temp_directory_path() / "pekorin_headless_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    const fs::path assets = PEKORIN_ASSET_DIR;
+    for (const char* item : {"img", "snd", "bgm", "Rank.txt", "level.txt"}) {
+        if (fs::exists(assets / item))
+            fs::copy(assets / item, fs::path(pattern) / item, fs::copy_options::recursive);
+    }
+    return pattern + "/";
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The executable with its standard input and output on pipes and its errors in a file.
+class Process {
+  public:
+    explicit Process(const std::vector<std::string>& args) {
+        errPath_ = (fs::temp_directory_path() /
+                    ("pekorin_err_" + std::to_string(getpid()) + "_" + std::to_string(++count_)))
+                       .string();
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(err, 2);
+            close(in[0]), close(in[1]), close(out[0]), close(out[1]), close(err);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(PEKORIN_EXE));
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(PEKORIN_EXE, argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        in_ = in[1];
+        out_ = out[0];
+    }
+    ~Process() {
+        CloseInput();
+        if (out_ >= 0) close(out_);
+        if (pid_ > 0) Wait();
+        fs::remove(errPath_);
+    }
+
+    void Send(const std::string& text) {
+        ASSERT_EQ(write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void CloseInput() {
+        if (in_ >= 0) close(in_);
+        in_ = -1;
+    }
+    void Signal(int signal) { kill(pid_, signal); }
+
+    // The next line of standard output; false at its end. A hung run fails rather than
+    // blocking the whole test suite.
+    bool ReadLine(std::string& line) {
+        while (true) {
+            const size_t end = buffer_.find('\n');
+            if (end != std::string::npos) {
+                line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return true;
+            }
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, 120000) <= 0) {
+                ADD_FAILURE() << "no output from the game";
+                return false;
+            }
+            char chunk[65536];
+            const ssize_t n = read(out_, chunk, sizeof chunk);
+            if (n <= 0) {
+                EXPECT_EQ(buffer_, "") << "a line cut short at the end of the output";
+                return false;
+            }
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    std::vector<std::string> ReadAllLines() {
+        std::vector<std::string> lines;
+        std::string line;
+        while (ReadLine(line)) lines.push_back(line);
+        return lines;
+    }
+    int Wait() {
+        if (pid_ > 0) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            pid_ = -1;
+        }
+        return status_;
+    }
+    std::string Errors() const { return ReadFile(errPath_); }
+
+  private:
+    static inline int count_ = 0;
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    int status_ = -1;
+    std::string buffer_;
+    std::string errPath_;
+};
+
+struct RunResult {
+    int status = -1;
+    std::vector<std::string> output;
+    std::string errors;
+};
+
+RunResult RunGame(const std::vector<std::string>& args) {
+    Process p(args);
+    p.CloseInput();
+    RunResult r;
+    r.output = p.ReadAllLines();
+    r.status = p.Wait();
+    r.errors = p.Errors();
+    return r;
+}
+
+std::vector<JsonValue> ParseTrace(const std::vector<std::string>& lines) {
+    std::vector<JsonValue> frames;
+    for (const std::string& line : lines) {
+        std::optional<JsonValue> v = JsonReader::Parse(line);
+        EXPECT_TRUE(v.has_value()) << line;
+        if (v) frames.push_back(std::move(*v));
+    }
+    return frames;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs a script file headless with seed 5 and returns the trace lines.
+struct ScriptRun {
+    std::string dir = DataDirForTests();
+    RunResult result;
+    std::vector<JsonValue> trace;
+
+    ScriptRun(const std::string& script, std::vector<std::string> extra = {}) {
+        WriteFile(dir + "script.txt", script);
+        std::vector<std::string> args = {"--headless",       "--data-dir", dir,
+                                         "--seed",           "5",          "--script",
+                                         dir + "script.txt", "--trace",    dir + "t.jsonl"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        result = RunGame(args);
+        trace = ParseTrace(Lines(ReadFile(dir + "t.jsonl")));
+    }
+    ~ScriptRun() { fs::remove_all(dir); }
+};
+
+const char* kBusyScript =
+    "# a little of everything\n"
+    "2 cursor 100 140\n"
+    "3 key Enter down\n"
+    "4 key Enter up\n"
+    "5 press 120 210\n"
+    "6 pad 1 0 32767 4\n"
+    "7 click joybutton1\n"
+    "8 track Hand1 3\n"
+    "9 key Right down\n"
+    "20 pad 1 off\n"
+    "30 key Right up\n";
+
+TEST(HeadlessTest, SameSeedAndScriptGiveIdenticalTraces) {
+    ScriptRun first(kBusyScript, {"--frames", "40"});
+    ScriptRun second(kBusyScript, {"--frames", "40"});
+    ASSERT_EQ(first.result.status, 0) << first.result.errors;
+    ASSERT_EQ(second.result.status, 0) << second.result.errors;
+    const std::string a = ReadFile(first.dir + "t.jsonl");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, ReadFile(second.dir + "t.jsonl"));
+    ASSERT_EQ(first.trace.size(), 40u);
+    for (size_t i = 0; i < first.trace.size(); ++i)
+        EXPECT_EQ(first.trace[i]["frame"].Int(), static_cast<long long>(i + 1));
+}
+
+struct TickCase {
+    std::string name;
+    std::string script;
+    std::vector<std::string> options;
+    size_t framesRun;
+};
+
+TEST(HeadlessTest, TicksRunUntilTheScriptOrFramesEnd) {
+    const TickCase cases[] = {
+        {"nothing to do runs one frame", "", {}, 1},
+        {"the last event's frame runs", "5 nop\n", {}, 5},
+        {"--frames runs on after the script", "3 nop\n", {"--frames", "6"}, 6},
+        {"--frames cuts the script short", "9 nop\n", {"--frames", "4"}, 4},
+        {"--frames 0 runs none", "2 nop\n", {"--frames", "0"}, 0},
+        {"inactive ticks pass without frames", "3 active 0\n5 active 1\n", {"--frames", "6"}, 4},
+        {"close ends before its frame", "4 close\n8 nop\n", {}, 3},
+        {"close while inactive", "2 active 0\n3 close\n", {"--frames", "9"}, 1},
+    };
+    for (const TickCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptRun run(c.script, c.options);
+        EXPECT_EQ(run.result.status, 0) << run.result.errors;
+        ASSERT_EQ(run.trace.size(), c.framesRun);
+        for (size_t i = 0; i < run.trace.size(); ++i)
+            EXPECT_EQ(run.trace[i]["frame"].Int(), static_cast<long long>(i + 1));
+    }
+}
+
+TEST(HeadlessTest, TrackBarsMoveBeforeTheirFrameAndClamp) {
+    ScriptRun run("2 track Hand1 99\n3 track hand2 -4\n4 track Hand1 7\n");
+    ASSERT_EQ(run.result.status, 0) << run.result.errors;
+    ASSERT_EQ(run.trace.size(), 4u);
+    const int expected[][2] = {{6, 3}, {10, 3}, {10, 1}, {7, 1}};
+    for (size_t i = 0; i < 4; ++i) {
+        const JsonValue& controls = run.trace[i]["controls"];
+        EXPECT_EQ(controls["Hand1"]["position"].Int(), expected[i][0]) << "frame " << i + 1;
+        EXPECT_EQ(controls["hand2"]["position"].Int(), expected[i][1]) << "frame " << i + 1;
+    }
+}
+
+TEST(HeadlessTest, MalformedScriptStopsBeforeAnyFrame) {
+    ScriptRun run("1 nop\n# fine so far\n4 key Up sideways\n5 nop\n");
+    EXPECT_EQ(run.result.status, 2);
+    EXPECT_NE(run.result.errors.find("script.txt:3: expected down or up"), std::string::npos)
+        << run.result.errors;
+    EXPECT_FALSE(fs::exists(run.dir + "t.jsonl"));
+}
+
+TEST(HeadlessTest, BadCommandLinesPrintUsage) {
+    const std::vector<std::string> cases[] = {
+        {"--headless", "--bogus"},
+        {"--headless", "--frames"},
+        {"--headless", "--frames", "many"},
+        {"--headless", "--seed", "-1"},
+        {"--headless", "--screenshot", "shot.png"},
+        {"--headless", "--screenshot", "0:shot.png"},
+        {"--headless", "stray"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args.back());
+        const RunResult r = RunGame(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.errors.find("usage:"), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(args.back()), std::string::npos) << r.errors;
+        EXPECT_TRUE(r.output.empty());
+    }
+}
+
+TEST(HeadlessTest, ScreenshotOfAFrameThatNeverRanIsAnError) {
+    ScriptRun run("", {"--frames", "2", "--screenshot", "9:late.png"});
+    EXPECT_EQ(run.result.status, 1);
+    EXPECT_NE(run.result.errors.find("late.png"), std::string::npos) << run.result.errors;
+    EXPECT_EQ(run.trace.size(), 2u);
+}
+
+std::vector<std::string> PipeArgs(const std::string& dir, const std::string& frames) {
+    return {"--headless", "--data-dir", dir, "--seed",   "5",   "--script",
+            "-",          "--trace",    "-", "--frames", frames};
+}
+
+long long FrameOf(const std::string& line) {
+    const std::optional<JsonValue> v = JsonReader::Parse(line);
+    return v ? (*v)["frame"].Int() : -1;
+}
+
+TEST(HeadlessTest, PipeRunsTheFramesBeforeEachLineAsItArrives) {
+    const std::string dir = DataDirForTests();
+    Process game(PipeArgs(dir, "7"));
+    std::string line;
+    game.Send("3 nop\n");
+    for (long long frame : {1, 2}) {
+        ASSERT_TRUE(game.ReadLine(line));
+        EXPECT_EQ(FrameOf(line), frame);
+    }
+    game.Send("# thinking\n\n5 track Hand1 2\n");
+    for (long long frame : {3, 4}) {
+        ASSERT_TRUE(game.ReadLine(line));
+        EXPECT_EQ(FrameOf(line), frame);
+    }
+    game.CloseInput();
+    const std::vector<std::string> rest = game.ReadAllLines();
+    ASSERT_EQ(rest.size(), 3u);  // frame 5 and on to --frames
+    EXPECT_EQ(FrameOf(rest[0]), 5);
+    EXPECT_EQ(FrameOf(rest[2]), 7);
+    const std::optional<JsonValue> fifth = JsonReader::Parse(rest[0]);
+    ASSERT_TRUE(fifth);
+    EXPECT_EQ((*fifth)["controls"]["Hand1"]["position"].Int(), 2);
+    EXPECT_EQ(game.Wait(), 0) << game.Errors();
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessTest, PipeReportsABadLineWhenItIsRead) {
+    const std::string dir = DataDirForTests();
+    Process game(PipeArgs(dir, "50"));
+    game.Send("2 nop\n3 frob\n");
+    game.CloseInput();
+    const std::vector<std::string> lines = game.ReadAllLines();
+    EXPECT_EQ(game.Wait(), 2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(FrameOf(lines[0]), 1);
+    EXPECT_NE(game.Errors().find("<standard input>:2: expected a command"), std::string::npos)
+        << game.Errors();
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessTest, TerminationStopsAfterTheCurrentFrame) {
+    const std::string dir = DataDirForTests();
+    Process game(
+        {"--headless", "--data-dir", dir, "--seed", "5", "--trace", "-", "--frames", "1000000000"});
+    std::string line;
+    ASSERT_TRUE(game.ReadLine(line));
+    game.Signal(SIGTERM);
+    std::vector<std::string> lines = game.ReadAllLines();
+    EXPECT_EQ(game.Wait(), 0) << game.Errors();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(FrameOf(lines.back()), 1000000000);
+    EXPECT_EQ(FrameOf(lines.back()), FrameOf(line) + static_cast<long long>(lines.size()));
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pekorin
