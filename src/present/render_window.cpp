@@ -44,11 +44,11 @@ TTF_Font* FontOf(const Control& c) {
     return font;
 }
 
-int TextWidth(const Control& c) {
-    if (c.caption.empty()) return 0;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(FontOf(c), c.caption.c_str(), &w, &h);
-    return w;
+// The rectangle an auto-sized label takes: its text's extent, from its top-left corner.
+SDL_Rect FittedBox(const Control& c) {
+    SDL_Rect box{c.left, c.top, 0, 0};
+    if (!c.caption.empty()) TTF_SizeUTF8(FontOf(c), c.caption.c_str(), &box.w, &box.h);
+    return box;
 }
 
 // Draws the caption inside box, cut off at its edges; centred or from the top left.
@@ -70,8 +70,7 @@ void DrawCaption(SDL_Surface* dst, const Control& c, SDL_Rect box, uint32_t rgb,
 }
 
 void DrawLabel(SDL_Surface* dst, const Control& c) {
-    const int width = c.autoSize ? TextWidth(c) : c.width;
-    const SDL_Rect box{c.left, c.top, width, c.height};
+    const SDL_Rect box = c.autoSize ? FittedBox(c) : SDL_Rect{c.left, c.top, c.width, c.height};
     Fill(dst, box, c.color);
     DrawCaption(dst, c, box, c.textColor, false);
 }
