@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "present/catalogue.h"
 
@@ -22,7 +23,7 @@ void TurnOf(int angle, double& cosA, double& sinA) {
         sinA = kSin[angle / kQuarter];
         return;
     }
-    const double radians = angle * (2.0 * M_PI / kFullTurn);
+    const double radians = angle * (2.0 * std::numbers::pi / kFullTurn);
     cosA = std::cos(radians);
     sinA = std::sin(radians);
 }

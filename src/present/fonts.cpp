@@ -29,6 +29,7 @@ std::string MatchByName() {
         path = reinterpret_cast<char*>(file);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
+    FcFini();  // asked once; the font database need not stay in memory
     return path;
 }
 
@@ -42,16 +43,30 @@ std::string ControlFontPath() {
     return path;
 }
 
+namespace {
+
+// Open fonts by (height, bold, italic); closed when the program ends.
+struct FontCache {
+    std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts;
+    ~FontCache() {
+        // After TTF_Quit the faces are gone with the library; closing them again would crash.
+        if (!TTF_WasInit()) return;
+        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    }
+};
+
+}  // namespace
+
 TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic) {
-    static std::map<std::tuple<int, bool, bool>, TTF_Font*> cache;
+    static FontCache cache;
     const auto key = std::make_tuple(pixelHeight, bold, italic);
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     // At SDL_ttf's 72 dpi a point is a pixel, so the size is the character height.
     TTF_Font* font = TTF_OpenFont(ControlFontPath().c_str(), pixelHeight);
     if (!font) return nullptr;
     TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
-    cache.emplace(key, font);
+    cache.fonts.emplace(key, font);
     return font;
 }
 
