@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -210,7 +211,8 @@ TEST(ControlGeometry, ContainsIsInclusiveAtTheTopLeftOnly) {
 
 TEST_F(RenderWindowTest, PngHoldsTheSamePixels) {
     Render();
-    const std::string path = ::testing::TempDir() + "pekorin_render_test.png";
+    const std::string path =
+        ::testing::TempDir() + "pekorin_render_" + std::to_string(getpid()) + ".png";
     ASSERT_TRUE(SavePng(shot, path.c_str()));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
