@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-          libfontconfig-dev libgtest-dev fonts-ipafont-gothic timgm6mb-soundfont)
+          libfontconfig-dev libpng-dev libgtest-dev fonts-ipafont-gothic timgm6mb-soundfont)
 packages+=("$@")
 
 missing=()

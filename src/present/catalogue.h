@@ -23,6 +23,13 @@ struct Picture {
     SDL_Surface* surface = nullptr;  // owned by the catalogue, keyed with the item's own colour
 };
 
+// Equal texts when ASCII letters are compared without case; other bytes must match exactly.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
+// Where a picture or sound lives under the asset directory.
+std::string PicturePath(const std::string& assetDir, const PictureEntry& entry);
+std::string SoundPath(const std::string& assetDir, const SoundEntry& entry);
+
 class Catalogue {
   public:
     Catalogue() = default;
@@ -45,10 +52,13 @@ class Catalogue {
     static void Draw(SDL_Surface* dst, const Picture& picture, int x, int y);
     // Scales the picture to width × height, turns it clockwise by angle/256 of a turn about
     // (cx × width, cy × height) and puts that point on (x, y); nearest pixel, keyed, clipped.
+    // The picture's surface is 32-bit XRGB, as Load makes it.
     static void DrawRotated(SDL_Surface* dst, const Picture& picture, int x, int y, int width,
                             int height, double cx, double cy, int angle);
 
   private:
+    void Clear();
+
     std::vector<Picture> pictures_;
 };
 

@@ -1,7 +1,10 @@
 // Painting the play field into the drawing surface.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+
+#include "world/game_state.h"
 
 namespace pekorin {
 
@@ -10,5 +13,13 @@ class TForm1;
 void DrawFrame(TForm1& form);
 // Draws a picture of a list by name at (x, y) and notes it in the frame log.
 void DrawNamed(TForm1& form, std::string_view list, std::string_view name, int x, int y);
+
+// The DXImageList5 item of a live critter: its velocity picks the view (vertical motion
+// first), the walk phase of animTick picks frame A or B.
+int CritterSpriteIndex(const TCritter& critter, int32_t animTick);
+// Walk frame A (rather than B) for this tick; drives the critters and the player.
+bool WalkFrameA(int32_t animTick);
+// The first flame (rather than the second) for this tick.
+bool FirstFlame(int32_t animTick);
 
 }  // namespace pekorin

@@ -1,0 +1,73 @@
+#include "present/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <tuple>
+
+namespace pekorin {
+
+namespace {
+
+constexpr const char* kFontName = "IPAPGothic";
+constexpr const char* kKnownPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
+
+std::string MatchByName() {
+    std::string path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFontName));
+    if (!pattern) return path;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* family = nullptr;
+    FcChar8* file = nullptr;
+    // fontconfig always offers something; only the family asked for will do.
+    if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        std::string(reinterpret_cast<char*>(family)) == kFontName)
+        path = reinterpret_cast<char*>(file);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcFini();  // asked once; the font database need not stay in memory
+    return path;
+}
+
+}  // namespace
+
+std::string ControlFontPath() {
+    static const std::string path = [] {
+        std::string found = MatchByName();
+        return found.empty() ? std::string(kKnownPath) : found;
+    }();
+    return path;
+}
+
+namespace {
+
+// Open fonts by (height, bold, italic); closed when the program ends.
+struct FontCache {
+    std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts;
+    ~FontCache() {
+        // After TTF_Quit the faces are gone with the library; closing them again would crash.
+        if (!TTF_WasInit()) return;
+        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+    }
+};
+
+}  // namespace
+
+TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic) {
+    static FontCache cache;
+    const auto key = std::make_tuple(pixelHeight, bold, italic);
+    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    // At SDL_ttf's 72 dpi a point is a pixel, so the size is the character height.
+    TTF_Font* font = TTF_OpenFont(ControlFontPath().c_str(), pixelHeight);
+    if (!font) return nullptr;
+    TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    cache.fonts.emplace(key, font);
+    return font;
+}
+
+}  // namespace pekorin

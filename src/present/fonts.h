@@ -1,0 +1,16 @@
+// The one typeface of the window's controls, opened once per size and style.
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <string>
+
+namespace pekorin {
+
+// The file of IPA P-Gothic, the stand-in for the controls' proportional Gothic.
+std::string ControlFontPath();
+// The font at a character height in pixels with bold and italic synthesised; owned by the
+// cache and kept for the program's life. nullptr with SDL_GetError set when it cannot open.
+TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic);
+
+}  // namespace pekorin

@@ -1,0 +1,237 @@
+#include "present/render_window.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "present/control_geometry.h"
+
+namespace pekorin {
+namespace {
+
+uint32_t At(SDL_Surface* s, int x, int y) {
+    uint32_t value = 0;
+    SDL_memcpy(&value, static_cast<uint8_t*>(s->pixels) + y * s->pitch + 4 * x, 4);
+    return value & 0xFFFFFF;
+}
+
+// A window on the title screen whose play field holds a pattern no control paints.
+struct RenderWindowTest : ::testing::Test {
+    void SetUp() override {
+        form.backBuffer = SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 32,
+                                                         SDL_PIXELFORMAT_XRGB8888);
+        for (int y = 0; y < kSurfaceHeight; ++y)
+            for (int x = 0; x < kSurfaceWidth; ++x) {
+                SDL_Rect r{x, y, 1, 1};
+                SDL_FillRect(form.backBuffer, &r, Field(x, y));
+            }
+    }
+    void TearDown() override { SDL_FreeSurface(shot); }
+
+    static uint32_t Field(int x, int y) {
+        return uint32_t(x % 251) << 16 | uint32_t(y % 241) << 8 | 0x31;
+    }
+
+    SDL_Surface* Render() {
+        SDL_FreeSurface(shot);
+        shot = RenderClientArea(form);
+        EXPECT_NE(shot, nullptr) << SDL_GetError();
+        return shot;
+    }
+    // Pixels of a client rectangle that differ from the play field beneath them.
+    int Covered(const Control& c) {
+        int n = 0;
+        for (int y = c.top; y < c.top + c.height; ++y)
+            for (int x = c.left; x < c.left + c.width; ++x)
+                n += At(shot, x, y) != Field(x - kSurfaceLeft, y - kSurfaceTop);
+        return n;
+    }
+
+    testing::TestForm t;
+    TForm1& form = t.form;
+    SDL_Surface* shot = nullptr;
+};
+
+TEST_F(RenderWindowTest, PlayFieldShowsUnchangedWhereNoControlLiesOverIt) {
+    for (Control* c : {&form.Hand1, &form.hand2, &form.Text1, &form.Text2}) c->visible = false;
+    Render();
+    ASSERT_EQ(shot->w, 845);
+    ASSERT_EQ(shot->h, 637);
+    int wrong = 0;
+    for (int y = 0; y < kSurfaceHeight; ++y)
+        for (int x = 0; x < kSurfaceWidth; ++x)
+            wrong += At(shot, x + kSurfaceLeft, y + kSurfaceTop) != Field(x, y);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(At(shot, 844, 636), 0xFFFFFFu);  // the window's own white
+}
+
+TEST_F(RenderWindowTest, WithoutADrawingSurfaceTheFieldIsWhite) {
+    SDL_FreeSurface(form.backBuffer);
+    form.backBuffer = nullptr;
+    Render();
+    EXPECT_EQ(At(shot, 600, 300), 0xFFFFFFu);
+}
+
+TEST_F(RenderWindowTest, TrackBarsAndCaptionsCoverTheFieldOnlyWhileShown) {
+    for (bool shown : {true, false}) {
+        for (Control* c : {&form.Hand1, &form.hand2, &form.Text1, &form.Text2}) {
+            c->visible = shown;
+            Render();
+            const int covered = Covered(*c);
+            if (shown) {
+                EXPECT_GT(covered, c->width * c->height / 2) << c->name;
+            } else {
+                EXPECT_EQ(covered, 0) << c->name;
+            }
+        }
+    }
+}
+
+TEST_F(RenderWindowTest, TimeBarShowsItsWidthAndColour) {
+    struct Case {
+        int width;
+        uint32_t colour;
+    };
+    for (const Case& c : {Case{4, clAqua}, Case{300, clRed}, Case{1, clYellow}}) {
+        form.Label4.width = c.width;
+        form.Label4.color = c.colour;
+        Render();
+        const int middle = form.Label4.top + form.Label4.height / 2;
+        EXPECT_EQ(At(shot, form.Label4.left, middle), c.colour) << c.width;
+        EXPECT_EQ(At(shot, form.Label4.left + c.width - 1, form.Label4.top), c.colour) << c.width;
+        EXPECT_EQ(
+            At(shot, form.Label4.left + c.width - 1, form.Label4.top + form.Label4.height - 1),
+            c.colour);
+        EXPECT_EQ(At(shot, form.Label4.left + c.width, middle), 0xFFFFFFu) << c.width;
+        EXPECT_EQ(At(shot, form.Label4.left, form.Label4.top + form.Label4.height), 0xFFFFFFu);
+    }
+}
+
+TEST_F(RenderWindowTest, AutoSizedLabelFitsItsText) {
+    Control& label = form.nowranking;  // nominally 110 wide
+    label.color = clYellow;
+    struct Case {
+        const char* caption;
+        int yellowAt;
+        bool yellow;
+    };
+    const Case cases[] = {
+        {"ただいまのスコア800", 200, true},  // longer than 110
+        {"ただいまのスコア800", 20, true},
+        {"ab", 100, false},  // shorter
+        {"", 0, false},
+    };
+    for (const Case& c : cases) {
+        label.caption = c.caption;
+        Render();
+        EXPECT_EQ(At(shot, label.left + c.yellowAt, label.top + 1) == clYellow, c.yellow)
+            << c.caption << " at " << c.yellowAt;
+    }
+}
+
+TEST_F(RenderWindowTest, CaptionsAreDrawnAndDisabledButtonsGreyed) {
+    const auto darkest = [&](const Control& c) {
+        int dark = 255;
+        for (int y = c.top; y < c.top + c.height; ++y)
+            for (int x = c.left + 1; x < c.left + c.width - 1; ++x)
+                dark = std::min(dark, int(At(shot, x, y) & 0xFF));
+        return dark;
+    };
+    Render();
+    EXPECT_LT(darkest(form.SpeedButton1), 0x40);
+    EXPECT_LT(darkest(form.Label3), 0x40);
+    form.SpeedButton1.enabled = false;
+    Render();
+    EXPECT_GE(darkest(form.SpeedButton1), 0x80);
+    EXPECT_LT(darkest(form.SpeedButton1), 0xC0);  // the grey caption is still there
+}
+
+TEST_F(RenderWindowTest, ThumbSitsAtThePositionThatAClickThereSelects) {
+    Control& bar = form.Hand1;
+    for (int position = bar.min; position <= bar.max; ++position) {
+        bar.position = position;
+        Render();
+        const int y = bar.top + kTrackThumbTop + kTrackThumbHeight / 2;
+        const int x = TrackBarValueX(bar, position);
+        EXPECT_EQ(TrackBarValueAt(bar, x), position);
+        const uint32_t thumb = At(shot, x, y);
+        EXPECT_NE(thumb, At(shot, TrackBarValueX(bar, position == bar.min ? bar.max : bar.min), y));
+        EXPECT_NE(thumb, 0xFFFFFFu);
+    }
+}
+
+TEST(ControlGeometry, TrackBarValueUnderTheMouse) {
+    Control bar;
+    bar.kind = ControlKind::TrackBar;
+    bar.left = 272;
+    bar.width = 150;
+    bar.min = 2;
+    bar.max = 10;
+    const int step = TrackBarValueX(bar, 3) - TrackBarValueX(bar, 2);
+    ASSERT_GT(step, 5);
+    struct Case {
+        int x, value;
+    };
+    const int at6 = TrackBarValueX(bar, 6);
+    const Case cases[] = {
+        {0, 2},
+        {272, 2},
+        {at6, 6},
+        {at6 + step / 2 - 1, 6},
+        {at6 + step / 2 + 1, 7},
+        {at6 - step / 2 + 1, 6},
+        {TrackBarValueX(bar, 10), 10},
+        {421, 10},
+        {2000, 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrackBarValueAt(bar, c.x), c.value) << c.x;
+    EXPECT_GT(TrackBarValueX(bar, 2), bar.left);
+    EXPECT_LT(TrackBarValueX(bar, 10), bar.left + bar.width - 1);
+}
+
+TEST(ControlGeometry, ContainsIsInclusiveAtTheTopLeftOnly) {
+    Control c;
+    c.left = 24;
+    c.top = 496;
+    c.width = 177;
+    c.height = 33;
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    const Case cases[] = {{24, 496, true},   {200, 528, true}, {23, 500, false},
+                          {201, 500, false}, {30, 495, false}, {30, 529, false}};
+    for (const Case& k : cases) EXPECT_EQ(Contains(c, k.x, k.y), k.inside) << k.x << "," << k.y;
+}
+
+TEST_F(RenderWindowTest, PngHoldsTheSamePixels) {
+    Render();
+    const std::string path =
+        ::testing::TempDir() + "pekorin_render_" + std::to_string(getpid()) + ".png";
+    ASSERT_TRUE(SavePng(shot, path.c_str()));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    image.format = PNG_FORMAT_RGB;
+    ASSERT_EQ(image.width, 845u);
+    ASSERT_EQ(image.height, 637u);
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    int wrong = 0;
+    for (int y = 0; y < 637; ++y)
+        for (int x = 0; x < 845; ++x) {
+            const uint8_t* p = &rgb[(y * 845 + x) * 3];
+            wrong += (uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]) != At(shot, x, y);
+        }
+    EXPECT_EQ(wrong, 0);
+    std::remove(path.c_str());
+    EXPECT_FALSE(SavePng(shot, "/nonexistent-dir/shot.png"));
+}
+
+}  // namespace
+}  // namespace pekorin
