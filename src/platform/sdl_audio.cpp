@@ -57,6 +57,7 @@ SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    DropSpare();
     if (music_) Mix_FreeMusic(music_);
     for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
@@ -78,7 +79,20 @@ void SdlAudio::PlayWave(std::string_view name) {
     }
 }
 
+void SdlAudio::DropSpare() {
+    if (!spare_.valid()) return;
+    if (Mix_Music* m = spare_.get()) Mix_FreeMusic(m);
+}
+
+void SdlAudio::LoadSpare() {
+    // Loading a MIDI tune loads the whole soundfont, long enough to stall several
+    // frames; the copy for the next rewind is made beside the game instead.
+    const std::string path = musicPath_;
+    spare_ = std::async(std::launch::async, [path] { return Mix_LoadMUS(path.c_str()); });
+}
+
 bool SdlAudio::MusicOpen(const std::string& path) {
+    DropSpare();
     if (music_) {
         Mix_HaltMusic();
         Mix_FreeMusic(music_);
@@ -87,10 +101,12 @@ bool SdlAudio::MusicOpen(const std::string& path) {
     playing_ = false;
     if (!open_ || !midi_) return false;
     music_ = Mix_LoadMUS(path.c_str());
+    musicPath_ = path;
     if (!music_) {
         ReportOnce("cannot play tune " + path + ": " + Mix_GetError());
         return false;
     }
+    LoadSpare();
     return true;
 }
 
@@ -105,8 +121,17 @@ void SdlAudio::MusicPlay() {
 
 void SdlAudio::MusicRewind() {
     if (!music_) return;
-    // The MIDI player of SDL_mixer 2.6 cannot seek, so the tune is started afresh.
+    // The MIDI player of SDL_mixer 2.6 can neither seek nor restart: halting and playing
+    // again only pauses and resumes. A fresh copy of the tune is the way to its start.
     Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = spare_.valid() ? spare_.get() : nullptr;
+    if (!music_) {
+        ReportOnce("cannot play tune " + musicPath_ + " again");
+        playing_ = false;
+        return;
+    }
+    LoadSpare();
     if (playing_ && Mix_PlayMusic(music_, -1) != 0) {
         ReportOnce(std::string("cannot play tune: ") + Mix_GetError());
         playing_ = false;

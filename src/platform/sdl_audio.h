@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <future>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,11 +36,15 @@ class SdlAudio {
 
   private:
     void ReportOnce(const std::string& what);
+    void LoadSpare();
+    void DropSpare();
 
     bool open_ = false;
     bool midi_ = false;
     std::vector<std::pair<std::string, Mix_Chunk*>> chunks_;
     Mix_Music* music_ = nullptr;
+    std::string musicPath_;
+    std::future<Mix_Music*> spare_;  // the next rewind's copy, loading in the background
     bool playing_ = false;
     std::set<std::string> reported_;
 };
