@@ -472,8 +472,14 @@ std::string WriteTinyMidi() {
     return path;
 }
 
-TEST(SdlAudioTest, MissingFilesStaySilentAndNeverFail) {
+// Tests never need a real sound card; the environment's choice still wins.
+void StartSdlWithoutSoundCard() {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     ASSERT_EQ(SDL_Init(0), 0);
+}
+
+TEST(SdlAudioTest, MissingFilesStaySilentAndNeverFail) {
+    StartSdlWithoutSoundCard();
     {
         SdlAudio audio("/nonexistent/");
         audio.PlayWave("死亡1");
@@ -493,7 +499,7 @@ TEST(SdlAudioTest, MissingFilesStaySilentAndNeverFail) {
 
 TEST(SdlAudioTest, TuneOpensPlaysAndRewinds) {
     if (!std::filesystem::exists(kSoundFontPath)) GTEST_SKIP() << "no soundfont";
-    ASSERT_EQ(SDL_Init(0), 0);
+    StartSdlWithoutSoundCard();
     {
         SdlAudio audio("/nonexistent/");
         ASSERT_TRUE(audio.HasDevice());
