@@ -1,6 +1,7 @@
 // The window's platform pieces that need no display: frame pacing, pad readings from
 // virtual pads, the routing of mouse and key events to the form, and the context menu.
 #include <SDL.h>
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -455,6 +456,8 @@ TEST(SdlPopup, DrawsCheckAndGreyText) {
         EXPECT_NE(draw(false, false), plain);
         TTF_CloseFont(font);
     }
+    TTF_Quit();
+    FcFini();
 }
 
 // ---- Sound ----

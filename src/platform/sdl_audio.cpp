@@ -79,16 +79,31 @@ void SdlAudio::PlayWave(std::string_view name) {
     }
 }
 
-void SdlAudio::DropSpare() {
-    if (!spare_.valid()) return;
-    if (Mix_Music* m = spare_.get()) Mix_FreeMusic(m);
+int SdlAudio::LoadSpareThread(void* data) {
+    auto* load = static_cast<SpareLoad*>(data);
+    load->music = Mix_LoadMUS(load->path.c_str());
+    return 0;
 }
 
 void SdlAudio::LoadSpare() {
     // Loading a MIDI tune loads the whole soundfont, long enough to stall several
-    // frames; the copy for the next rewind is made beside the game instead.
-    const std::string path = musicPath_;
-    spare_ = std::async(std::launch::async, [path] { return Mix_LoadMUS(path.c_str()); });
+    // frames; the copy for the next rewind is made beside the game instead. An SDL thread
+    // rather than a standard one, so that SDL's per-thread error text is freed with it.
+    spare_ = {musicPath_, nullptr};
+    spareThread_ = SDL_CreateThread(LoadSpareThread, "tune loader", &spare_);
+    if (!spareThread_) LoadSpareThread(&spare_);
+}
+
+Mix_Music* SdlAudio::TakeSpare() {
+    if (spareThread_) SDL_WaitThread(spareThread_, nullptr);
+    spareThread_ = nullptr;
+    Mix_Music* m = spare_.music;
+    spare_.music = nullptr;
+    return m;
+}
+
+void SdlAudio::DropSpare() {
+    if (Mix_Music* m = TakeSpare()) Mix_FreeMusic(m);
 }
 
 bool SdlAudio::MusicOpen(const std::string& path) {
@@ -125,7 +140,7 @@ void SdlAudio::MusicRewind() {
     // again only pauses and resumes. A fresh copy of the tune is the way to its start.
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
-    music_ = spare_.valid() ? spare_.get() : nullptr;
+    music_ = TakeSpare();
     if (!music_) {
         ReportOnce("cannot play tune " + musicPath_ + " again");
         playing_ = false;

@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <future>
 #include <set>
 #include <string>
 #include <string_view>
@@ -36,7 +35,13 @@ class SdlAudio {
 
   private:
     void ReportOnce(const std::string& what);
+    struct SpareLoad {
+        std::string path;
+        Mix_Music* music = nullptr;
+    };
+    static int LoadSpareThread(void* data);
     void LoadSpare();
+    Mix_Music* TakeSpare();
     void DropSpare();
 
     bool open_ = false;
@@ -44,7 +49,8 @@ class SdlAudio {
     std::vector<std::pair<std::string, Mix_Chunk*>> chunks_;
     Mix_Music* music_ = nullptr;
     std::string musicPath_;
-    std::future<Mix_Music*> spare_;  // the next rewind's copy, loading in the background
+    SpareLoad spare_;  // the next rewind's copy, loading in the background
+    SDL_Thread* spareThread_ = nullptr;
     bool playing_ = false;
     std::set<std::string> reported_;
 };
