@@ -32,7 +32,8 @@ uint32_t ClockSeed() {
 struct SdlSession {
     bool ok = false;
     SdlSession() {
-        // The application's own name, where the desktop shows one (task bar, WM_CLASS).
+        // The application's own name where SDL passes one on (the sound server's stream
+        // name). X11's WM_CLASS is a Latin-1 property, so it keeps the executable's name.
         SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
         // We catch SIGINT and SIGTERM ourselves, so that the scores are saved first.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
