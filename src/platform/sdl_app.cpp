@@ -1,8 +1,160 @@
-// Not built yet: its owner replaces this file.
 #include "platform/sdl_app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+
+#include "app/form.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_pacing.h"
+#include "platform/sdl_platform.h"
+#include "platform/sdl_window.h"
 
 namespace pekorin {
 
-int RunWindow(const Options&, const std::string&) { return 1; }
+namespace {
+
+volatile std::sig_atomic_t gStopRequested = 0;
+
+extern "C" void RequestStop(int) {
+    gStopRequested = 1;
+}
+
+uint32_t ClockSeed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<uint32_t>(now ^ (now >> 32));
+}
+
+// SDL is started for the window's lifetime and stopped on every way out.
+struct SdlSession {
+    bool ok = false;
+    SdlSession() {
+        // The application's own name where SDL passes one on (the sound server's stream
+        // name). X11's WM_CLASS is a Latin-1 property, so it keeps the executable's name.
+        SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
+        // We catch SIGINT and SIGTERM ourselves, so that the scores are saved first.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+    }
+    ~SdlSession() { SDL_Quit(); }
+};
+
+class WindowLoop {
+  public:
+    WindowLoop(TForm1& form, SdlPlatform& platform, GameWindow& window)
+        : form_(form), platform_(platform), window_(window), input_(form) {
+        platform_.Attach(&form_, &input_.Popup());
+        focused_ = window_.HasFocus();
+    }
+
+    void Run() {
+        while (!gStopRequested && !quit_) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) Handle(event);
+            if (gStopRequested || quit_) break;
+            UpdatePointer();
+            const FrameDecision d = DecideFrame(SDL_GetTicks64(), nextDue_, focused_);
+            nextDue_ = d.nextDue;
+            if (d.run) {
+                form_.Guarded([&] { form_.DXTimer1Timer(); });
+                // trace hook: one frame has completed.
+                form_.log.Clear();
+            } else {
+                SDL_Delay(1);
+            }
+        }
+    }
+
+  private:
+    void Handle(const SDL_Event& event) {
+        platform_.Pads().HandleEvent(event);
+        if (event.type == SDL_QUIT) quit_ = true;
+        if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
+        const bool menuWasOpen = input_.Popup().IsOpen();
+        input_.Run(input_.Route(event));
+        if (menuWasOpen || input_.Popup().IsOpen()) menuChanged_ = true;
+    }
+
+    void HandleWindowEvent(const SDL_WindowEvent& e) {
+        switch (e.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                input_.Reset();
+                menuChanged_ = true;
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                menuChanged_ = true;
+                break;
+            default:
+                break;
+        }
+    }
+
+    void UpdatePointer() {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        const bool hand = input_.OverSurface(x, y) && !input_.Popup().IsOpen();
+        if (hand != handShown_) {
+            SDL_SetCursor(hand ? window_.hand : window_.arrow);
+            handShown_ = hand;
+        }
+        // Frames redraw the menu anyway; without them (no focus) it is drawn here.
+        if (menuChanged_ && !focused_) platform_.Present();
+        if (menuChanged_ && focused_ && input_.Popup().IsOpen()) platform_.Present();
+        menuChanged_ = false;
+    }
+
+    TForm1& form_;
+    SdlPlatform& platform_;
+    GameWindow& window_;
+    InputRouter input_;
+    bool focused_ = false;
+    bool quit_ = false;
+    bool handShown_ = false;
+    bool menuChanged_ = false;
+    uint64_t nextDue_ = 0;
+};
+
+}  // namespace
+
+int RunWindow(const Options& options, const std::string& appDir) {
+    SdlSession sdl;
+    if (!sdl.ok) {
+        std::fprintf(stderr, "pekorin: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    GameWindow window;
+    if (!window.Open()) {
+        std::fprintf(stderr, "pekorin: cannot open the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SdlPlatform platform(window.window, window.renderer, appDir);
+    TForm1 form(platform, appDir);
+    try {
+        form.FormCreate(options.seed ? *options.seed : ClockSeed());
+    } catch (const AssetError& e) {
+        std::fprintf(stderr, "pekorin: a picture or sound is missing or damaged: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        // Any other start-up error (a damaged device entry) is shown; the game still runs.
+        platform.ShowMessage(e.what());
+    }
+
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    WindowLoop(form, platform, window).Run();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+
+    form.FormDestroy();
+    return 0;
+}
 
 }  // namespace pekorin

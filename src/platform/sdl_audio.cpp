@@ -1,0 +1,156 @@
+#include "platform/sdl_audio.h"
+
+#include <cstdio>
+
+#include "present/catalogue_table.h"
+
+namespace pekorin {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+bool FileExists(const char* path) {
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ReportOnce(std::string("no sound device: ") + SDL_GetError());
+        return;
+    }
+    // FluidSynth finds its soundfont only when the mixer is told before the tunes load.
+    if (soundFont && FileExists(soundFont)) {
+        Mix_SetSoundFonts(soundFont);
+        midi_ = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
+        if (!midi_) ReportOnce(std::string("no MIDI playback: ") + Mix_GetError());
+    } else {
+        ReportOnce(std::string("no soundfont at ") + (soundFont ? soundFont : "(none)") +
+                   ", music stays silent");
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        ReportOnce(std::string("no sound device: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    for (const SoundEntry& sound : kSounds) {
+        const std::string path = appDir + std::string(kSoundDir) + std::string(sound.list) + "/" +
+                                 std::to_string(sound.index) + ".wav";
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) {
+            ReportOnce("cannot load sound " + path + ": " + Mix_GetError());
+            continue;
+        }
+        chunks_.emplace_back(std::string(sound.name), chunk);
+    }
+}
+
+SdlAudio::~SdlAudio() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    DropSpare();
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::ReportOnce(const std::string& what) {
+    if (reported_.insert(what).second) std::fprintf(stderr, "pekorin: %s\n", what.c_str());
+}
+
+void SdlAudio::PlayWave(std::string_view name) {
+    if (!open_) return;
+    for (auto& [n, chunk] : chunks_) {
+        if (n != name) continue;
+        // With every channel busy the effect is skipped rather than cutting another off.
+        Mix_PlayChannel(-1, chunk, 0);
+        return;
+    }
+}
+
+int SdlAudio::LoadSpareThread(void* data) {
+    auto* load = static_cast<SpareLoad*>(data);
+    load->music = Mix_LoadMUS(load->path.c_str());
+    return 0;
+}
+
+void SdlAudio::LoadSpare() {
+    // Loading a MIDI tune loads the whole soundfont, long enough to stall several
+    // frames; the copy for the next rewind is made beside the game instead. An SDL thread
+    // rather than a standard one, so that SDL's per-thread error text is freed with it.
+    spare_ = {musicPath_, nullptr};
+    spareThread_ = SDL_CreateThread(LoadSpareThread, "tune loader", &spare_);
+    if (!spareThread_) LoadSpareThread(&spare_);
+}
+
+Mix_Music* SdlAudio::TakeSpare() {
+    if (spareThread_) SDL_WaitThread(spareThread_, nullptr);
+    spareThread_ = nullptr;
+    Mix_Music* m = spare_.music;
+    spare_.music = nullptr;
+    return m;
+}
+
+void SdlAudio::DropSpare() {
+    if (Mix_Music* m = TakeSpare()) Mix_FreeMusic(m);
+}
+
+bool SdlAudio::MusicOpen(const std::string& path) {
+    DropSpare();
+    if (music_) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    playing_ = false;
+    if (!open_ || !midi_) return false;
+    music_ = Mix_LoadMUS(path.c_str());
+    musicPath_ = path;
+    if (!music_) {
+        ReportOnce("cannot play tune " + path + ": " + Mix_GetError());
+        return false;
+    }
+    LoadSpare();
+    return true;
+}
+
+void SdlAudio::MusicPlay() {
+    if (!music_) return;
+    if (Mix_PlayMusic(music_, -1) != 0) {
+        ReportOnce(std::string("cannot play tune: ") + Mix_GetError());
+        return;
+    }
+    playing_ = true;
+}
+
+void SdlAudio::MusicRewind() {
+    if (!music_) return;
+    // The MIDI player of SDL_mixer 2.6 can neither seek nor restart: halting and playing
+    // again only pauses and resumes. A fresh copy of the tune is the way to its start.
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = TakeSpare();
+    if (!music_) {
+        ReportOnce("cannot play tune " + musicPath_ + " again");
+        playing_ = false;
+        return;
+    }
+    LoadSpare();
+    if (playing_ && Mix_PlayMusic(music_, -1) != 0) {
+        ReportOnce(std::string("cannot play tune: ") + Mix_GetError());
+        playing_ = false;
+    }
+}
+
+}  // namespace pekorin

@@ -1,0 +1,58 @@
+// Sound effects and background music through SDL2_mixer. Whatever is missing (the sound
+// device, the soundfont, a file) is reported once on standard error and then stays
+// silent: sound never stops the game.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace pekorin {
+
+inline constexpr const char* kSoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+class SdlAudio {
+  public:
+    // Opens the sound device and loads the effects of the catalogue under appDir.
+    explicit SdlAudio(const std::string& appDir, const char* soundFont = kSoundFontPath);
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    bool HasDevice() const { return open_; }
+    // Starts another copy of the effect on a free channel, alongside any still sounding.
+    void PlayWave(std::string_view name);
+    // Replaces the loaded tune; false when it cannot be played.
+    bool MusicOpen(const std::string& path);
+    void MusicPlay();
+    // Back to the start; a playing tune plays on from there, so each screen's tune loops.
+    void MusicRewind();
+
+  private:
+    void ReportOnce(const std::string& what);
+    struct SpareLoad {
+        std::string path;
+        Mix_Music* music = nullptr;
+    };
+    static int LoadSpareThread(void* data);
+    void LoadSpare();
+    Mix_Music* TakeSpare();
+    void DropSpare();
+
+    bool open_ = false;
+    bool midi_ = false;
+    std::vector<std::pair<std::string, Mix_Chunk*>> chunks_;
+    Mix_Music* music_ = nullptr;
+    std::string musicPath_;
+    SpareLoad spare_;  // the next rewind's copy, loading in the background
+    SDL_Thread* spareThread_ = nullptr;
+    bool playing_ = false;
+    std::set<std::string> reported_;
+};
+
+}  // namespace pekorin

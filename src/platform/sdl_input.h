@@ -1,0 +1,58 @@
+// Turns the window's mouse and key events into the form's handlers: presses on the
+// drawing surface, clicks on the flat buttons, drags on the track bars, the context menu
+// and its Ctrl+Z shortcut.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "app/form.h"
+#include "platform/sdl_popup.h"
+
+namespace pekorin {
+
+// Mouse buttons as the surface's press handler numbers them.
+inline constexpr int kMouseLeft = 0;
+inline constexpr int kMouseRight = 1;
+inline constexpr int kMouseMiddle = 2;
+
+// A handler of the form to run; the window runs them in order after routing an event.
+struct InputCommand {
+    enum class Kind { SurfacePress, Click, CtrlZ };
+    Kind kind = Kind::Click;
+    std::string target;  // Click: SpeedButton1, joybutton1, joyButton2 or N2
+    int button = kMouseLeft;
+    int x = 0;  // SurfacePress: surface pixels
+    int y = 0;
+
+    bool operator==(const InputCommand&) const = default;
+};
+
+class InputRouter {
+  public:
+    explicit InputRouter(TForm1& form) : form_(form) {}
+
+    // Track-bar drags take effect at once; everything else comes back as commands.
+    std::vector<InputCommand> Route(const SDL_Event& event);
+    // Runs the commands on the form, each guarded like any handler.
+    void Run(const std::vector<InputCommand>& commands);
+
+    // The hand pointer belongs over the uncovered part of the drawing surface.
+    bool OverSurface(int x, int y);
+    PopupMenu& Popup() { return popup_; }
+    // Focus went elsewhere: let go of held buttons and close the menu.
+    void Reset();
+
+  private:
+    std::vector<InputCommand> Press(const SDL_MouseButtonEvent& e);
+    std::vector<InputCommand> Release(const SDL_MouseButtonEvent& e);
+
+    TForm1& form_;
+    PopupMenu popup_;
+    Control* pressed_ = nullptr;   // flat button under a held left button
+    Control* dragging_ = nullptr;  // track bar under a held left button
+};
+
+}  // namespace pekorin

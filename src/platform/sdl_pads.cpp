@@ -1,0 +1,82 @@
+#include "platform/sdl_pads.h"
+
+#include <algorithm>
+
+namespace pekorin {
+
+PadReader::PadReader() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) Add(i);
+}
+
+PadReader::~PadReader() {
+    for (Slot& slot : slots_) {
+        if (slot.controller)
+            SDL_GameControllerClose(slot.controller);
+        else
+            SDL_JoystickClose(slot.joystick);
+    }
+}
+
+void PadReader::HandleEvent(const SDL_Event& event) {
+    // Every pad, mapped or not, arrives as a joystick; the controller events that come
+    // alongside for mapped pads would only add it twice.
+    if (event.type == SDL_JOYDEVICEADDED) Add(event.jdevice.which);
+    if (event.type == SDL_JOYDEVICEREMOVED) Remove(event.jdevice.which);
+}
+
+void PadReader::Add(int deviceIndex) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (id < 0) return;
+    for (const Slot& slot : slots_)
+        if (slot.id == id) return;
+    Slot slot;
+    slot.id = id;
+    if (SDL_IsGameController(deviceIndex)) {
+        slot.controller = SDL_GameControllerOpen(deviceIndex);
+        if (slot.controller) slot.joystick = SDL_GameControllerGetJoystick(slot.controller);
+    }
+    if (!slot.joystick) slot.joystick = SDL_JoystickOpen(deviceIndex);
+    if (!slot.joystick) return;
+    slots_.push_back(slot);
+}
+
+void PadReader::Remove(SDL_JoystickID id) {
+    auto it = std::find_if(slots_.begin(), slots_.end(), [&](const Slot& s) { return s.id == id; });
+    if (it == slots_.end()) return;
+    if (it->controller)
+        SDL_GameControllerClose(it->controller);
+    else
+        SDL_JoystickClose(it->joystick);
+    slots_.erase(it);
+}
+
+bool PadReader::Read(int pad, TJoyInfo& out) {
+    if (pad < 1 || pad > static_cast<int>(slots_.size())) return false;
+    const Slot& slot = slots_[pad - 1];
+    if (!SDL_JoystickGetAttached(slot.joystick)) return false;
+    SDL_JoystickUpdate();
+    if (slot.controller) {
+        SDL_GameController* c = slot.controller;
+        auto held = [c](SDL_GameControllerButton b) {
+            return SDL_GameControllerGetButton(c, b) != 0;
+        };
+        out.wXpos = AxisWithDpad(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
+                                 held(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                                 held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+        out.wYpos = AxisWithDpad(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY),
+                                 held(SDL_CONTROLLER_BUTTON_DPAD_UP),
+                                 held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+        out.wButtons = held(SDL_CONTROLLER_BUTTON_A) ? kPadConfirmBit : 0;
+        return true;
+    }
+    SDL_Joystick* j = slot.joystick;
+    const Uint8 hat = SDL_JoystickNumHats(j) > 0 ? SDL_JoystickGetHat(j, 0) : SDL_HAT_CENTERED;
+    const int16_t x = SDL_JoystickNumAxes(j) > 0 ? SDL_JoystickGetAxis(j, 0) : 0;
+    const int16_t y = SDL_JoystickNumAxes(j) > 1 ? SDL_JoystickGetAxis(j, 1) : 0;
+    out.wXpos = AxisWithDpad(x, hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT);
+    out.wYpos = AxisWithDpad(y, hat & SDL_HAT_UP, hat & SDL_HAT_DOWN);
+    out.wButtons = SDL_JoystickGetButton(j, 1) ? kPadConfirmBit : 0;
+    return true;
+}
+
+}  // namespace pekorin

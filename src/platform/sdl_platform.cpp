@@ -1,0 +1,102 @@
+#include "platform/sdl_platform.h"
+
+#include <cstdio>
+
+#include "app/form.h"
+#include "present/render_window.h"
+
+namespace pekorin {
+
+namespace {
+
+constexpr Uint32 kClientFormat = SDL_PIXELFORMAT_XRGB8888;
+constexpr int kMenuFontPixels = 12;
+
+SDL_Surface* WhiteClientArea() {
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kClientWidth, kClientHeight, 32, kClientFormat);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
+    return s;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const std::string& appDir)
+    : window_(window), renderer_(renderer), audio_(appDir) {
+    if (renderer_)
+        texture_ = SDL_CreateTexture(renderer_, kClientFormat, SDL_TEXTUREACCESS_STREAMING,
+                                     kClientWidth, kClientHeight);
+    client_ = WhiteClientArea();
+    composed_ = WhiteClientArea();
+    menuFont_ = OpenUiFont(kMenuFontPixels);
+    if (!menuFont_) std::fprintf(stderr, "pekorin: no font for the context menu\n");
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (menuFont_) TTF_CloseFont(menuFont_);
+    if (composed_) SDL_FreeSurface(composed_);
+    if (client_) SDL_FreeSurface(client_);
+    if (texture_) SDL_DestroyTexture(texture_);
+}
+
+bool SdlPlatform::KeyDown(Key key) {
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    switch (key) {
+        case Key::Up:
+            return keys[SDL_SCANCODE_UP];
+        case Key::Down:
+            return keys[SDL_SCANCODE_DOWN];
+        case Key::Left:
+            return keys[SDL_SCANCODE_LEFT];
+        case Key::Right:
+            return keys[SDL_SCANCODE_RIGHT];
+        case Key::Enter:
+            return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
+        case Key::LButton:
+            return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    }
+    return false;
+}
+
+TPoint SdlPlatform::Cursor() {
+    // Until the pointer first enters the window it lies outside; once it has left again,
+    // SDL keeps the last position it saw there, which is what the game goes on using.
+    if (SDL_GetMouseFocus() == window_) seenCursor_ = true;
+    if (!seenCursor_) return {-1000, -1000};
+    int x = 0;
+    int y = 0;
+    SDL_GetMouseState(&x, &y);
+    return {x, y};
+}
+
+bool SdlPlatform::ReadPad(int pad, TJoyInfo& out) {
+    return pads_.Read(pad, out);
+}
+
+void SdlPlatform::ShowMessage(const std::string& text) {
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kApplicationTitle, text.c_str(),
+                                 window_) != 0)
+        std::fprintf(stderr, "pekorin: %s\n", text.c_str());
+}
+
+void SdlPlatform::Flip() {
+    if (form_) {
+        if (SDL_Surface* drawn = RenderClientArea(*form_)) {
+            SDL_BlitSurface(drawn, nullptr, client_, nullptr);
+            SDL_FreeSurface(drawn);
+        }
+    }
+    Present();
+}
+
+void SdlPlatform::Present() {
+    if (!renderer_ || !texture_ || !client_ || !composed_) return;
+    SDL_BlitSurface(client_, nullptr, composed_, nullptr);
+    if (popup_ && form_) popup_->Draw(composed_, form_->N1, form_->N2, menuFont_);
+    SDL_UpdateTexture(texture_, nullptr, composed_->pixels, composed_->pitch);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+}  // namespace pekorin

@@ -1,0 +1,61 @@
+// The machine under the game when it runs in a real window: keyboard and mouse state,
+// game pads, sound, music, message boxes and the picture on the screen.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_pads.h"
+#include "platform/sdl_popup.h"
+
+namespace pekorin {
+
+class TForm1;
+
+class SdlPlatform : public Platform {
+  public:
+    SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const std::string& appDir);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // The form whose client area Flip shows, and the context menu drawn over it.
+    void Attach(TForm1* form, const PopupMenu* popup) {
+        form_ = form;
+        popup_ = popup;
+    }
+    PadReader& Pads() { return pads_; }
+    // Shows the last frame again, with the menu as it is now (after the menu changed or
+    // the window was uncovered while no frames run).
+    void Present();
+
+    bool KeyDown(Key key) override;
+    TPoint Cursor() override;
+    bool ReadPad(int pad, TJoyInfo& out) override;
+    void PlayWave(std::string_view name) override { audio_.PlayWave(name); }
+    bool MusicOpen(const std::string& path) override { return audio_.MusicOpen(path); }
+    void MusicPlay() override { audio_.MusicPlay(); }
+    void MusicRewind() override { audio_.MusicRewind(); }
+    void ShowMessage(const std::string& text) override;
+    void Flip() override;
+    uint64_t NowMs() override { return SDL_GetTicks64(); }
+
+  private:
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* client_ = nullptr;    // the last client area the game drew
+    SDL_Surface* composed_ = nullptr;  // the client area with the menu on top
+    TTF_Font* menuFont_ = nullptr;
+    TForm1* form_ = nullptr;
+    const PopupMenu* popup_ = nullptr;
+    PadReader pads_;
+    SdlAudio audio_;
+    bool seenCursor_ = false;
+};
+
+}  // namespace pekorin

@@ -1,0 +1,111 @@
+#include "platform/sdl_popup.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <string>
+
+namespace pekorin {
+
+namespace {
+
+constexpr uint32_t kMenuFace = 0xF0F0F0;
+constexpr uint32_t kMenuFrame = 0x979797;
+constexpr uint32_t kSeparatorLine = 0xBDBDBD;
+constexpr uint32_t kHighlight = 0x91C9F7;
+constexpr SDL_Color kText = {0, 0, 0, 255};
+constexpr SDL_Color kGreyText = {0x6D, 0x6D, 0x6D, 255};
+constexpr int kCheckColumn = 24;
+
+bool Inside(const SDL_Rect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+}
+
+void Fill(SDL_Surface* s, SDL_Rect r, uint32_t rgb) {
+    SDL_FillRect(s, &r, SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+}
+
+void DrawText(SDL_Surface* target, TTF_Font* font, const std::string& text, int x, int centreY,
+              SDL_Color colour, bool alignRight) {
+    if (!font || text.empty()) return;
+    SDL_Surface* t = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
+    if (!t) return;
+    SDL_Rect at{alignRight ? x - t->w : x, centreY - t->h / 2, t->w, t->h};
+    SDL_BlitSurface(t, nullptr, target, &at);
+    SDL_FreeSurface(t);
+}
+
+// A tick drawn from small squares, so that it needs no glyph of the font.
+void DrawCheck(SDL_Surface* target, int x, int centreY, uint32_t rgb) {
+    const int down[] = {0, 1, 2, 3};
+    for (int i : down) Fill(target, {x + i, centreY - 1 + i, 2, 2}, rgb);
+    for (int i = 0; i < 6; ++i) Fill(target, {x + 4 + i, centreY + 1 - i, 2, 2}, rgb);
+}
+
+}  // namespace
+
+void PopupMenu::Open(int x, int y, int clientWidth, int clientHeight) {
+    x_ = std::max(0, std::min(x, clientWidth - kWidth));
+    y_ = std::max(0, std::min(y, clientHeight - kHeight));
+    open_ = true;
+    hoverItem_ = false;
+}
+
+SDL_Rect PopupMenu::SeparatorRow() const {
+    return {x_ + kBorder, y_ + kBorder, kWidth - 2 * kBorder, kSeparatorHeight};
+}
+
+SDL_Rect PopupMenu::ItemRow() const {
+    return {x_ + kBorder, y_ + kBorder + kSeparatorHeight, kWidth - 2 * kBorder, kItemHeight};
+}
+
+PopupMenu::Hit PopupMenu::HitTest(int x, int y) const {
+    if (!open_ || !Inside(Box(), x, y)) return Hit::Outside;
+    if (Inside(ItemRow(), x, y)) return Hit::Item;
+    if (Inside(SeparatorRow(), x, y)) return Hit::Separator;
+    return Hit::Frame;
+}
+
+void PopupMenu::Draw(SDL_Surface* target, const MenuItem& separator, const MenuItem& item,
+                     TTF_Font* font) const {
+    if (!open_ || !target) return;
+    const SDL_Rect box = Box();
+    Fill(target, box, kMenuFrame);
+    Fill(target, {box.x + 1, box.y + 1, box.w - 2, box.h - 2}, kMenuFace);
+
+    if (separator.separator) {
+        const SDL_Rect row = SeparatorRow();
+        Fill(target, {row.x + kCheckColumn, row.y + row.h / 2, row.w - kCheckColumn - 2, 1},
+             kSeparatorLine);
+    }
+
+    const SDL_Rect row = ItemRow();
+    if (hoverItem_ && item.enabled) Fill(target, row, kHighlight);
+    const SDL_Color colour = item.enabled ? kText : kGreyText;
+    const uint32_t tick = item.enabled ? 0x000000 : 0x6D6D6D;
+    const int centreY = row.y + row.h / 2;
+    if (item.checked) DrawCheck(target, row.x + 7, centreY, tick);
+    DrawText(target, font, item.caption, row.x + kCheckColumn + 4, centreY, colour, false);
+    DrawText(target, font, item.shortcut, row.x + row.w - 10, centreY, colour, true);
+}
+
+TTF_Font* OpenUiFont(int pixelSize) {
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    if (!FcInit()) return nullptr;
+    TTF_Font* font = nullptr;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAPGothic"));
+    if (pattern) {
+        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+        FcChar8* file = nullptr;
+        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+            font = TTF_OpenFont(reinterpret_cast<const char*>(file), pixelSize);
+        if (match) FcPatternDestroy(match);
+        FcPatternDestroy(pattern);
+    }
+    return font;
+}
+
+}  // namespace pekorin

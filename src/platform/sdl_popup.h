@@ -1,0 +1,50 @@
+// The context menu PopupMenu1 of the window: a separator and one item, drawn over the
+// client area at the pointer.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "app/controls.h"
+
+namespace pekorin {
+
+class PopupMenu {
+  public:
+    static constexpr int kWidth = 170;
+    static constexpr int kBorder = 3;
+    static constexpr int kSeparatorHeight = 8;
+    static constexpr int kItemHeight = 22;
+    static constexpr int kHeight = 2 * kBorder + kSeparatorHeight + kItemHeight;
+
+    enum class Hit { Outside, Frame, Separator, Item };
+
+    // Opens with its top-left corner at the pointer, moved back inside the client area
+    // where it would stick out.
+    void Open(int x, int y, int clientWidth, int clientHeight);
+    void Close() { open_ = false; }
+    bool IsOpen() const { return open_; }
+
+    SDL_Rect Box() const { return {x_, y_, kWidth, kHeight}; }
+    SDL_Rect SeparatorRow() const;
+    SDL_Rect ItemRow() const;
+    Hit HitTest(int x, int y) const;
+
+    // Remembers the pointer, for the highlight of the item under it.
+    void Hover(int x, int y) { hoverItem_ = HitTest(x, y) == Hit::Item; }
+
+    // Draws the open menu onto the client-area surface; font may be null (no text).
+    void Draw(SDL_Surface* target, const MenuItem& separator, const MenuItem& item,
+              TTF_Font* font) const;
+
+  private:
+    bool open_ = false;
+    bool hoverItem_ = false;
+    int x_ = 0;
+    int y_ = 0;
+};
+
+// The proportional Japanese Gothic at the pixel size wanted, or null if there is none.
+TTF_Font* OpenUiFont(int pixelSize);
+
+}  // namespace pekorin

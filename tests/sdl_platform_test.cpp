@@ -1,0 +1,521 @@
+// The window's platform pieces that need no display: frame pacing, pad readings from
+// virtual pads, the routing of mouse and key events to the form, and the context menu.
+#include <SDL.h>
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fake_platform.h"
+#include "platform/sdl_audio.h"
+#include "platform/sdl_controls.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_pacing.h"
+#include "platform/sdl_pads.h"
+#include "platform/sdl_popup.h"
+
+namespace pekorin {
+namespace {
+
+using testing::TestForm;
+using Kind = InputCommand::Kind;
+
+// ---- Frame pacing ----
+
+TEST(SdlPacing, RunsAtMostOneFrameEvery25MsAndOnlyWithFocus) {
+    struct Case {
+        const char* what;
+        uint64_t now, due;
+        bool focused;
+        bool run;
+        uint64_t nextDue;
+    };
+    const Case cases[] = {
+        {"first frame at once", 0, 0, true, true, 25},
+        {"too early", 24, 25, true, false, 25},
+        {"exactly due", 25, 25, true, true, 50},
+        {"late frames are dropped, not made up", 110, 25, true, true, 135},
+        {"no frames without focus", 110, 25, false, false, 25},
+        {"focus back after a long pause", 9000, 25, true, true, 9025},
+    };
+    for (const Case& c : cases) {
+        const FrameDecision d = DecideFrame(c.now, c.due, c.focused);
+        EXPECT_EQ(d.run, c.run) << c.what;
+        EXPECT_EQ(d.nextDue, c.nextDue) << c.what;
+    }
+}
+
+TEST(SdlPacing, ALateLoopNeverRunsTwoFramesInARow) {
+    // The loop wakes at irregular times; frames must stay 25 ms apart however it wakes.
+    const uint64_t wakes[] = {0, 3, 30, 31, 90, 91, 92, 114, 115, 116, 140, 400, 401};
+    uint64_t due = 0;
+    uint64_t lastRun = 0;
+    bool ranBefore = false;
+    for (uint64_t now : wakes) {
+        const FrameDecision d = DecideFrame(now, due, true);
+        if (d.run) {
+            if (ranBefore) {
+                EXPECT_GE(now - lastRun, kFrameIntervalMs) << "at " << now;
+            }
+            lastRun = now;
+            ranBefore = true;
+        }
+        due = d.nextDue;
+    }
+    EXPECT_EQ(lastRun, 400u);
+}
+
+// ---- Pads ----
+
+TEST(SdlPads, StickAndDpadOnTheGamesScale) {
+    struct Case {
+        int16_t stick;
+        bool towardsMin, towardsMax;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {-32768, false, false, 0}, {32767, false, false, 65535}, {0, false, false, 32768},
+        {-1, false, false, 32767}, {32767, true, false, 0},      {-32768, false, true, 65535},
+        {1000, true, true, 33768},  // both at once cancel out: the stick rules
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AxisWithDpad(c.stick, c.towardsMin, c.towardsMax), c.expected)
+            << c.stick << " " << c.towardsMin << c.towardsMax;
+}
+
+class SdlPadsVirtual : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        reader = std::make_unique<PadReader>();
+    }
+    void TearDown() override {
+        for (SDL_Joystick* j : handles) SDL_JoystickClose(j);
+        reader.reset();
+        while (SDL_NumJoysticks() > 0) SDL_JoystickDetachVirtual(0);
+        SDL_Quit();
+    }
+
+    // A pad the controller code knows (buttons and axes in SDL's controller order) or an
+    // unknown joystick with two axes, a hat and two buttons.
+    SDL_Joystick* Attach(bool knownPad) {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = knownPad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
+        desc.naxes = knownPad ? SDL_CONTROLLER_AXIS_MAX : 2;
+        desc.nbuttons = knownPad ? SDL_CONTROLLER_BUTTON_MAX : 2;
+        desc.nhats = knownPad ? 0 : 1;
+        desc.name = knownPad ? "test pad" : "test stick";
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* j = SDL_JoystickOpen(index);
+        EXPECT_NE(j, nullptr) << SDL_GetError();
+        handles.push_back(j);
+        Pump();
+        return j;
+    }
+
+    void Detach(SDL_Joystick* j) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(j);
+        SDL_JoystickClose(j);
+        std::erase(handles, j);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+        Pump();
+    }
+
+    void Pump() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) reader->HandleEvent(e);
+    }
+
+    std::unique_ptr<PadReader> reader;
+    std::vector<SDL_Joystick*> handles;
+};
+
+TEST_F(SdlPadsVirtual, KnownPadPluggedInReadAndPulledOut) {
+    TJoyInfo info;
+    EXPECT_FALSE(reader->Read(1, info));
+
+    SDL_Joystick* pad = Attach(true);
+    ASSERT_TRUE(SDL_IsGameController(0));
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wXpos, 32768u);
+    EXPECT_EQ(info.wYpos, 32768u);
+    EXPECT_EQ(info.wButtons, 0u);
+    EXPECT_FALSE(reader->Read(2, info));
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wXpos, 65535u);
+    EXPECT_EQ(info.wYpos, 0u);
+    EXPECT_EQ(info.wButtons, kPadConfirmBit);
+
+    // The D-pad overrides the stick; other face buttons are not the confirm button.
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wXpos, 0u);
+    EXPECT_EQ(info.wYpos, 65535u);
+    EXPECT_EQ(info.wButtons, 0u);
+
+    Detach(pad);
+    EXPECT_FALSE(reader->Read(1, info));
+}
+
+TEST_F(SdlPadsVirtual, UnknownJoystickIsReadRawAndPadsMoveUpWhenTheFirstLeaves) {
+    SDL_Joystick* first = Attach(true);
+    SDL_Joystick* stick = Attach(false);
+    TJoyInfo info;
+    ASSERT_TRUE(reader->Read(2, info));
+    EXPECT_EQ(info.wXpos, 32768u);
+
+    SDL_JoystickSetVirtualAxis(stick, 0, -32768);
+    SDL_JoystickSetVirtualAxis(stick, 1, 32767);
+    SDL_JoystickSetVirtualButton(stick, 1, 1);
+    ASSERT_TRUE(reader->Read(2, info));
+    EXPECT_EQ(info.wXpos, 0u);
+    EXPECT_EQ(info.wYpos, 65535u);
+    EXPECT_EQ(info.wButtons, kPadConfirmBit);
+
+    SDL_JoystickSetVirtualButton(stick, 1, 0);
+    SDL_JoystickSetVirtualButton(stick, 0, 1);
+    SDL_JoystickSetVirtualAxis(stick, 0, 0);
+    SDL_JoystickSetVirtualHat(stick, 0, SDL_HAT_RIGHTUP);
+    ASSERT_TRUE(reader->Read(2, info));
+    EXPECT_EQ(info.wXpos, 65535u);
+    EXPECT_EQ(info.wYpos, 0u);
+    EXPECT_EQ(info.wButtons, 0u) << "button index 0 is not the confirm button";
+
+    Detach(first);
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wXpos, 65535u) << "the raw joystick is now pad 1";
+    EXPECT_FALSE(reader->Read(2, info));
+}
+
+// ---- Routing mouse and keys to the form ----
+
+SDL_Event MouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Motion(int x, int y) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event KeyDown(SDL_Keycode key, Uint16 mod) {
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+// A full click: the commands of the press and of the release together.
+std::vector<InputCommand> Click(InputRouter& router, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    std::vector<InputCommand> out = router.Route(MouseButton(SDL_MOUSEBUTTONDOWN, button, x, y));
+    for (const InputCommand& c : router.Route(MouseButton(SDL_MOUSEBUTTONUP, button, x, y)))
+        out.push_back(c);
+    return out;
+}
+
+InputCommand SurfacePress(int button, int x, int y) {
+    return {Kind::SurfacePress, "", button, x, y};
+}
+InputCommand ClickOn(const char* name) {
+    return {Kind::Click, name, kMouseLeft, 0, 0};
+}
+
+TEST(SdlInput, LeftClicksReachTheControlOnTop) {
+    struct Case {
+        const char* what;
+        std::function<void(TForm1&)> setup;
+        int x, y;
+        std::vector<InputCommand> expected;
+    };
+    auto none = [](TForm1&) {};
+    const Case cases[] = {
+        {"surface", none, 100, 100, {SurfacePress(kMouseLeft, 100, 60)}},
+        {"surface, first pixel", none, 0, 40, {SurfacePress(kMouseLeft, 0, 0)}},
+        {"surface, last pixel", none, 648, 480, {SurfacePress(kMouseLeft, 648, 440)}},
+        {"right of the surface", none, 649, 100, {}},
+        {"header label above the surface", none, 100, 39, {}},
+        {"track bar covers the surface", none, 300, 420, {}},
+        {"caption of a track bar covers it", none, 40, 450, {}},
+        {"hidden track bar uncovers it",
+         [](TForm1& f) { f.Hand1.visible = false; },
+         300,
+         420,
+         {SurfacePress(kMouseLeft, 300, 380)}},
+        {"back-to-title button", none, 30, 500, {ClickOn("SpeedButton1")}},
+        {"disabled button", [](TForm1& f) { f.SpeedButton1.enabled = false; }, 30, 500, {}},
+        {"hidden button", [](TForm1& f) { f.joybutton1.visible = false; }, 190, 615, {}},
+        {"player 2 device button", none, 60, 615, {ClickOn("joyButton2")}},
+        {"player 1 device button", none, 190, 615, {ClickOn("joybutton1")}},
+    };
+    for (const Case& c : cases) {
+        TestForm t;
+        c.setup(t.form);
+        InputRouter router(t.form);
+        EXPECT_EQ(Click(router, c.x, c.y), c.expected) << c.what;
+        EXPECT_FALSE(router.Popup().IsOpen()) << c.what;
+    }
+}
+
+TEST(SdlInput, FlatButtonActsOnlyWhenLetGoOverItself) {
+    TestForm t;
+    InputRouter router(t.form);
+    EXPECT_TRUE(router.Route(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 500)).empty());
+    EXPECT_TRUE(router.Route(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 600)).empty());
+    // A press elsewhere let go over the button is no click either.
+    router.Route(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 700, 600));
+    EXPECT_TRUE(router.Route(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 500)).empty());
+}
+
+TEST(SdlInput, TrackBarFollowsClickAndDragWithinItsRange) {
+    TestForm t;
+    Control& bar = t.form.Hand1;
+    InputRouter router(t.form);
+    const int leftEnd = bar.left + kTrackBarInset;
+    const int rightEnd = bar.left + bar.width - kTrackBarInset;
+
+    router.Route(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, leftEnd, 420));
+    EXPECT_EQ(bar.position, bar.min);
+    router.Route(Motion(rightEnd, 420));
+    EXPECT_EQ(bar.position, bar.max);
+    router.Route(Motion(rightEnd + 300, 600));  // far outside: clamped
+    EXPECT_EQ(bar.position, bar.max);
+    router.Route(Motion(leftEnd - 300, 0));
+    EXPECT_EQ(bar.position, bar.min);
+    router.Route(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, leftEnd, 420));
+    router.Route(Motion(rightEnd, 420));
+    EXPECT_EQ(bar.position, bar.min) << "moves after letting go do not drag";
+    EXPECT_EQ(t.form.hand2.position, 3) << "the other bar is untouched";
+}
+
+TEST(SdlInput, TrackBarPositionNearestToThePoint) {
+    TestForm t;
+    const Control& bar = t.form.hand2;  // 1 … 5, a step every 31 pixels
+    const int start = bar.left + kTrackBarInset;
+    const int channel = bar.width - 2 * kTrackBarInset;
+    const int step = channel / (bar.max - bar.min);
+    EXPECT_EQ(TrackBarPositionAt(bar, start), bar.min);
+    EXPECT_EQ(TrackBarPositionAt(bar, start + channel), bar.max);
+    EXPECT_EQ(TrackBarPositionAt(bar, start + channel / 2), (bar.min + bar.max) / 2);
+    EXPECT_EQ(TrackBarPositionAt(bar, start + step + step / 2 - 1), bar.min + 1);
+    EXPECT_EQ(TrackBarPositionAt(bar, start + step + step / 2 + 1), bar.min + 2);
+    EXPECT_EQ(TrackBarPositionAt(bar, bar.left), bar.min);
+    EXPECT_EQ(TrackBarPositionAt(bar, bar.left + bar.width), bar.max);
+}
+
+TEST(SdlInput, RightPressOpensTheMenuAndStillReachesTheSurface) {
+    TestForm t;
+    InputRouter router(t.form);
+    EXPECT_EQ(Click(router, 100, 100, SDL_BUTTON_RIGHT),
+              std::vector<InputCommand>{SurfacePress(kMouseRight, 100, 60)});
+    EXPECT_TRUE(router.Popup().IsOpen());
+
+    TestForm t2;
+    InputRouter elsewhere(t2.form);
+    EXPECT_TRUE(Click(elsewhere, 750, 600, SDL_BUTTON_RIGHT).empty());
+    EXPECT_TRUE(elsewhere.Popup().IsOpen()) << "the menu opens anywhere in the window";
+
+    TestForm t3;
+    InputRouter middle(t3.form);
+    EXPECT_EQ(Click(middle, 10, 50, SDL_BUTTON_MIDDLE),
+              std::vector<InputCommand>{SurfacePress(kMouseMiddle, 10, 10)});
+    EXPECT_FALSE(middle.Popup().IsOpen());
+}
+
+TEST(SdlInput, OpenMenuTakesTheNextPress) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        Uint8 button;
+        bool onItem;
+        std::vector<InputCommand> expected;
+    };
+    const Case cases[] = {
+        {"left on the enabled item", true, SDL_BUTTON_LEFT, true, {ClickOn("N2")}},
+        {"left on the disabled item", false, SDL_BUTTON_LEFT, true, {}},
+        {"right on the item", true, SDL_BUTTON_RIGHT, true, {}},
+        {"left outside, over the surface", true, SDL_BUTTON_LEFT, false, {}},
+    };
+    for (const Case& c : cases) {
+        TestForm t;
+        t.form.N2.enabled = c.enabled;
+        InputRouter router(t.form);
+        Click(router, 300, 200, SDL_BUTTON_RIGHT);
+        ASSERT_TRUE(router.Popup().IsOpen()) << c.what;
+        const SDL_Rect item = router.Popup().ItemRow();
+        const int x = c.onItem ? item.x + 5 : 600;
+        const int y = c.onItem ? item.y + item.h / 2 : 400;
+        EXPECT_EQ(Click(router, x, y, c.button), c.expected) << c.what;
+        EXPECT_FALSE(router.Popup().IsOpen()) << c.what;
+    }
+}
+
+TEST(SdlInput, EscapeClosesTheMenuAndCtrlZIsTheShortcut) {
+    TestForm t;
+    InputRouter router(t.form);
+    Click(router, 300, 200, SDL_BUTTON_RIGHT);
+    EXPECT_TRUE(router.Route(KeyDown(SDLK_ESCAPE, KMOD_NONE)).empty());
+    EXPECT_FALSE(router.Popup().IsOpen());
+
+    const InputCommand ctrlZ{Kind::CtrlZ, "", kMouseLeft, 0, 0};
+    EXPECT_EQ(router.Route(KeyDown(SDLK_z, KMOD_LCTRL)), std::vector<InputCommand>{ctrlZ});
+    EXPECT_EQ(router.Route(KeyDown(SDLK_z, KMOD_RCTRL)), std::vector<InputCommand>{ctrlZ});
+    EXPECT_TRUE(router.Route(KeyDown(SDLK_z, KMOD_NONE)).empty());
+    EXPECT_TRUE(router.Route(KeyDown(SDLK_x, KMOD_LCTRL)).empty());
+}
+
+TEST(SdlInput, HandPointerOnlyOverTheUncoveredSurface) {
+    TestForm t;
+    InputRouter router(t.form);
+    EXPECT_TRUE(router.OverSurface(100, 100));
+    EXPECT_FALSE(router.OverSurface(300, 420));  // Hand1
+    EXPECT_FALSE(router.OverSurface(700, 100));
+    t.form.Hand1.visible = false;
+    EXPECT_TRUE(router.OverSurface(300, 420));
+}
+
+// ---- Context menu ----
+
+TEST(SdlPopup, StaysInsideTheClientAreaAndHitTestsItsRows) {
+    PopupMenu menu;
+    EXPECT_EQ(menu.HitTest(10, 10), PopupMenu::Hit::Outside) << "closed";
+
+    struct Case {
+        int x, y;
+        int boxX, boxY;
+    };
+    const Case places[] = {
+        {100, 100, 100, 100},
+        {844, 636, 845 - PopupMenu::kWidth, 637 - PopupMenu::kHeight},
+        {844, 10, 845 - PopupMenu::kWidth, 10},
+    };
+    for (const Case& p : places) {
+        menu.Open(p.x, p.y, 845, 637);
+        const SDL_Rect box = menu.Box();
+        EXPECT_EQ(box.x, p.boxX);
+        EXPECT_EQ(box.y, p.boxY);
+        const SDL_Rect item = menu.ItemRow();
+        const SDL_Rect sep = menu.SeparatorRow();
+        EXPECT_EQ(menu.HitTest(item.x, item.y), PopupMenu::Hit::Item);
+        EXPECT_EQ(menu.HitTest(item.x + item.w - 1, item.y + item.h - 1), PopupMenu::Hit::Item);
+        EXPECT_EQ(menu.HitTest(sep.x + sep.w / 2, sep.y + sep.h / 2), PopupMenu::Hit::Separator);
+        EXPECT_EQ(menu.HitTest(box.x, box.y), PopupMenu::Hit::Frame);
+        EXPECT_EQ(menu.HitTest(box.x + box.w, item.y), PopupMenu::Hit::Outside);
+        EXPECT_EQ(menu.HitTest(item.x, box.y + box.h), PopupMenu::Hit::Outside);
+        EXPECT_EQ(menu.HitTest(box.x - 1, item.y), PopupMenu::Hit::Outside);
+    }
+    menu.Close();
+    EXPECT_EQ(menu.HitTest(menu.ItemRow().x, menu.ItemRow().y), PopupMenu::Hit::Outside);
+}
+
+TEST(SdlPopup, DrawsCheckAndGreyText) {
+    // The drawn item must tell checked from unchecked and enabled from greyed.
+    TestForm t;
+    PopupMenu menu;
+    menu.Open(0, 0, 845, 637);
+    TTF_Font* font = OpenUiFont(12);
+    auto draw = [&](bool checked, bool enabled) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 60, 32, SDL_PIXELFORMAT_XRGB8888);
+        t.form.N2.checked = checked;
+        t.form.N2.enabled = enabled;
+        menu.Draw(s, t.form.N1, t.form.N2, font);
+        std::vector<Uint32> px(static_cast<Uint32*>(s->pixels),
+                               static_cast<Uint32*>(s->pixels) + s->w * s->h);
+        SDL_FreeSurface(s);
+        return px;
+    };
+    const auto plain = draw(false, true);
+    EXPECT_NE(draw(true, true), plain);
+    if (font) {
+        EXPECT_NE(draw(false, false), plain);
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+    FcFini();
+}
+
+// ---- Sound ----
+
+std::string WriteTinyMidi() {
+    // One note of a quarter second, format 0.
+    const unsigned char bytes[] = {'M', 'T', 'h', 'd',  0,   0,   0, 6,    0,    0,  0, 1,
+                                   0,   96,  'M', 'T',  'r', 'k', 0, 0,    0,    12, 0, 0x90,
+                                   60,  100, 48,  0x80, 60,  0,   0, 0xFF, 0x2F, 0};
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "pekorin_sdl_test.mid").string();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    return path;
+}
+
+// Tests never need a real sound card; the environment's choice still wins.
+void StartSdlWithoutSoundCard() {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    ASSERT_EQ(SDL_Init(0), 0);
+}
+
+TEST(SdlAudioTest, MissingFilesStaySilentAndNeverFail) {
+    StartSdlWithoutSoundCard();
+    {
+        SdlAudio audio("/nonexistent/");
+        audio.PlayWave("死亡1");
+        audio.PlayWave("no such sound");
+        EXPECT_FALSE(audio.MusicOpen("/nonexistent/bgm/menu.mid"));
+        audio.MusicPlay();
+        audio.MusicRewind();
+    }
+    {
+        SdlAudio noFont("/nonexistent/", "/nonexistent/font.sf2");
+        EXPECT_FALSE(noFont.MusicOpen(WriteTinyMidi()));
+        noFont.MusicPlay();
+        noFont.MusicRewind();
+    }
+    SDL_Quit();
+}
+
+TEST(SdlAudioTest, TuneOpensPlaysAndRewinds) {
+    if (!std::filesystem::exists(kSoundFontPath)) GTEST_SKIP() << "no soundfont";
+    StartSdlWithoutSoundCard();
+    {
+        SdlAudio audio("/nonexistent/");
+        ASSERT_TRUE(audio.HasDevice());
+        ASSERT_TRUE(audio.MusicOpen(WriteTinyMidi()));
+        audio.MusicPlay();
+        EXPECT_TRUE(Mix_PlayingMusic());
+        audio.MusicRewind();
+        EXPECT_TRUE(Mix_PlayingMusic()) << "a rewound tune plays on from its start";
+        EXPECT_FALSE(audio.MusicOpen("/nonexistent/x.mid"));
+        EXPECT_FALSE(Mix_PlayingMusic()) << "opening another tune stops the old one";
+    }
+    SDL_Quit();
+}
+
+}  // namespace
+}  // namespace pekorin
