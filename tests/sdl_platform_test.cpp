@@ -12,11 +12,11 @@
 
 #include "fake_platform.h"
 #include "platform/sdl_audio.h"
-#include "platform/sdl_controls.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_pads.h"
 #include "platform/sdl_popup.h"
+#include "present/control_geometry.h"
 
 namespace pekorin {
 namespace {
@@ -297,8 +297,8 @@ TEST(SdlInput, TrackBarFollowsClickAndDragWithinItsRange) {
     TestForm t;
     Control& bar = t.form.Hand1;
     InputRouter router(t.form);
-    const int leftEnd = bar.left + kTrackBarInset;
-    const int rightEnd = bar.left + bar.width - kTrackBarInset;
+    const int leftEnd = TrackBarValueX(bar, bar.min);
+    const int rightEnd = TrackBarValueX(bar, bar.max);
 
     router.Route(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, leftEnd, 420));
     EXPECT_EQ(bar.position, bar.min);
@@ -312,21 +312,6 @@ TEST(SdlInput, TrackBarFollowsClickAndDragWithinItsRange) {
     router.Route(Motion(rightEnd, 420));
     EXPECT_EQ(bar.position, bar.min) << "moves after letting go do not drag";
     EXPECT_EQ(t.form.hand2.position, 3) << "the other bar is untouched";
-}
-
-TEST(SdlInput, TrackBarPositionNearestToThePoint) {
-    TestForm t;
-    const Control& bar = t.form.hand2;  // 1 … 5, a step every 31 pixels
-    const int start = bar.left + kTrackBarInset;
-    const int channel = bar.width - 2 * kTrackBarInset;
-    const int step = channel / (bar.max - bar.min);
-    EXPECT_EQ(TrackBarPositionAt(bar, start), bar.min);
-    EXPECT_EQ(TrackBarPositionAt(bar, start + channel), bar.max);
-    EXPECT_EQ(TrackBarPositionAt(bar, start + channel / 2), (bar.min + bar.max) / 2);
-    EXPECT_EQ(TrackBarPositionAt(bar, start + step + step / 2 - 1), bar.min + 1);
-    EXPECT_EQ(TrackBarPositionAt(bar, start + step + step / 2 + 1), bar.min + 2);
-    EXPECT_EQ(TrackBarPositionAt(bar, bar.left), bar.min);
-    EXPECT_EQ(TrackBarPositionAt(bar, bar.left + bar.width), bar.max);
 }
 
 TEST(SdlInput, RightPressOpensTheMenuAndStillReachesTheSurface) {

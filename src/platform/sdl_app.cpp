@@ -6,8 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fstream>
+#include <memory>
 
 #include "app/form.h"
+#include "app/trace.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_platform.h"
@@ -44,8 +47,8 @@ struct SdlSession {
 
 class WindowLoop {
   public:
-    WindowLoop(TForm1& form, SdlPlatform& platform, GameWindow& window)
-        : form_(form), platform_(platform), window_(window), input_(form) {
+    WindowLoop(TForm1& form, SdlPlatform& platform, GameWindow& window, TraceWriter* trace)
+        : form_(form), platform_(platform), window_(window), input_(form), trace_(trace) {
         platform_.Attach(&form_, &input_.Popup());
         focused_ = window_.HasFocus();
     }
@@ -60,8 +63,11 @@ class WindowLoop {
             nextDue_ = d.nextDue;
             if (d.run) {
                 form_.Guarded([&] { form_.DXTimer1Timer(); });
-                // trace hook: one frame has completed.
-                form_.log.Clear();
+                ++framesRun_;
+                if (trace_)
+                    trace_->WriteFrame(form_, framesRun_);
+                else
+                    form_.log.Clear();
             } else {
                 SDL_Delay(1);
             }
@@ -120,6 +126,8 @@ class WindowLoop {
     bool handShown_ = false;
     bool menuChanged_ = false;
     uint64_t nextDue_ = 0;
+    TraceWriter* trace_ = nullptr;
+    int64_t framesRun_ = 0;
 };
 
 }  // namespace
@@ -147,9 +155,21 @@ int RunWindow(const Options& options, const std::string& appDir) {
         platform.ShowMessage(e.what());
     }
 
+    // A trace of real play, for replays and bug reports.
+    std::ofstream traceFile;
+    std::unique_ptr<TraceWriter> trace;
+    if (options.trace) {
+        traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            std::fprintf(stderr, "pekorin: cannot write the trace %s\n", options.trace->c_str());
+            return 1;
+        }
+        trace = std::make_unique<TraceWriter>(traceFile);
+    }
+
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    WindowLoop(form, platform, window).Run();
+    WindowLoop(form, platform, window, trace.get()).Run();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
 

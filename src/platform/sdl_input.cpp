@@ -1,6 +1,6 @@
 #include "platform/sdl_input.h"
 
-#include "platform/sdl_controls.h"
+#include "present/control_geometry.h"
 
 namespace pekorin {
 
@@ -27,7 +27,7 @@ std::vector<InputCommand> InputRouter::Route(const SDL_Event& event) {
         case SDL_MOUSEMOTION:
             popup_.Hover(event.motion.x, event.motion.y);
             if (dragging_ && dragging_->visible)
-                dragging_->SetPosition(TrackBarPositionAt(*dragging_, event.motion.x));
+                dragging_->SetPosition(TrackBarValueAt(*dragging_, event.motion.x));
             return {};
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE) popup_.Close();
@@ -67,7 +67,7 @@ std::vector<InputCommand> InputRouter::Press(const SDL_MouseButtonEvent& e) {
     if (IsFlatButton(c) && c->enabled) pressed_ = c;
     if (c && c->kind == ControlKind::TrackBar && c->enabled) {
         dragging_ = c;
-        c->SetPosition(TrackBarPositionAt(*c, e.x));
+        c->SetPosition(TrackBarValueAt(*c, e.x));
     }
     return out;
 }

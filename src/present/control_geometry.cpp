@@ -32,4 +32,10 @@ int TrackBarValueAt(const Control& c, int clientX) {
     return value < c.min ? c.min : (value > c.max ? c.max : value);
 }
 
+Control* ControlAt(const std::vector<Control*>& controls, int x, int y) {
+    for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+        if ((*it)->visible && Contains(**it, x, y)) return *it;
+    return nullptr;
+}
+
 }  // namespace pekorin

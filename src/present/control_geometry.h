@@ -2,6 +2,8 @@
 // numbers and the window layer hit-tests by them, so a click lands where the eye sees.
 #pragma once
 
+#include <vector>
+
 #include "app/controls.h"
 
 namespace pekorin {
@@ -22,5 +24,8 @@ bool Contains(const Control& control, int x, int y);
 int TrackBarValueX(const Control& control, int value);
 // The value whose tick is nearest to clientX, within the bar's range.
 int TrackBarValueAt(const Control& control, int clientX);
+// The visible control on top at client point (x, y), or nullptr. Later controls of the
+// list lie above earlier ones, so the track bars and their captions cover the surface.
+Control* ControlAt(const std::vector<Control*>& controls, int x, int y);
 
 }  // namespace pekorin
