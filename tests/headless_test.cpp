@@ -1,6 +1,8 @@
 // The executable itself, run headless as a test, a bot or a replay would run it.
+#include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -291,6 +293,37 @@ TEST(HeadlessTest, ScreenshotOfAFrameThatNeverRanIsAnError) {
     EXPECT_EQ(run.result.status, 1);
     EXPECT_NE(run.result.errors.find("late.png"), std::string::npos) << run.result.errors;
     EXPECT_EQ(run.trace.size(), 2u);
+}
+
+// The screenshot is the whole client area as the player sees it. The second flame's
+// near-white background must vanish: the grass below shows through at its corner.
+TEST(HeadlessTest, ScreenshotShowsTheGrassThroughTheFlamesBackground) {
+    ScriptRun run("1 press 10 280\n", {"--frames", "8", "--screenshot", "8:shot.png"});
+    ASSERT_EQ(run.result.status, 0) << run.result.errors;
+    ASSERT_EQ(run.trace.size(), 8u);
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, "shot.png"));
+    ASSERT_EQ(image.width, 845u);
+    ASSERT_EQ(image.height, 637u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    fs::remove("shot.png");
+
+    // Two-player match, tick 8: the second flame stands at (200 - 18, 60 - 5) on the field.
+    SDL_Surface* grass = SDL_LoadBMP((run.dir + "img/DXbig/1.bmp").c_str());
+    ASSERT_NE(grass, nullptr);
+    SDL_Surface* grassRgb = SDL_ConvertSurfaceFormat(grass, SDL_PIXELFORMAT_RGB24, 0);
+    const int fx = 182, fy = 55;
+    const uint8_t* want = static_cast<uint8_t*>(grassRgb->pixels) + fy * grassRgb->pitch + 3 * fx;
+    const uint8_t* got = rgb.data() + ((fy + 40) * 845 + fx) * 3;
+    EXPECT_EQ(got[0], want[0]);
+    EXPECT_EQ(got[1], want[1]);
+    EXPECT_EQ(got[2], want[2]);
+    SDL_FreeSurface(grassRgb);
+    SDL_FreeSurface(grass);
 }
 
 std::vector<std::string> PipeArgs(const std::string& dir, const std::string& frames) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/labels.h"
+#include "asset_fixture.h"
 #include "fake_platform.h"
 
 namespace pekorin {
@@ -272,6 +273,39 @@ TEST(TitleMenu, BackButtonOnTheTitleChangesNothing) {
     EXPECT_TRUE(t.s.TitleShown);
     EXPECT_EQ(t.s.MenuCursor, 1);
     EXPECT_EQ(t.s.PlayerX, 20);
+}
+
+// The comment picture of the highlighted item goes under the three item pictures, and
+// none shows while the left button is held.
+TEST(MenuDrawing, CommentUnderTheItemsUnlessTheLeftButtonIsHeld) {
+    struct Case {
+        int cursor;
+        bool leftHeld;
+        std::vector<std::string> drawn;
+    };
+    const std::vector<std::string> items = {"メニュー1", "メニュー2", "メニュー3"};
+    auto with = [&](const char* comment) {
+        std::vector<std::string> v{comment};
+        v.insert(v.end(), items.begin(), items.end());
+        return v;
+    };
+    const Case cases[] = {
+        {0, false, items},
+        {1, false, with("メニュー影1")},
+        {2, false, with("メニュー影2")},
+        {3, false, with("メニュー影3")},
+        {2, true, items},
+    };
+    for (const Case& c : cases) {
+        TestForm t;
+        t.form.catalogue.Load(testing::SharedTestAssets());
+        t.form.backBuffer = SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 32,
+                                                           SDL_PIXELFORMAT_XRGB8888);
+        t.s.MenuCursor = c.cursor;
+        t.platform.keys[Key::LButton] = c.leftHeld;
+        DrawMenu(t.form);
+        EXPECT_EQ(t.form.log.pictures, c.drawn) << "cursor " << c.cursor;
+    }
 }
 
 }  // namespace

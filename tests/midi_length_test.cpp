@@ -110,22 +110,24 @@ TEST(MidiLength, RejectsWhatIsNotAPlayableMidiFile) {
     }
 }
 
-// The tunes that ship with the game are meant to last 30 to 90 seconds each.
-TEST(MidiLength, ShippedTunesHaveAPlayingLength) {
+// The tunes that ship with the game: their length is their bars at their tempo, which
+// the loop check relies on to rewind at the right moment.
+TEST(MidiLength, ShippedTunesLastTheirBarsAtTheirTempo) {
+    struct Tune {
+        const char* name;
+        int bars;
+        int bpm;
+    };
+    const Tune tunes[] = {{"menu.mid", 24, 90}, {"vs.mid", 32, 140}, {"non.mid", 32, 170}};
     const fs::path bgm = fs::path(PEKORIN_SOURCE_DIR) / "assets" / "bgm";
-    int checked = 0;
-    for (const char* name : {"menu.mid", "vs.mid", "non.mid"}) {
-        const fs::path path = bgm / name;
-        if (!fs::exists(path)) continue;
-        SCOPED_TRACE(name);
-        std::ifstream in(path, std::ios::binary);
+    for (const Tune& tune : tunes) {
+        SCOPED_TRACE(tune.name);
+        std::ifstream in(bgm / tune.name, std::ios::binary);
+        ASSERT_TRUE(in) << "missing " << (bgm / tune.name);
         const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const int64_t length = MidiLengthMs(bytes);
-        EXPECT_GE(length, 30000);
-        EXPECT_LE(length, 90000);
-        ++checked;
+        const double expectedMs = tune.bars * 4 * 60000.0 / tune.bpm;
+        EXPECT_NEAR(static_cast<double>(MidiLengthMs(bytes)), expectedMs, 0.5);
     }
-    if (checked == 0) GTEST_SKIP() << "no tunes under " << bgm;
 }
 
 }  // namespace
