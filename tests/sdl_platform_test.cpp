@@ -17,6 +17,7 @@
 #include "platform/sdl_pads.h"
 #include "platform/sdl_popup.h"
 #include "present/control_geometry.h"
+#include "present/fonts.h"
 
 namespace pekorin {
 namespace {
@@ -424,7 +425,7 @@ TEST(SdlPopup, DrawsCheckAndGreyText) {
     TestForm t;
     PopupMenu menu;
     menu.Open(0, 0, 845, 637);
-    TTF_Font* font = OpenUiFont(12);
+    TTF_Font* font = ControlFont(12, false, false);
     auto draw = [&](bool checked, bool enabled) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 60, 32, SDL_PIXELFORMAT_XRGB8888);
         t.form.N2.checked = checked;
@@ -437,12 +438,8 @@ TEST(SdlPopup, DrawsCheckAndGreyText) {
     };
     const auto plain = draw(false, true);
     EXPECT_NE(draw(true, true), plain);
-    if (font) {
-        EXPECT_NE(draw(false, false), plain);
-        TTF_CloseFont(font);
-    }
-    TTF_Quit();
-    FcFini();
+    ASSERT_NE(font, nullptr) << "the control font must be installed";
+    EXPECT_NE(draw(false, false), plain);
 }
 
 // ---- Sound ----

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/form.h"
+#include "present/fonts.h"
 #include "present/render_window.h"
 
 namespace pekorin {
@@ -28,12 +29,11 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const std::
                                      kClientWidth, kClientHeight);
     client_ = WhiteClientArea();
     composed_ = WhiteClientArea();
-    menuFont_ = OpenUiFont(kMenuFontPixels);
+    menuFont_ = ControlFont(kMenuFontPixels, false, false);
     if (!menuFont_) std::fprintf(stderr, "pekorin: no font for the context menu\n");
 }
 
 SdlPlatform::~SdlPlatform() {
-    if (menuFont_) TTF_CloseFont(menuFont_);
     if (composed_) SDL_FreeSurface(composed_);
     if (client_) SDL_FreeSurface(client_);
     if (texture_) SDL_DestroyTexture(texture_);

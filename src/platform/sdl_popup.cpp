@@ -1,7 +1,5 @@
 #include "platform/sdl_popup.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <string>
 
@@ -87,25 +85,6 @@ void PopupMenu::Draw(SDL_Surface* target, const MenuItem& separator, const MenuI
     if (item.checked) DrawCheck(target, row.x + 7, centreY, tick);
     DrawText(target, font, item.caption, row.x + kCheckColumn + 4, centreY, colour, false);
     DrawText(target, font, item.shortcut, row.x + row.w - 10, centreY, colour, true);
-}
-
-TTF_Font* OpenUiFont(int pixelSize) {
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-    if (!FcInit()) return nullptr;
-    TTF_Font* font = nullptr;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAPGothic"));
-    if (pattern) {
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcChar8* file = nullptr;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-            font = TTF_OpenFont(reinterpret_cast<const char*>(file), pixelSize);
-        if (match) FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
-    }
-    return font;
 }
 
 }  // namespace pekorin

@@ -44,7 +44,4 @@ class PopupMenu {
     int y_ = 0;
 };
 
-// The proportional Japanese Gothic at the pixel size wanted, or null if there is none.
-TTF_Font* OpenUiFont(int pixelSize);
-
 }  // namespace pekorin
