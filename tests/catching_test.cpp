@@ -188,6 +188,22 @@ TEST_F(Revival, OnlyInTheMeadowAndOnlyInTheOrdinaryMatches) {
     }
 }
 
+// The push-apart sees the pair as the revival has just left it: both alive.
+TEST_F(Revival, ARevivedPairIsPushedApartInTheSameStep) {
+    for (int corpse : {0, 1}) {
+        SetUp();
+        LayCorpse(corpse, 340, 140);
+        Place(1 - corpse, 350, 160);
+        t.s.Critters[1].ClearDirs = 4;
+        for (TCritter& c : t.s.Critters) c.VX = c.VY = 0;
+        PairwiseStep(t.form, 1);
+        EXPECT_EQ(t.s.Caught, 0) << "corpse " << corpse;
+        const TCritter& a = t.s.Critters[0];
+        const TCritter& b = t.s.Critters[1];
+        EXPECT_TRUE(a.VX != 0 || a.VY != 0 || b.VX != 0 || b.VY != 0) << "corpse " << corpse;
+    }
+}
+
 // Two overlapping critters get pushed apart only when both are idle and alike.
 TEST(PushApartStep, NeedsTwoIdleCrittersBothAliveOrBothDead) {
     struct Case {

@@ -66,6 +66,40 @@ INSTANTIATE_TEST_SUITE_P(Modes, ClockFirstFrame,
                                            FirstFrameCase{Mode::Versus, 41, 273, "1639"},
                                            FirstFrameCase{Mode::Hundred, 20, 133, "799"}));
 
+// One clock frame from a given Elapsed: the seconds round up, the bar rounds down, and
+// reaching the limit exactly is not yet the end.
+struct CountdownCase {
+    int elapsedBefore;
+    int elapsedAfter;
+    bool timeUp;
+    int seconds;
+    int barWidth;
+};
+
+class ClockCountdown : public ::testing::TestWithParam<CountdownCase> {};
+
+TEST_P(ClockCountdown, ShowsTheTicksLeft) {
+    const CountdownCase& c = GetParam();
+    TestForm t;
+    StartMatch(t, Mode::Solo);
+    t.s.Elapsed = c.elapsedBefore;
+    ClockFrame(t);
+    EXPECT_EQ(t.s.Elapsed, c.elapsedAfter);
+    EXPECT_EQ(t.s.TimeUp, c.timeUp);
+    EXPECT_EQ(t.form.Label3.caption, TimeText(c.seconds));
+    EXPECT_EQ(t.form.Label4.width, c.barWidth);
+    EXPECT_EQ(t.s.TimeLeftText, std::to_string(1640 - c.elapsedAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ticks, ClockCountdown,
+    ::testing::Values(
+        // 1600 ticks left are exactly 40 s, 1599 still show 40.
+        CountdownCase{39, 40, false, 40, 266}, CountdownCase{40, 41, false, 40, 266},
+        CountdownCase{1598, 1599, false, 2, 6}, CountdownCase{1599, 1600, false, 1, 6},
+        CountdownCase{1633, 1634, false, 1, 1}, CountdownCase{1634, 1635, false, 1, 0},
+        CountdownCase{1639, 1640, false, 0, 0}, CountdownCase{1640, 1641, true, 0, 0}));
+
 TEST(Clock, HurryTurnsTheBarRedAtOnceAndRaisesTheTopStepTheFrameAfter) {
     for (Mode mode : {Mode::Solo, Mode::Versus}) {
         TestForm t;

@@ -196,6 +196,8 @@ TEST_F(Walls, PushThePlayerOutOfTheSideItCameIn) {
         {wallX + wallW - 3, midY, wallX + wallW, midY},
         // More than two steps deep: no side claims it.
         {209, wallY - 32 + 7, 209, wallY - 32 + 7},
+        // At the corner the top side goes first; once on top, the left side sees no overlap.
+        {wallX - 32 + 3, wallY - 32 + 3, wallX - 32 + 3, wallY - 32},
     };
     for (const Case& c : cases) {
         t.s.PlayerX = c.x;
@@ -204,6 +206,27 @@ TEST_F(Walls, PushThePlayerOutOfTheSideItCameIn) {
         WallPass(t.s, 0);
         EXPECT_EQ(t.s.PlayerX, c.expectX) << c.x << "," << c.y;
         EXPECT_EQ(t.s.PlayerY, c.expectY) << c.x << "," << c.y;
+    }
+}
+
+// Only walls push the player out, and they do so whether the critter of the pass is alive
+// or a corpse.
+TEST_F(Walls, OnlyWallRecordsStopThePlayer) {
+    for (bool dead : {false, true}) {
+        critter().Dead = dead;
+        // Two small walls and the big wall stop it; the fire and the net do not.
+        const bool stops[5] = {true, true, true, false, false};
+        for (int k = 0; k < 5; ++k) {
+            const TFieldObject& o = t.s.FieldObjects[k];
+            const bool wall = stops[k];
+            const int inX = o.X - 32 + 3, atY = o.Y + 10;
+            t.s.PlayerX = inX;
+            t.s.PlayerY = atY;
+            t.s.PlayerStep = 3;
+            WallPass(t.s, 0);
+            EXPECT_EQ(t.s.PlayerX, wall ? o.X - 32 : inX) << "record " << k << " dead " << dead;
+            EXPECT_EQ(t.s.PlayerY, atY) << "record " << k << " dead " << dead;
+        }
     }
 }
 
@@ -236,6 +259,8 @@ TEST_F(Walls, CritterSlidesAlongTheSideItHits) {
         {wallX - 28, 300, 2, 1, wallX - 32, 300, 0, 3},
         {wallX - 28, 300, 2, 0, wallX - 32, 300, 2, 0},
         {wallX + wallW - 4, 300, -2, -1, wallX + wallW, 300, 0, -3},
+        // The corner, as for the player: put on top, then clear of the left side.
+        {wallX - 32 + 3, wallY - 32 + 3, 1, 1, wallX - 32 + 3, wallY - 32, 2, 0},
     };
     for (const Case& c : cases) {
         critter().X = c.x;

@@ -136,6 +136,39 @@ INSTANTIATE_TEST_SUITE_P(
                    {"799", "5", "4", "3", "2", "1", "0", "0", "0", "0"},
                    0}));
 
+struct SoloInsertCase {
+    Solo before;
+    int elapsed;  // six critters: the score is half the ticks left
+    Solo after;
+    int place;  // 0-based, -1 when the score does not enter
+};
+
+class SoloInsert : public ::testing::TestWithParam<SoloInsertCase> {};
+
+TEST_P(SoloInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
+    const SoloInsertCase& c = GetParam();
+    TestForm t;
+    StartMatch(t, false, 6);
+    t.s.SoloTable = c.before;
+    ClearAt(t, c.elapsed);
+    EnterScores(t.form);
+    EXPECT_EQ(t.s.SoloTable, c.after);
+    const Control* labels[] = {&t.form.alranking1, &t.form.alranking2, &t.form.alranking3};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(labels[k]->color == clYellow, k == c.place) << "label " << k;
+    for (const Control* label : t.form.RankingLabels) EXPECT_EQ(label->color, clBtnFace);
+    EXPECT_EQ(t.s.SoloRecordMade, c.place >= 0);
+    EXPECT_EQ(t.s.SoloEntryPending, c.place < 0);
+    EXPECT_FALSE(t.s.HundredRecordMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SoloInsert,
+    ::testing::Values(SoloInsertCase{{"300", "200", "100"}, 1040, {"300", "300", "200"}, 1},
+                      SoloInsertCase{{"300", "200", "100"}, 1240, {"300", "200", "200"}, 2},
+                      SoloInsertCase{{"300", "200", "100"}, 1438, {"300", "200", "101"}, 2},
+                      SoloInsertCase{{"300", "200", "100"}, 1440, {"300", "200", "100"}, -1}));
+
 TEST(Scores, LifetimeGrowsOnceWhenTheScoreDoesNotEnter) {
     TestForm t;
     StartMatch(t, false, 6);
