@@ -376,6 +376,63 @@ TEST(HeadlessTest, PipeReportsABadLineWhenItIsRead) {
     fs::remove_all(dir);
 }
 
+// A score file whose first line is not the game's own: only a save replaces it.
+const char* kForeignRankFile =
+    "not ours\r\n790\r\n700\r\n650\r\n600\r\n500\r\n400\r\n300\r\n200\r\n150\r\n"
+    "100\r\n520\r\n320\r\n200\r\n100\r\n-1\r\n-1\r\n";
+// "{書き換えちゃだめよん}" in CP932.
+const char* kOwnHeading =
+    "\x7b\x8f\x91\x82\xab\x8a\xb7\x82\xa6\x82\xbf\x82\xe1\x82\xbe\x82\xdf\x82\xe6\x82\xf1\x7d";
+
+std::vector<std::string> RankLines(const std::string& dir) {
+    std::vector<std::string> lines = Lines(ReadFile(dir + "Rank.txt"));
+    for (std::string& line : lines)
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+    return lines;
+}
+
+TEST(HeadlessTest, DeviceSwitchIsSavedBeforeTheNextFrame) {
+    const std::string dir = DataDirForTests();
+    WriteFile(dir + "Rank.txt", kForeignRankFile);
+    Process game(PipeArgs(dir, "3"));
+    game.Send("2 click joybutton1\n3 nop\n");
+    std::string line;
+    for (int frame = 1; frame <= 2; ++frame) ASSERT_TRUE(game.ReadLine(line));
+    // The run still waits for input: only the switch itself can have saved.
+    const std::vector<std::string> saved = RankLines(dir);
+    ASSERT_EQ(saved.size(), 17u);
+    EXPECT_EQ(saved[0], kOwnHeading);
+    EXPECT_EQ(saved[15], "1");
+    EXPECT_EQ(saved[16], "-1");
+    EXPECT_EQ(saved[11], "520");
+    game.CloseInput();
+    game.ReadAllLines();
+    EXPECT_EQ(game.Wait(), 0) << game.Errors();
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessTest, StopSignalWhileWaitingForInputSavesAndEnds) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string dir = DataDirForTests();
+        WriteFile(dir + "Rank.txt", kForeignRankFile);
+        Process game(PipeArgs(dir, "1000"));
+        game.Send("2 nop\n");
+        std::string line;
+        ASSERT_TRUE(game.ReadLine(line));
+        EXPECT_EQ(RankLines(dir).at(0), "not ours");
+        game.Signal(signal);
+        game.ReadAllLines();
+        EXPECT_EQ(game.Wait(), 0) << game.Errors();
+        const std::vector<std::string> saved = RankLines(dir);
+        ASSERT_EQ(saved.size(), 17u);
+        EXPECT_EQ(saved[0], kOwnHeading);
+        EXPECT_EQ(saved[1], "790");
+        EXPECT_EQ(saved[14], "100");
+        fs::remove_all(dir);
+    }
+}
+
 TEST(HeadlessTest, TerminationStopsAfterTheCurrentFrame) {
     const std::string dir = DataDirForTests();
     Process game(

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "store/rank_title.h"
 
 namespace pekorin {
 namespace {
@@ -200,6 +201,20 @@ TEST_F(RankFiles, DamagedFilesKeepWhatWasReadAndReportOnce) {
         EXPECT_EQ(s().RankNames.size(), c.titlesRead ? 2u : 0u);
         EXPECT_EQ(s().RankFileNeedsBackup, c.rankValuesRead < 16);
     }
+}
+
+TEST_F(RankFiles, ThresholdThatIsNoNumberStillLeavesEveryTitleNamed) {
+    Put("Rank.txt", ExampleRankFile());
+    Put("level.txt",
+        Join({"titles", "3", "thresholds", "900", "lots", "100", "names", "A", "B", "C"}));
+    StartUp();
+    EXPECT_EQ(messages(), std::vector<std::string>{kDamageMessage});
+    EXPECT_EQ(s().RankThresholds, (std::vector<std::string>{"900", "lots", "100"}));
+    EXPECT_EQ(s().RankNames, (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FALSE(s().RankFileNeedsBackup);
+    // 520 passes only the last threshold, and that title has its name.
+    ShowRankTitle(t_->form);
+    EXPECT_EQ(t_->form.nowranking.caption, "格付 ：C");
 }
 
 TEST_F(RankFiles, UnknownDeviceFallsBackToMouseAndKeyboard) {

@@ -224,6 +224,10 @@ TEST(TraceTest, LineHoldsEveryVariableAndControl) {
         EXPECT_EQ((*json)["visible"].boolean, c->visible);
         EXPECT_EQ(json->Find("position") != nullptr, c->kind == ControlKind::TrackBar);
     }
+    const JsonValue* player = controls.Find("BGM1");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ((*player)["width"].Int(), 253);
+    EXPECT_FALSE((*player)["visible"].boolean);
     EXPECT_EQ(controls["alranking2"]["color"].text, "#FFFF00");
     EXPECT_EQ(controls["Label2"]["color"].text, "#F0F0F0");
     EXPECT_EQ(controls["Hand1"]["position"].Int(), 9);

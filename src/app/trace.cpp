@@ -63,6 +63,9 @@ class JsonObject {
     bool first_ = true;
 };
 
+// BGM1's place on the window: 392, 232, 253 × 30.
+constexpr int kMediaPlayerWidth = 253;
+
 std::string ColourText(uint32_t rgb) {
     char text[8];
     std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
@@ -118,6 +121,14 @@ void WriteControls(std::string& out, TForm1& form) {
         o.Int("width", c->width);
         o.Bool("visible", c->visible);
         if (c->kind == ControlKind::TrackBar) o.Int("position", c->position);
+    }
+    // The media player sits on the window too, hidden for good; it has no text.
+    {
+        JsonObject player(controls.Key("BGM1"));
+        player.Text("caption", "");
+        player.Text("color", ColourText(clBtnFace));
+        player.Int("width", kMediaPlayerWidth);
+        player.Bool("visible", false);
     }
     JsonObject n2(controls.Key(form.N2.name));
     n2.Text("caption", form.N2.caption);

@@ -56,9 +56,13 @@ void ReadLevel(LineReader& in, GameState& s) {
     s.RankNames.assign(count, std::string());
     s.RankThresholds.assign(count, std::string());
     in.Skip();
-    for (std::string& threshold : s.RankThresholds) threshold = in.IntegerText();
+    // A threshold that is no number never qualifies, so the names after it are still
+    // read: stopping there would leave titles without a name to show.
+    for (std::string& threshold : s.RankThresholds) threshold = in.Text();
     in.Skip();
     for (std::string& name : s.RankNames) name = in.Text();
+    for (const std::string& threshold : s.RankThresholds)
+        if (!ParseInteger(threshold)) throw FileDamage("not a number: " + threshold);
 }
 
 // -1 (mouse, keyboard) or 1 (game pad); anything else would leave the player without a
