@@ -47,6 +47,9 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--screenshot", "5"}, "bad value '5' for --screenshot"},
         {{"--screenshot", "5:"}, "bad value '5:' for --screenshot"},
         {{"--screenshot", ":a.png"}, "bad value ':a.png' for --screenshot"},
+        {{"--script", "s.txt"}, "need --headless"},
+        {{"--frames", "10", "--trace", "t.jsonl"}, "need --headless"},
+        {{"--screenshot", "5:a.png"}, "need --headless"},
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args.front());

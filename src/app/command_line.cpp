@@ -82,6 +82,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             return CommandLineResult::Error;
         }
     }
+    // A real window is played by hand: a script, a frame count or screenshots would be
+    // silently ignored there, which is worse than saying so.
+    if (!options.headless && (options.script || options.frames || !options.screenshots.empty())) {
+        error = "--script, --frames and --screenshot need --headless";
+        return CommandLineResult::Error;
+    }
     return CommandLineResult::Run;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "app/form.h"
@@ -158,7 +159,9 @@ int RunWindow(const Options& options, const std::string& appDir) {
     // A trace of real play, for replays and bug reports.
     std::ofstream traceFile;
     std::unique_ptr<TraceWriter> trace;
-    if (options.trace) {
+    if (options.trace && *options.trace == "-") {
+        trace = std::make_unique<TraceWriter>(std::cout);
+    } else if (options.trace) {
         traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
         if (!traceFile) {
             std::fprintf(stderr, "pekorin: cannot write the trace %s\n", options.trace->c_str());
