@@ -154,6 +154,72 @@ TEST(CritterBehaviour, HundredCrittersNeitherKeepTheirDistanceNorRescue) {
     }
 }
 
+TEST(CritterBehaviour, HerdKeepsItsDistanceOnlyFarFromThePlayer) {
+    // Critter 1 never stands left of or above critter 0, so a push sends 0 left and up.
+    struct Case {
+        const char* name;
+        int x0, y0, x1, y1;
+        bool dead0, dead1, rescuing1;
+        int playerX, playerY;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {"far from the player", 500, 350, 510, 360, false, false, false, 50, 50, true},
+        {"first critter near the player", 500, 350, 510, 360, false, false, false, 450, 300, false},
+        {"only the second near the player", 500, 350, 510, 360, false, false, false, 635, 300,
+         true},
+        {"second one rescuing", 500, 350, 510, 360, false, false, true, 50, 50, false},
+        {"first one dead", 500, 350, 510, 360, true, false, false, 50, 50, false},
+        {"second one dead", 500, 350, 510, 360, false, true, false, 50, 50, true},
+        {"spacing boxes only touch", 100, 100, 332, 100, false, false, false, 600, 400, false},
+        {"spacing boxes share a pixel", 100, 100, 331, 100, false, false, false, 600, 400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestForm t;
+        StartSoloMatch(t.s, 2, false);
+        Place(t.s.Critters[0], c.x0, c.y0, c.dead0);
+        Place(t.s.Critters[1], c.x1, c.y1, c.dead1);
+        t.s.Critters[1].Rescuing = c.rescuing1;
+        t.s.PlayerX = c.playerX;
+        t.s.PlayerY = c.playerY;
+        DecideFrame(t.form);
+        const long double push = c.pushed ? 2.0L : 0.0L;
+        EXPECT_EQ(t.s.Critters[0].VX, -push);
+        EXPECT_EQ(t.s.Critters[0].VY, -push);
+        EXPECT_EQ(t.s.Critters[1].VX, push);
+        EXPECT_EQ(t.s.Critters[1].VY, push);
+    }
+}
+
+TEST(CritterBehaviour, CritterNearThePlayerFetchesAMeadowCorpseUnlessScared) {
+    struct Case {
+        const char* name;
+        bool scared;
+        int corpseX, corpseY;
+        bool rescuing;
+    };
+    const Case cases[] = {
+        {"calm, corpse in the meadow", false, 340, 140, true},
+        {"scared, corpse in the meadow", true, 340, 140, false},
+        // Near the player, a corpse still on its way is no reason to leave.
+        {"calm, corpse on its way", false, 600, 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestForm t;
+        StartSoloMatch(t.s, 2, false);
+        t.s.PlayerX = 250;
+        t.s.PlayerY = 300;
+        Place(t.s.Critters[0], 200, 300);  // inside the rescue box
+        t.s.Critters[0].Scared = c.scared;
+        Place(t.s.Critters[1], c.corpseX, c.corpseY, true);
+        t.s.Caught = 1;
+        DecideFrame(t.form);
+        EXPECT_EQ(t.s.Critters[0].Rescuing, c.rescuing);
+    }
+}
+
 TEST(CritterBehaviour, ScaredNearThePlayerUntilOutsideTheReleaseBox) {
     // The player stands at (300, 300): near box from (250, 250), release box from (220, 220).
     struct Case {

@@ -57,5 +57,34 @@ TEST_F(FrameTest, CtrlZRightAfterAChoiceMakesTheNextFrameATitleFrame) {
     EXPECT_EQ(form.log.music, (std::vector<std::string>{"open bgm/menu.mid", "play"}));
 }
 
+TEST_F(FrameTest, PointerOverAnItemHoldsTheHighlightAgainstTheKeys) {
+    platform.cursor = {100, 40 + 260};  // the pointer on item 3
+    form.DXTimer1Timer();
+    ASSERT_EQ(form.state.MenuCursor, 3);
+    platform.keys[Key::Up] = true;
+    form.DXTimer1Timer();
+    EXPECT_EQ(form.state.MenuCursor, 3);
+}
+
+TEST_F(FrameTest, ScaredCritterRunsFromThePlayerFrameAfterFrame) {
+    form.DXTimer1Timer();
+    form.DXDraw1MouseDown(0, 10, 30);  // item 1
+    ASSERT_TRUE(form.state.SoloPlay);
+    // The rest of the herd far off in a corner; critter 0 right beside the player.
+    for (TCritter& c : form.state.Critters) {
+        c.X = 600;
+        c.Y = 400;
+    }
+    TCritter& near = form.state.Critters[0];
+    near.X = form.state.PlayerX + 45;
+    near.Y = form.state.PlayerY;
+    const int startX = near.X;
+    // The flight built up in one frame's pass moves it early in the next.
+    for (int frame = 0; frame < 3; ++frame) form.DXTimer1Timer();
+    EXPECT_TRUE(near.Scared);
+    EXPECT_GT(near.X, startX + 3);
+    EXPECT_EQ(near.Y, form.state.PlayerY);
+}
+
 }  // namespace
 }  // namespace pekorin

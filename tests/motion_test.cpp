@@ -85,6 +85,61 @@ TEST(CritterMotion, MoveLimitsTruncatesAndKeepsSignedFractions) {
     }
 }
 
+TEST(CritterMotion, HeldFlagsPushDiagonallyOrAlongOneAxisZeroingTheOther) {
+    // Starting from (0.5, 0.25) with Speed 4: h = 0.707 × 4 = 2.828.
+    struct Case {
+        const char* word;
+        long double vx, vy;
+    };
+    const long double h = 0.707L * 4.0L;
+    const Case cases[] = {
+        {"左上", 0.5L - h, 0.25L - h}, {"右上", 0.5L + h, 0.25L - h}, {"左下", 0.5L - h, 0.25L + h},
+        {"右下", 0.5L + h, 0.25L + h}, {"上", 0.0L, 0.25L - 4.0L},    {"下", 0.0L, 0.25L + 4.0L},
+        {"左", 0.5L - 4.0L, 0.0L},     {"右", 0.5L + 4.0L, 0.0L},     {"stops", 0.0L, 0.0L},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        GameState s = OneCritter(4.0);
+        s.TitleShown = true;
+        SteerCritter(s, c.word, 0);
+        s.Critters[0].VX = 0.5L;
+        s.Critters[0].VY = 0.25L;
+        PushByDirections(s, 0);
+        EXPECT_EQ(s.Critters[0].VX, c.vx);
+        EXPECT_EQ(s.Critters[0].VY, c.vy);
+    }
+}
+
+TEST(CritterMotion, DirectionIntoAnEdgeIsDroppedWithinSpeedPixelsOfIt) {
+    // Speed 4.2 is not a whole number: a position 4 pixels from an edge is in the zone.
+    struct Case {
+        const char* word;
+        int x, y;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"上", 300, 4, true},          {"上", 300, 5, false},
+        {"下", 300, H - 32 - 4, true}, {"下", 300, H - 32 - 5, false},
+        {"左", 4, 200, true},          {"左", 5, 200, false},
+        {"右", W - 32 - 4, 200, true}, {"右", W - 32 - 5, 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.word << " at " << c.x << "," << c.y);
+        GameState s = OneCritter(4.2);
+        s.TitleShown = true;
+        TCritter& k = s.Critters[0];
+        k.X = c.x;
+        k.Y = c.y;
+        SteerCritter(s, c.word, 0);
+        KeepOnSurface(s, 0, W, H);
+        CountClearDirs(s, 0);
+        EXPECT_EQ(k.ClearDirs, c.dropped ? 4 : 3);
+        // Inside the surface nothing is put back.
+        EXPECT_EQ(k.X, c.x);
+        EXPECT_EQ(k.Y, c.y);
+    }
+}
+
 TEST(CritterMotion, EdgesPutTheCritterBackAndTurnItsMotionAlongTheEdge) {
     struct Case {
         const char* edge;

@@ -60,6 +60,44 @@ TEST(PlayerCharacter, HoldingADirectionAcceleratesUpToOneAboveTheTopStep) {
     }
 }
 
+TEST(PlayerCharacter, EachDirectionMovesItsOwnAxisOnlyWhileItMayMove) {
+    struct Case {
+        const char* name;
+        Key key;
+        int pad2X, pad2Y;
+        TCanMove can;
+        int dx, dy;
+    };
+    const TCanMove all{true, true, true, true};
+    const Case cases[] = {
+        {"Up", Key::Up, 0, 0, all, 0, -2},
+        {"Down", Key::Down, 0, 0, all, 0, 2},
+        {"Left", Key::Left, 0, 0, all, -2, 0},
+        {"Right", Key::Right, 0, 0, all, 2, 0},
+        {"pad up", Key::Enter, 0, -1, all, 0, -2},
+        {"pad down", Key::Enter, 0, 1, all, 0, 2},
+        {"pad left", Key::Enter, -1, 0, all, -2, 0},
+        {"Up barred", Key::Up, 0, 0, {false, true, true, true}, 0, 0},
+        {"Down barred", Key::Down, 0, 0, {true, false, true, true}, 0, 0},
+        {"Left barred", Key::Left, 0, 0, {true, true, false, true}, 0, 0},
+        {"Right barred", Key::Right, 0, 0, {true, true, true, false}, 0, 0},
+        {"Up with only up free", Key::Up, 0, 0, {true, false, false, false}, 0, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestForm t;
+        StartMatch(t);
+        t.s.P2Device = 1;
+        t.s.PlayerCanMove = c.can;
+        t.platform.keys[c.key] = true;
+        t.s.Pad2X = c.pad2X;
+        t.s.Pad2Y = c.pad2Y;
+        WalkPlayer(t.form);
+        EXPECT_EQ(t.s.PlayerX - 100, c.dx);
+        EXPECT_EQ(t.s.PlayerY - 200, c.dy);
+    }
+}
+
 TEST(PlayerCharacter, KeyAndPadTwoPointingTheSameWayCancel) {
     struct Case {
         const char* name;
