@@ -16,10 +16,17 @@
 #include "platform/frame_runner.h"
 #include "platform/script.h"
 #include "platform/scripted_platform.h"
+#include "present/fonts.h"
 
 namespace pekorin {
 
 namespace {
+
+// The cached fonts go first: the font library frees nothing of theirs when it stops.
+void StopFonts() {
+    CloseControlFonts();
+    TTF_Quit();
+}
 
 volatile std::sig_atomic_t stopRequested = 0;
 
@@ -125,7 +132,7 @@ int RunHeadless(const Options& options, const std::string& appDir) {
         form->FormCreate(options.seed ? *options.seed : ClockSeed());
     } catch (const std::exception& e) {
         PrintError(e.what());
-        if (screenshots) TTF_Quit();
+        if (screenshots) StopFonts();
         return 1;
     }
 
@@ -158,7 +165,7 @@ int RunHeadless(const Options& options, const std::string& appDir) {
         }
     }
     form.reset();
-    if (screenshots) TTF_Quit();
+    if (screenshots) StopFonts();
     return status;
 }
 

@@ -45,20 +45,28 @@ std::string ControlFontPath() {
 
 namespace {
 
-// Open fonts by (height, bold, italic); closed when the program ends.
+// Open fonts by (height, bold, italic); closed before the font library stops or when the
+// program ends.
 struct FontCache {
     std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts;
-    ~FontCache() {
+    void CloseAll() {
         // After TTF_Quit the faces are gone with the library; closing them again would crash.
-        if (!TTF_WasInit()) return;
-        for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        if (TTF_WasInit())
+            for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        fonts.clear();
     }
+    ~FontCache() { CloseAll(); }
 };
+
+FontCache cache;
 
 }  // namespace
 
+void CloseControlFonts() {
+    cache.CloseAll();
+}
+
 TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic) {
-    static FontCache cache;
     const auto key = std::make_tuple(pixelHeight, bold, italic);
     if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;

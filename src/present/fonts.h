@@ -12,5 +12,7 @@ std::string ControlFontPath();
 // The font at a character height in pixels with bold and italic synthesised; owned by the
 // cache and kept for the program's life. nullptr with SDL_GetError set when it cannot open.
 TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic);
+// Closes every cached font; call it before TTF_Quit.
+void CloseControlFonts();
 
 }  // namespace pekorin

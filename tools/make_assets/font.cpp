@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,39 +9,18 @@
 #include <memory>
 #include <stdexcept>
 
+#include "present/fonts.h"
+
 namespace art {
 namespace {
-
-constexpr const char* kKnownFontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
-
-std::string findFontFile() {
-    std::string path = kKnownFontPath;
-    if (!FcInit()) return path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("IPAPGothic"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    if (match) {
-        FcChar8* family = nullptr;
-        FcChar8* file = nullptr;
-        // Any other family would change the look of every title, so only accept the real one.
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            std::string(reinterpret_cast<const char*>(family)) == "IPAPGothic")
-            path = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return path;
-}
 
 TTF_Font* fontAt(int pointSize) {
     static std::map<int, std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>> fonts;
     static const std::string path = [] {
         if (!TTF_WasInit() && TTF_Init() != 0)
             throw std::runtime_error(std::string("TTF_Init: ") + TTF_GetError());
-        return findFontFile();
+        // The same face as the window's controls, found the same way.
+        return pekorin::ControlFontPath();
     }();
     auto it = fonts.find(pointSize);
     if (it == fonts.end()) {
