@@ -1,8 +1,11 @@
 #include "platform/headless_app.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +35,15 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStopSignal(int) {
     stopRequested = 1;
+    // A signal that comes just before the pipe is read again would otherwise wait for the
+    // next line for ever: from now on standard input is at its end.
+    const int saved = errno;
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing >= 0) {
+        dup2(nothing, STDIN_FILENO);
+        close(nothing);
+    }
+    errno = saved;
 }
 
 // Without SA_RESTART, so that a read from a pipe that waits for the next line gives up.
