@@ -206,6 +206,41 @@ TEST_F(DrawFrameTest, FireFlickersWithTheTickAndWallsAndNetGoOnTop) {
     }
 }
 
+// Every layer of the field overlaps the next one; where two overlap, the later covers the
+// earlier: meadow, fire, critters by index, player, then walls and net by index.
+TEST_F(DrawFrameTest, EachLayerCoversTheOnesBeforeIt) {
+    s.MeadowX = 100;
+    s.MeadowY = 100;
+    s.FieldObjects[0] = {150, 150, 40, 40, fkFire};  // the first flame is drawn at (132, 152)
+    s.FieldObjects[1] = {175, 190, 80, 80, fkNet};
+    s.FieldObjects[2] = {180, 195, 50, 53, fkSmallWall};
+    s.Critters.assign(2, TCritter{});
+    s.Critters[0].X = 140;
+    s.Critters[0].Y = 160;
+    s.Critters[1].X = 150;
+    s.Critters[1].Y = 170;
+    s.Critters[1].VY = 1.0L;  // a different sprite, so the two can be told apart
+    s.PlayerX = 160;
+    s.PlayerY = 180;
+    Frame();
+    struct Spot {
+        const char* what;
+        int x, y;
+        uint32_t colour;
+    };
+    const Spot spots[] = {
+        {"meadow over the background", 101, 101, ColourOf("DXyaku", "草原")},
+        {"fire over the meadow", 133, 153, ColourOf("DXyaku", "火1")},
+        {"critter over the fire", 141, 161, SpriteColour(8)},
+        {"later critter over the earlier", 151, 171, SpriteColour(2)},
+        {"player over the critters", 161, 181, ColourOf("DXTama", "たまちゃん1")},
+        {"net over the player", 176, 191, ColourOf("DXyaku", "網")},
+        {"later wall over the earlier net", 181, 196, ColourOf("DXyaku", "壁小")},
+        {"background outside them all", 99, 99, ColourOf("DXbig", "背景")},
+    };
+    for (const Spot& spot : spots) EXPECT_EQ(At(spot.x, spot.y), spot.colour) << spot.what;
+}
+
 TEST_F(DrawFrameTest, ResultPicturesOnlyInAMatch) {
     struct Case {
         const char* what;
