@@ -11,6 +11,7 @@
 #include "app/json_text.h"
 #include "fake_platform.h"
 #include "json_reader.h"
+#include "present/render_window.h"
 
 namespace pekorin {
 namespace {
@@ -220,7 +221,10 @@ TEST(TraceTest, LineHoldsEveryVariableAndControl) {
         const JsonValue* json = controls.Find(c->name);
         ASSERT_NE(json, nullptr);
         EXPECT_EQ((*json)["caption"].text, c->caption);
-        EXPECT_EQ((*json)["width"].Int(), c->width);
+        if (c->autoSize)
+            EXPECT_EQ((*json)["width"].Int(), ShownWidth(*c));
+        else
+            EXPECT_EQ((*json)["width"].Int(), c->width);
         EXPECT_EQ((*json)["visible"].boolean, c->visible);
         EXPECT_EQ(json->Find("position") != nullptr, c->kind == ControlKind::TrackBar);
     }
@@ -275,6 +279,23 @@ TEST(TraceTest, WriterPutsOneLinePerFrameAndEmptiesTheFrameLog) {
     EXPECT_EQ(two["sounds"].items[0].text, "死亡2");
     EXPECT_TRUE(two["music"].items.empty());
     EXPECT_TRUE(two["pictures"].items.empty());
+}
+
+// A label that fits its text reports the width it takes on the screen, which follows the
+// text; fixed-size controls keep theirs.
+TEST(TraceTest, SelfSizingLabelsReportTheWidthOfTheirText) {
+    testing::TestForm t;
+    auto widthOf = [&](const char* name) {
+        return ParseLine(TraceLine(t.form, 1))["controls"][name]["width"].Int();
+    };
+    t.form.nowranking.caption = "格付 ：見習い";
+    const auto shortWidth = widthOf("nowranking");
+    t.form.nowranking.caption = "格付 ：見習いハンターのそのまた見習い";
+    const auto longWidth = widthOf("nowranking");
+    EXPECT_GT(shortWidth, 0);
+    EXPECT_GT(longWidth, shortWidth);
+    t.form.Label3.caption = "短い";
+    EXPECT_EQ(widthOf("Label3"), 505);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/form.h"
 #include "app/json_text.h"
+#include "present/render_window.h"
 
 namespace pekorin {
 
@@ -118,7 +119,7 @@ void WriteControls(std::string& out, TForm1& form) {
         JsonObject o(controls.Key(c->name));
         o.Text("caption", c->caption);
         o.Text("color", ColourText(c->color));
-        o.Int("width", c->width);
+        o.Int("width", ShownWidth(*c));
         o.Bool("visible", c->visible);
         if (c->kind == ControlKind::TrackBar) o.Int("position", c->position);
     }

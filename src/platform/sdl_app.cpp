@@ -134,6 +134,10 @@ class WindowLoop {
 }  // namespace
 
 int RunWindow(const Options& options, const std::string& appDir) {
+    // From the start: a stop asked for while the window is still being set up ends the
+    // game the same orderly way, scores saved.
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
     SdlSession sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "pekorin: cannot start SDL: %s\n", SDL_GetError());
@@ -170,8 +174,6 @@ int RunWindow(const Options& options, const std::string& appDir) {
         trace = std::make_unique<TraceWriter>(traceFile);
     }
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
     WindowLoop(form, platform, window, trace.get()).Run();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);

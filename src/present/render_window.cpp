@@ -134,4 +134,14 @@ SDL_Surface* RenderClientArea(TForm1& form) {
     return out;
 }
 
+int ShownWidth(const Control& control) {
+    if (!control.autoSize) return control.width;
+    if (control.caption.empty()) return 0;
+    TTF_Font* font = ControlFont(control.fontHeight, control.bold, control.italic);
+    int width = 0;
+    if (!font || TTF_SizeUTF8(font, control.caption.c_str(), &width, nullptr) != 0)
+        return control.width;
+    return width;
+}
+
 }  // namespace pekorin

@@ -7,9 +7,13 @@
 namespace pekorin {
 
 class TForm1;
+struct Control;
 
 // Returns a new 845 × 637 surface (the caller frees it), or nullptr with SDL_GetError set.
 SDL_Surface* RenderClientArea(TForm1& form);
+// The width a control takes on the screen: a label that sizes itself to its text is as
+// wide as its caption in its font (its stored width when no font can be had).
+int ShownWidth(const Control& control);
 // Writes the surface to a PNG file; false on failure.
 bool SavePng(SDL_Surface* surface, const char* path);
 

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Plays the real window on a virtual X server: it opens centred with a client area of
+# 845 × 637, held keys reach the game and choose a mode, and a stop signal saves the scores.
+# Usage: window_smoke.sh PEKORIN_EXECUTABLE ASSET_DIR
+set -euo pipefail
+
+# Inside the virtual X server: start the game, look at its window, hold two keys, stop it.
+if [ "${1:-}" = "--inside" ]; then
+    exe=$2
+    work=$3
+    SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work" --seed 1 --trace "$work/trace.jsonl" \
+        2>"$work/errors.txt" &
+    game=$!
+    window=$(timeout 20 xdotool search --sync --pid "$game" | tail -1)
+    xwininfo -id "$window" >"$work/geometry.txt"
+    sleep 0.5
+    for key in Down Return; do
+        xdotool keydown "$key"
+        sleep 0.25
+        xdotool keyup "$key"
+        sleep 0.25
+    done
+    sleep 0.5
+    kill -TERM "$game"
+    wait "$game"
+    exit
+fi
+
+exe=$1
+assets=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$work"/
+printf 'not ours\r\n' >"$work/Rank.txt"
+
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" ||
+    { cat "$work/errors.txt" >&2; echo "window smoke: the game did not end cleanly" >&2; exit 1; }
+
+fail() {
+    echo "window smoke: $*" >&2
+    cat "$work/errors.txt" >&2 || true
+    exit 1
+}
+grep -q "Width: 845" "$work/geometry.txt" || fail "client width is not 845"
+grep -q "Height: 637" "$work/geometry.txt" || fail "client height is not 637"
+grep -q "Absolute upper-left X:  217" "$work/geometry.txt" || fail "not centred across"
+grep -q "Absolute upper-left Y:  193" "$work/geometry.txt" || fail "not centred down"
+grep -q '"TitleShown":true' "$work/trace.jsonl" || fail "no title frame"
+grep -q '"SoloPlay":true' "$work/trace.jsonl" || fail "Down and Enter did not start a match"
+grep -q '"music":\["open bgm/vs.mid","play"\]' "$work/trace.jsonl" || fail "no match tune"
+# CP932 for the game's own first line of Rank.txt: the save on the stop signal happened.
+[ "$(head -c 1 "$work/Rank.txt")" = "{" ] || fail "Rank.txt was not saved on SIGTERM"
+[ "$(wc -l <"$work/Rank.txt")" -eq 17 ] || fail "Rank.txt does not have 17 lines"
+echo "window smoke: ok"
