@@ -8,7 +8,10 @@ set -euo pipefail
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
     work=$3
-    SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work" --seed 1 --trace "$work/trace.jsonl" \
+    # The display's own libraries (D-Bus, GL) keep some memory to the end; the leak check
+    # of our code is the headless tests' job.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work" --seed 1 --trace "$work/trace.jsonl" \
         2>"$work/errors.txt" &
     game=$!
     window=$(timeout 20 xdotool search --sync --pid "$game" | tail -1)
@@ -31,7 +34,9 @@ assets=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$work"/
-printf 'not ours\r\n' >"$work/Rank.txt"
+# A sound score file whose first line (never read) is not the game's own: the save on the
+# stop signal is seen when the game's own line comes back.
+{ printf 'saved by hand\r\n'; tail -n +2 "$assets/Rank.txt"; } >"$work/Rank.txt"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" ||
     { cat "$work/errors.txt" >&2; echo "window smoke: the game did not end cleanly" >&2; exit 1; }
