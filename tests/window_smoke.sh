@@ -16,7 +16,12 @@ if [ "${1:-}" = "--inside" ]; then
     game=$!
     window=$(timeout 20 xdotool search --sync --pid "$game" | tail -1)
     xwininfo -id "$window" >"$work/geometry.txt"
-    sleep 0.5
+    # Keys count only once frames run, after start-up has loaded everything.
+    for _ in $(seq 200); do
+        [ -s "$work/trace.jsonl" ] && break
+        sleep 0.1
+    done
+    sleep 0.3
     for key in Down Return; do
         xdotool keydown "$key"
         sleep 0.25
