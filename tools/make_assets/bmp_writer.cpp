@@ -4,20 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "little_endian.h"
+
 namespace art {
-namespace {
-
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-}  // namespace
 
 std::vector<uint8_t> encodeBmp(const Image& img, int bitsPerPixel) {
     if (bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24)
