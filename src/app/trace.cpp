@@ -12,6 +12,18 @@ namespace pekorin {
 
 namespace {
 
+template <typename Items, typename WriteItem>
+void WriteArray(std::string& out, const Items& items, WriteItem write) {
+    out += '[';
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first) out += ',';
+        first = false;
+        write(out, item);
+    }
+    out += ']';
+}
+
 // Writes the members of one JSON object, commas and all.
 class JsonObject {
   public:
@@ -36,27 +48,13 @@ class JsonObject {
 
     template <typename Strings>
     void Texts(std::string_view name, const Strings& values) {
-        std::string& out = Key(name);
-        out += '[';
-        bool first = true;
-        for (const auto& v : values) {
-            if (!first) out += ',';
-            first = false;
-            AppendJsonString(out, v);
-        }
-        out += ']';
+        WriteArray(Key(name), values,
+                   [](std::string& out, const auto& v) { AppendJsonString(out, v); });
     }
 
     void Bools(std::string_view name, std::initializer_list<bool> values) {
-        std::string& out = Key(name);
-        out += '[';
-        bool first = true;
-        for (bool v : values) {
-            if (!first) out += ',';
-            first = false;
-            out += v ? "true" : "false";
-        }
-        out += ']';
+        WriteArray(Key(name), values,
+                   [](std::string& out, bool v) { out += v ? "true" : "false"; });
     }
 
   private:
@@ -99,18 +97,6 @@ void WriteFieldObject(std::string& out, const TFieldObject& f) {
     o.Int("Width", f.Width);
     o.Int("Height", f.Height);
     o.Int("Kind", f.Kind);
-}
-
-template <typename Items, typename WriteItem>
-void WriteArray(std::string& out, const Items& items, WriteItem write) {
-    out += '[';
-    bool first = true;
-    for (const auto& item : items) {
-        if (!first) out += ',';
-        first = false;
-        write(out, item);
-    }
-    out += ']';
 }
 
 void WriteControls(std::string& out, TForm1& form) {
