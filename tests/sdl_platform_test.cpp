@@ -3,10 +3,17 @@
 #include <SDL.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -16,6 +23,7 @@
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_pads.h"
 #include "platform/sdl_popup.h"
+#include "platform/sdl_stop.h"
 #include "present/control_geometry.h"
 #include "present/fonts.h"
 
@@ -497,6 +505,96 @@ TEST(SdlAudioTest, TuneOpensPlaysAndRewinds) {
         EXPECT_FALSE(Mix_PlayingMusic()) << "opening another tune stops the old one";
     }
     SDL_Quit();
+}
+
+// ---- Stop signals while a message box waits ----
+
+bool ThreadHoldsOffStops() {
+    sigset_t mask;
+    pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+    return sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1;
+}
+
+TEST(SdlStop, AStopWhileTheBoxWaitsEndsAtOnceOtherwiseNothingHappens) {
+    struct Case {
+        const char* what;
+        int stopsBefore;        // already counted when the box opens
+        bool stopWhileWaiting;  // another one while it is up
+        bool endsAtOnce;
+    };
+    const Case cases[] = {
+        {"no stop", 0, false, false},
+        {"a stop while the box waits", 0, true, true},
+        {"the stop that is being handled already does not count again", 1, false, false},
+        {"a further stop while the box waits", 1, true, true},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> stops{c.stopsBefore};
+        std::promise<void> answered;  // the user's answer, or the end
+        std::future<void> answer = answered.get_future();
+        bool ended = false;
+        bool heldOffInside = false;
+        bool endedWhileWaiting = false;
+        RunModal(
+            [&] {
+                heldOffInside = ThreadHoldsOffStops();
+                if (c.stopWhileWaiting) stops.fetch_add(1);
+                // Without the end the user answers; a generous bound keeps a fault from
+                // hanging the suite.
+                if (!c.stopWhileWaiting) answered.set_value();
+                answer.wait_for(std::chrono::seconds(20));
+                endedWhileWaiting = ended;
+            },
+            [&] { return stops.load(); },
+            [&] {
+                ended = true;
+                answered.set_value();
+            });
+        EXPECT_EQ(endedWhileWaiting, c.endsAtOnce) << c.what;
+        EXPECT_EQ(ended, c.endsAtOnce) << c.what;
+        EXPECT_TRUE(heldOffInside) << c.what;
+        EXPECT_FALSE(ThreadHoldsOffStops()) << c.what << ": signals come through again after";
+        stops.fetch_add(1);  // a stop after the box has gone changes nothing
+        EXPECT_EQ(ended, c.endsAtOnce) << c.what;
+    }
+}
+
+TEST(SdlStop, ABoxForkedWhileWaitingGoesWithTheGame) {
+    // Three processes: a reaper that adopts orphans, the game, and the box the game forks
+    // while it waits. The game ends during the wait; the reaper reports how the box ended.
+    const pid_t reaper = fork();
+    ASSERT_GE(reaper, 0);
+    if (reaper == 0) {
+        prctl(PR_SET_CHILD_SUBREAPER, 1);
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) _exit(100);
+        const pid_t game = fork();
+        if (game == 0) {
+            RunModal(
+                [&] {
+                    const pid_t box = fork();
+                    if (box == 0) {
+                        alarm(20);  // a fault shows as SIGALRM rather than a hang
+                        pause();
+                        _exit(101);
+                    }
+                    if (write(pipeEnds[1], &box, sizeof box) != sizeof box) _exit(102);
+                    _exit(0);  // the game ends while its box is still up
+                },
+                [] { return 0; }, [] {});
+            _exit(103);
+        }
+        pid_t box = 0;
+        if (read(pipeEnds[0], &box, sizeof box) != sizeof box) _exit(104);
+        int status = 0;
+        waitpid(game, &status, 0);
+        if (waitpid(box, &status, 0) != box) _exit(105);
+        _exit(WIFSIGNALED(status) ? WTERMSIG(status) : 106);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(reaper, &status, 0), reaper);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), SIGKILL);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -15,16 +15,15 @@
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_platform.h"
+#include "platform/sdl_stop.h"
 #include "platform/sdl_window.h"
 
 namespace pekorin {
 
 namespace {
 
-volatile std::sig_atomic_t gStopRequested = 0;
-
-extern "C" void RequestStop(int) {
-    gStopRequested = 1;
+bool StopRequested() {
+    return StopRequests() > 0;
 }
 
 uint32_t ClockSeed() {
@@ -55,10 +54,10 @@ class WindowLoop {
     }
 
     void Run() {
-        while (!gStopRequested && !quit_) {
+        while (!StopRequested() && !quit_) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) Handle(event);
-            if (gStopRequested || quit_) break;
+            if (StopRequested() || quit_) break;
             UpdatePointer();
             const FrameDecision d = DecideFrame(SDL_GetTicks64(), nextDue_, focused_);
             nextDue_ = d.nextDue;
@@ -136,8 +135,7 @@ class WindowLoop {
 int RunWindow(const Options& options, const std::string& appDir) {
     // From the start: a stop asked for while the window is still being set up ends the
     // game the same orderly way, scores saved.
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
+    CatchStopSignals();
     SdlSession sdl;
     if (!sdl.ok) {
         std::fprintf(stderr, "pekorin: cannot start SDL: %s\n", SDL_GetError());
@@ -150,6 +148,16 @@ int RunWindow(const Options& options, const std::string& appDir) {
     }
     SdlPlatform platform(window.window, window.renderer, appDir);
     TForm1 form(platform, appDir);
+    std::ofstream traceFile;
+    // A stop while a message box waits for its answer: the box's thread stays blocked in
+    // it, untouched, while this saves and ends.
+    platform.OnStopWhileModal([&] {
+        form.FormDestroy();
+        traceFile.flush();
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
     try {
         form.FormCreate(options.seed ? *options.seed : ClockSeed());
     } catch (const AssetError& e) {
@@ -161,7 +169,6 @@ int RunWindow(const Options& options, const std::string& appDir) {
     }
 
     // A trace of real play, for replays and bug reports.
-    std::ofstream traceFile;
     std::unique_ptr<TraceWriter> trace;
     if (options.trace && *options.trace == "-") {
         trace = std::make_unique<TraceWriter>(std::cout);
@@ -175,8 +182,7 @@ int RunWindow(const Options& options, const std::string& appDir) {
     }
 
     WindowLoop(form, platform, window, trace.get()).Run();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
+    ReleaseStopSignals();
 
     form.FormDestroy();
     return 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/form.h"
+#include "platform/sdl_stop.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
 
@@ -74,9 +75,22 @@ bool SdlPlatform::ReadPad(int pad, TJoyInfo& out) {
 }
 
 void SdlPlatform::ShowMessage(const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kApplicationTitle, text.c_str(),
-                                 window_) != 0)
-        std::fprintf(stderr, "pekorin: %s\n", text.c_str());
+    bool shown = false;
+    // While the game saves on its way out no box is waited for.
+    if (!ending_.load()) {
+        RunModal(
+            [&] {
+                shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kApplicationTitle,
+                                                 text.c_str(), window_) == 0;
+            },
+            StopRequests,
+            [&] {
+                if (!endNow_) return;
+                ending_.store(true);
+                endNow_();
+            });
+    }
+    if (!shown) std::fprintf(stderr, "pekorin: %s\n", text.c_str());
 }
 
 void SdlPlatform::Flip() {

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -28,6 +30,8 @@ class SdlPlatform : public Platform {
         form_ = form;
         popup_ = popup;
     }
+    // How to save and end at once when a stop signal comes while a message box waits.
+    void OnStopWhileModal(std::function<void()> endNow) { endNow_ = std::move(endNow); }
     PadReader& Pads() { return pads_; }
     // Shows the last frame again, with the menu as it is now (after the menu changed or
     // the window was uncovered while no frames run).
@@ -56,6 +60,8 @@ class SdlPlatform : public Platform {
     PadReader pads_;
     SdlAudio audio_;
     bool seenCursor_ = false;
+    std::function<void()> endNow_;
+    std::atomic<bool> ending_{false};  // endNow_ runs: messages go to standard error
 };
 
 }  // namespace pekorin
