@@ -382,6 +382,11 @@ TEST(SdlInput, EscapeClosesTheMenuAndCtrlZIsTheShortcut) {
     EXPECT_EQ(router.Route(KeyDown(SDLK_z, KMOD_RCTRL)), std::vector<InputCommand>{ctrlZ});
     EXPECT_TRUE(router.Route(KeyDown(SDLK_z, KMOD_NONE)).empty());
     EXPECT_TRUE(router.Route(KeyDown(SDLK_x, KMOD_LCTRL)).empty());
+    for (Uint16 extra : {KMOD_LSHIFT, KMOD_RALT, KMOD_LGUI})
+        EXPECT_TRUE(router.Route(KeyDown(SDLK_z, KMOD_LCTRL | extra)).empty()) << extra;
+    EXPECT_EQ(router.Route(KeyDown(SDLK_z, KMOD_LCTRL | KMOD_NUM)),
+              std::vector<InputCommand>{ctrlZ})
+        << "Num Lock is no modifier of the chord";
 }
 
 TEST(SdlInput, HandPointerOnlyOverTheUncoveredSurface) {

@@ -31,7 +31,9 @@ std::vector<InputCommand> InputRouter::Route(const SDL_Event& event) {
             return {};
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE) popup_.Close();
-            if (event.key.keysym.sym == SDLK_z && (event.key.keysym.mod & KMOD_CTRL)) {
+            // Exactly Ctrl+Z: with Shift, Alt or the system key as well it is another chord.
+            if (event.key.keysym.sym == SDLK_z && (event.key.keysym.mod & KMOD_CTRL) &&
+                !(event.key.keysym.mod & (KMOD_SHIFT | KMOD_ALT | KMOD_GUI))) {
                 popup_.Close();
                 return {{InputCommand::Kind::CtrlZ, "", kMouseLeft, 0, 0}};
             }
