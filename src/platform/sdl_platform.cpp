@@ -60,10 +60,9 @@ bool SdlPlatform::KeyDown(Key key) {
 }
 
 TPoint SdlPlatform::Cursor() {
-    // Until the pointer first enters the window it lies outside; once it has left again,
-    // SDL keeps the last position it saw there, which is what the game goes on using.
-    if (SDL_GetMouseFocus() == window_) seenCursor_ = true;
-    if (!seenCursor_) return {-1000, -1000};
+    // A pointer outside the window is over no part of the game; SDL would go on giving the
+    // last place it saw inside, which would keep a menu item highlighted.
+    if (SDL_GetMouseFocus() != window_) return {-1000, -1000};
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);

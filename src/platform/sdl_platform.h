@@ -59,7 +59,6 @@ class SdlPlatform : public Platform {
     const PopupMenu* popup_ = nullptr;
     PadReader pads_;
     SdlAudio audio_;
-    bool seenCursor_ = false;
     std::function<void()> endNow_;
     std::atomic<bool> ending_{false};  // endNow_ runs: messages go to standard error
 };
