@@ -594,12 +594,15 @@ TEST(SdlStop, ABoxForkedWhileWaitingGoesWithTheGame) {
         int status = 0;
         waitpid(game, &status, 0);
         if (waitpid(box, &status, 0) != box) _exit(105);
-        _exit(WIFSIGNALED(status) ? WTERMSIG(status) : 106);
+        _exit(WIFSIGNALED(status) ? WTERMSIG(status) : 200 + WEXITSTATUS(status));
     }
     int status = 0;
     ASSERT_EQ(waitpid(reaper, &status, 0), reaper);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), SIGKILL);
+    // Killed with its parent, or, when the game was gone before the box could ask for
+    // that, ended by the box itself at once (status 1); never left waiting (SIGALRM).
+    const int boxEnd = WEXITSTATUS(status);
+    EXPECT_TRUE(boxEnd == SIGKILL || boxEnd == 201) << "the box ended with " << boxEnd;
 }
 
 }  // namespace
