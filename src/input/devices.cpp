@@ -34,11 +34,6 @@ void ReadOnePad(TForm1& form, int pad, TJoyInfo& info, int32_t& x, int32_t& y) {
     y = AxisDirection(info.wYpos);
 }
 
-bool AnyArrowHeld(Platform& platform) {
-    return platform.KeyDown(Key::Up) || platform.KeyDown(Key::Down) ||
-           platform.KeyDown(Key::Left) || platform.KeyDown(Key::Right);
-}
-
 void CentreTrackBar(Control& bar) {
     bar.SetPosition((bar.max + bar.min) / 2);
 }

@@ -38,4 +38,10 @@ class Platform {
     virtual uint64_t NowMs() = 0;
 };
 
+// Whether any of the four arrow keys is held.
+inline bool AnyArrowHeld(Platform& platform) {
+    return platform.KeyDown(Key::Up) || platform.KeyDown(Key::Down) ||
+           platform.KeyDown(Key::Left) || platform.KeyDown(Key::Right);
+}
+
 }  // namespace pekorin

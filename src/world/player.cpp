@@ -14,11 +14,6 @@ bool Pressed(bool key, bool stick) {
     return key != stick;
 }
 
-bool AnyArrowHeld(Platform& p) {
-    return p.KeyDown(Key::Up) || p.KeyDown(Key::Down) || p.KeyDown(Key::Left) ||
-           p.KeyDown(Key::Right);
-}
-
 }  // namespace
 
 void StepFromHoldTicks(GameState& s) {
