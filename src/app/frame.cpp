@@ -18,10 +18,6 @@ namespace pekorin {
 
 namespace {
 
-bool InMatch(const GameState& s) {
-    return s.VersusPlay || s.SoloPlay;
-}
-
 void ReadCursorAndPads(TForm1& form) {
     form.state.CursorPos = form.platform.Cursor();
     PollPads(form);
@@ -36,14 +32,14 @@ void CentreTrackBarsOnTitle(TForm1& form) {
 }
 
 void PlayerStepAndLimits(TForm1& form) {
-    if (!InMatch(form.state)) return;
+    if (!form.state.InMatch()) return;
     StepFromHoldTicks(form.state);
     SetMatchLimits(form);
     CapHoldTicks(form.state);
 }
 
 void ClockAndScores(TForm1& form) {
-    if (!InMatch(form.state)) return;
+    if (!form.state.InMatch()) return;
     RunClock(form);
     EnterScores(form);
 }

@@ -3,15 +3,12 @@
 #include <string>
 
 #include "app/form.h"
-#include "kumade/kumade.h"
+#include "world/boxes.h"
 
 namespace pekorin {
 
 namespace {
 
-constexpr int kBoxSize = 32;      // a critter's and the player character's box
-constexpr int kMeadowInset = 32;  // the meadow's inner box lies this far inside it
-constexpr int kMeadowInner = 86;
 constexpr int kSpinStep = 20;
 constexpr int kFullTurn = 256;
 constexpr int kFireLeft = 18;  // the flames stand left of the fire's box
@@ -33,7 +30,7 @@ void DrawSpinningCorpse(TForm1& form, TCritter& c) {
     c.SpinAngle += kSpinStep;
     if (c.SpinAngle > kFullTurn) c.SpinAngle = 0;
     const Picture& picture = form.catalogue.Find("DXImageList5", "へんなの影");
-    Catalogue::DrawRotated(form.backBuffer, picture, c.X, c.Y, kBoxSize, kBoxSize, 0.5, 0.5,
+    Catalogue::DrawRotated(form.backBuffer, picture, c.X, c.Y, kBoxSide, kBoxSide, 0.5, 0.5,
                            c.SpinAngle);
     form.log.pictures.emplace_back(picture.entry->name);
 }
@@ -43,8 +40,7 @@ void DrawCritters(TForm1& form) {
     for (TCritter& c : s.Critters) {
         if (!c.Dead) {
             DrawSprite(form, CritterSpriteIndex(c, s.AnimTick), c.X, c.Y);
-        } else if (atari(c.X, c.Y, kBoxSize, kBoxSize, s.MeadowX + kMeadowInset,
-                         s.MeadowY + kMeadowInset, kMeadowInner, kMeadowInner)) {
+        } else if (InMeadowInnerBox(s, c)) {
             DrawNamed(form, "DXImageList5", "へんなの死体", c.X, c.Y);
         } else {
             DrawSpinningCorpse(form, c);
@@ -117,7 +113,7 @@ void DrawNamed(TForm1& form, std::string_view list, std::string_view name, int x
 void DrawFrame(TForm1& form) {
     GameState& s = form.state;
     if (form.backBuffer) SDL_FillRect(form.backBuffer, nullptr, 0);
-    if (!(s.VersusPlay || s.SoloPlay || s.TitleShown)) return;
+    if (!(s.InMatch() || s.TitleShown)) return;
     DrawNamed(form, "DXbig", "背景", 0, 0);
     DrawNamed(form, "DXyaku", "草原", s.MeadowX, s.MeadowY);
     DrawFires(form);

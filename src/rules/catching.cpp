@@ -1,7 +1,7 @@
 #include "rules/catching.h"
 
 #include "app/form.h"
-#include "kumade/kumade.h"
+#include "world/boxes.h"
 #include "world/motion.h"
 
 namespace pekorin {
@@ -9,22 +9,14 @@ namespace pekorin {
 namespace {
 
 bool Touch(const TCritter& a, const TCritter& b) {
-    return atari(a.X, a.Y, 32, 32, b.X, b.Y, 32, 32) != 0;
-}
-
-bool PlayerTouches(const GameState& s, const TCritter& c) {
-    return atari(s.PlayerX, s.PlayerY, 32, 32, c.X, c.Y, 32, 32) != 0;
-}
-
-bool InMeadow(const GameState& s, const TCritter& c) {
-    return atari(c.X, c.Y, 32, 32, s.MeadowX + 32, s.MeadowY + 32, 86, 86) != 0;
+    return CritterTouches(a, b.X, b.Y, kBoxSide, kBoxSide);
 }
 
 // A live critter brings a corpse in the meadow back, unless the player stands on it.
 void TryRevive(TForm1& form, TCritter& corpse, const TCritter& helper) {
     GameState& s = form.state;
-    if (!corpse.Dead || !InMeadow(s, corpse) || !Touch(helper, corpse) || helper.Dead ||
-        PlayerTouches(s, corpse))
+    if (!corpse.Dead || !InMeadowInnerBox(s, corpse) || !Touch(helper, corpse) || helper.Dead ||
+        PlayerTouches(s, corpse.X, corpse.Y, kBoxSide, kBoxSide))
         return;
     corpse.Dead = false;
     --s.Caught;
@@ -42,7 +34,7 @@ void CatchTest(TForm1& form, int i) {
     TCritter& c = s.Critters[i];
     if (c.Dead) return;
     // Only the critter's middle counts, so the player has to run well into it.
-    if (!atari(s.PlayerX, s.PlayerY, 32, 32, c.X + 8, c.Y + 8, 16, 16) || s.TimeUp) return;
+    if (!PlayerTouches(s, c.X + 8, c.Y + 8, 16, 16) || s.TimeUp) return;
     c.Dead = true;
     ++s.Caught;
     form.PlayDeathSound();

@@ -3,18 +3,14 @@
 #include <cmath>
 
 #include "app/form.h"
-#include "kumade/kumade.h"
+#include "world/boxes.h"
 
 namespace pekorin {
 
 namespace {
 
-bool InMatch(const GameState& s) {
-    return s.VersusPlay || s.SoloPlay;
-}
-
 bool PlayerTouches(const GameState& s, const TFieldObject& o) {
-    return atari(s.PlayerX, s.PlayerY, 32, 32, o.X, o.Y, o.Width, o.Height) != 0;
+    return PlayerTouches(s, o.X, o.Y, o.Width, o.Height);
 }
 
 // The slowed step follows the track bar, not SpeedSetting, so the hundred-critter
@@ -32,8 +28,8 @@ bool MatchRunning(const GameState& s) {
 void BurnCritters(TForm1& form, const TFieldObject& fire) {
     GameState& s = form.state;
     for (TCritter& c : s.Critters) {
-        if (!InMatch(s) || c.Dead) continue;
-        if (!atari(c.X, c.Y, 32, 32, fire.X, fire.Y, fire.Width, fire.Height)) continue;
+        if (!s.InMatch() || c.Dead) continue;
+        if (!CritterTouches(c, fire.X, fire.Y, fire.Width, fire.Height)) continue;
         c.Dead = true;
         ++s.Caught;
         form.PlayDeathSound();
@@ -80,7 +76,7 @@ void SlideAlong(long double& along, long double& across) {
 }
 
 void PushCritterOut(TCritter& c, const TFieldObject& w) {
-    if (c.Dead || !atari(c.X, c.Y, 32, 32, w.X, w.Y, w.Width, w.Height)) return;
+    if (c.Dead || !CritterTouches(c, w.X, w.Y, w.Width, w.Height)) return;
     const long double speed = c.Speed;
     const long double band = 3 * speed;
     const int32_t right = w.X + w.Width;
@@ -103,7 +99,7 @@ void PushCritterOut(TCritter& c, const TFieldObject& w) {
     }
 
     // Deep inside: only the velocity is turned outwards; the next move carries it out.
-    if (!atari(c.X, c.Y, 32, 32, w.X + 8, w.Y + 8, w.Width - 16, w.Height - 16)) return;
+    if (!CritterTouches(c, w.X + 8, w.Y + 8, w.Width - 16, w.Height - 16)) return;
     const int32_t midX = w.X + w.Width / 2;
     const int32_t midY = w.Y + w.Height / 2;
     if (c.X > midX) c.VX += speed;
@@ -116,7 +112,7 @@ void PushCritterOut(TCritter& c, const TFieldObject& w) {
 
 void FireTouchTest(TForm1& form) {
     GameState& s = form.state;
-    if (!InMatch(s) || !MatchRunning(s)) return;
+    if (!s.InMatch() || !MatchRunning(s)) return;
     if (!PlayerTouches(s, s.FieldObjects[3])) return;
     ++s.Elapsed;
     s.PlayerStep = SlowedStep(form, 0.6L, 0.8L);

@@ -2,27 +2,19 @@
 
 #include "app/form.h"
 #include "kumade/kumade.h"
+#include "world/boxes.h"
 #include "world/motion.h"
 
 namespace pekorin {
 
 namespace {
 
-constexpr int kBox = 32;           // side of a critter's and the player's box
-constexpr int kMeadowSide = 150;   // the meadow area
-constexpr int kMeadowInset = 32;   // the inner box starts this far inside the meadow
-constexpr int kMeadowInner = 86;   // side of the inner box
-constexpr int kMeadowCentre = 75;  // the centre point's offset from the meadow's corner
 constexpr int kFireRecord = 3;
-
-bool Overlaps(const TCritter& c, int left, int top, int width, int height) {
-    return atari(c.X, c.Y, kBox, kBox, left, top, width, height) != 0;
-}
 
 // A box of the given side around the player: centred on its corner for the near and
 // release boxes, on the middle of its 32 × 32 box for the spacing and rescue boxes.
 bool AroundPlayer(const GameState& s, const TCritter& c, int reach, int side) {
-    return Overlaps(c, s.PlayerX - reach, s.PlayerY - reach, side, side);
+    return CritterTouches(c, s.PlayerX - reach, s.PlayerY - reach, side, side);
 }
 
 bool InNearBox(const GameState& s, const TCritter& c) {
@@ -38,18 +30,14 @@ bool InRescueBox(const GameState& s, const TCritter& c) {
     return AroundPlayer(s, c, 150, 332);
 }
 
-bool InMeadowInner(const GameState& s, const TCritter& c) {
-    return Overlaps(c, s.MeadowX + kMeadowInset, s.MeadowY + kMeadowInset, kMeadowInner,
-                    kMeadowInner);
-}
 bool InMeadowArea(const GameState& s, const TCritter& c) {
-    return Overlaps(c, s.MeadowX, s.MeadowY, kMeadowSide, kMeadowSide);
+    return CritterTouches(c, s.MeadowX, s.MeadowY, kMeadowSide, kMeadowSide);
 }
 bool TouchesPlayer(const GameState& s, int x, int y) {
-    return atari(x, y, kBox, kBox, s.PlayerX, s.PlayerY, kBox, kBox) != 0;
+    return PlayerTouches(s, x, y, kBoxSide, kBoxSide);
 }
 bool AtRescuePoint(const GameState& s, const TCritter& c) {
-    return Overlaps(c, s.RescueX, s.RescueY, kBox, kBox);
+    return CritterTouches(c, s.RescueX, s.RescueY, kBoxSide, kBoxSide);
 }
 
 bool HoldsDirection(const TCritter& c) {
@@ -92,7 +80,7 @@ void AdvanceAnimTick(GameState& s) {
 void MarkCorpseInMeadow(GameState& s) {
     s.CorpseInMeadow = false;
     for (const TCritter& c : s.Critters)
-        if (InMeadowInner(s, c) && c.Dead) s.CorpseInMeadow = true;
+        if (InMeadowInnerBox(s, c) && c.Dead) s.CorpseInMeadow = true;
 }
 
 void SetModeParameters(TForm1& form) {
@@ -129,9 +117,9 @@ void DecideSoloBehaviour(GameState& s, int i) {
     const bool mayRescue = s.Caught >= 1 && !c.Dead && s.FewerThanHundred();
     if (!c.Scared && mayRescue && s.CorpseInMeadow) SteerCritter(s, "間", i);
 
-    if (!InRescueBox(s, c) && mayRescue && !InMeadowInner(s, c)) {
+    if (!InRescueBox(s, c) && mayRescue && !InMeadowInnerBox(s, c)) {
         SteerCritter(s, "間", i);
-    } else if (s.Caught >= 1 && !c.Dead && InMeadowInner(s, c) && !s.CorpseInMeadow) {
+    } else if (s.Caught >= 1 && !c.Dead && InMeadowInnerBox(s, c) && !s.CorpseInMeadow) {
         // Nothing to fetch yet: standing in the meadow is far enough.
         c.Rescuing = false;
     }
@@ -145,7 +133,7 @@ void DecideSoloBehaviour(GameState& s, int i) {
 void UpdateRescuePoint(GameState& s, int i) {
     const TCritter& c = s.Critters[i];
     if (!c.Dead) return;
-    if (InMeadowInner(s, c) && !TouchesPlayer(s, c.X, c.Y)) {
+    if (InMeadowInnerBox(s, c) && !TouchesPlayer(s, c.X, c.Y)) {
         s.RescueX = c.X;
         s.RescueY = c.Y;
     } else {
@@ -180,7 +168,7 @@ void FleePlayer(GameState& s, int i) {
 
 void CarryCorpse(GameState& s, int i) {
     TCritter& c = s.Critters[i];
-    if (c.Dead && !InMeadowInner(s, c))
+    if (c.Dead && !InMeadowInnerBox(s, c))
         going(c.VX, c.VY, c.X, c.Y, s.MeadowX + kMeadowCentre, s.MeadowY + kMeadowCentre, 15.0);
 }
 

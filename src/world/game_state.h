@@ -139,6 +139,7 @@ struct GameState {
     bool RankFileNeedsBackup = false;
     bool FileDamageReported = false;
 
+    bool InMatch() const { return VersusPlay || SoloPlay; }
     // A table this long is the hundred-critter match; the other modes have at most 10.
     bool FewerThanHundred() const { return Critters.size() < 100; }
     int32_t CritterCount() const { return static_cast<int32_t>(Critters.size()); }
