@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "present/render_window.h"
+
 namespace pekorin {
 
 namespace {
@@ -17,10 +19,6 @@ constexpr int kCheckColumn = 24;
 
 bool Inside(const SDL_Rect& r, int x, int y) {
     return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-}
-
-void Fill(SDL_Surface* s, SDL_Rect r, uint32_t rgb) {
-    SDL_FillRect(s, &r, SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
 }
 
 void DrawText(SDL_Surface* target, TTF_Font* font, const std::string& text, int x, int centreY,

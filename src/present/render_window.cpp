@@ -26,11 +26,6 @@ class FontMissing : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-void Fill(SDL_Surface* dst, SDL_Rect r, uint32_t rgb) {
-    SDL_FillRect(dst, &r,
-                 SDL_MapRGB(dst->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
-}
-
 void Frame(SDL_Surface* dst, SDL_Rect r, uint32_t rgb) {
     Fill(dst, {r.x, r.y, r.w, 1}, rgb);
     Fill(dst, {r.x, r.y + r.h - 1, r.w, 1}, rgb);
@@ -142,6 +137,11 @@ int ShownWidth(const Control& control) {
     if (!font || TTF_SizeUTF8(font, control.caption.c_str(), &width, nullptr) != 0)
         return control.width;
     return width;
+}
+
+void Fill(SDL_Surface* dst, SDL_Rect r, uint32_t rgb) {
+    SDL_FillRect(dst, &r,
+                 SDL_MapRGB(dst->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
 }
 
 }  // namespace pekorin

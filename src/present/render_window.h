@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace pekorin {
 
 class TForm1;
@@ -14,6 +16,8 @@ SDL_Surface* RenderClientArea(TForm1& form);
 // The width a control takes on the screen: a label that sizes itself to its text is as
 // wide as its caption in its font (its stored width when no font can be had).
 int ShownWidth(const Control& control);
+// Fills a rectangle of the surface with a colour given as 0xRRGGBB.
+void Fill(SDL_Surface* dst, SDL_Rect r, uint32_t rgb);
 // Writes the surface to a PNG file; false on failure.
 bool SavePng(SDL_Surface* surface, const char* path);
 
