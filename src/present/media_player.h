@@ -34,7 +34,6 @@ class MediaPlayer {
     void Rewind();
     bool Loaded() const { return loaded_; }
 
-    void SetLog(std::vector<std::string>* log) { log_ = log; }
 
   private:
     void Note(const std::string& command);
