@@ -42,35 +42,12 @@ TEST(Catalogue, LoadsEveryItemAtItsSizeAndFindsItByIndexAndName) {
         EXPECT_EQ(byIndex.entry, &e);
         EXPECT_EQ(byIndex.surface->w, e.width) << e.name;
         EXPECT_EQ(byIndex.surface->h, e.height) << e.name;
-        EXPECT_EQ(PixelOf(byIndex.surface, e.width - 1, e.height - 1), PlainColour(e)) << e.name;
+        EXPECT_EQ(PixelOf(byIndex.surface.get(), e.width - 1, e.height - 1), PlainColour(e))
+            << e.name;
         if (!e.name.empty()) {
             EXPECT_EQ(&catalogue.Find(e.list, e.name), &byIndex);
         }
     }
-    EXPECT_EQ(catalogue.FindSound("復活1").sampleRate, 22050);
-}
-
-TEST(Catalogue, LookupIgnoresAsciiLetterCaseOnly) {
-    Catalogue catalogue;
-    catalogue.Load(SharedTestAssets());
-    EXPECT_EQ(catalogue.Find("dxyaku", "火2").entry, &EntryNamed("DXyaku", "火2"));
-    EXPECT_EQ(catalogue.Get("DXIMAGELIST5", 3).entry->index, 3);
-    EXPECT_THROW(catalogue.Find("DXyaku", "火9"), std::out_of_range);
-    EXPECT_THROW(catalogue.Find("DXbig", "火2"), std::out_of_range);
-    EXPECT_THROW(catalogue.Get("DXImageList5", 12), std::out_of_range);
-    EXPECT_THROW(catalogue.FindSound("死亡3"), std::out_of_range);
-
-    struct Case {
-        const char* a;
-        const char* b;
-        bool same;
-    };
-    const Case cases[] = {
-        {"DXMENU", "dxmenu", true}, {"Ab1", "aB1", true},    {"火2", "火2", true},
-        {"火2", "火3", false},      {"abc", "abcd", false},  {"[", "{", false},
-        {"@", "`", false},          {"ＡＢ", "ａｂ", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(SameTextIgnoringCase(c.a, c.b), c.same) << c.a << c.b;
 }
 
 // Every picture holds three stripes: near-white, pure white and its own key colour.
@@ -176,20 +153,18 @@ struct CatalogueTurn : ::testing::Test {
     }
 
     void SetUp() override {
-        picture.surface = Canvas(32, 32, 0);
+        picture.surface.reset(Canvas(32, 32, 0));
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 SDL_Rect r{x, y, 1, 1};
-                SDL_FillRect(picture.surface, &r, Source(x, y));
+                SDL_FillRect(picture.surface.get(), &r, Source(x, y));
             }
-        SDL_SetColorKey(picture.surface, SDL_TRUE, kKey);
-        canvas = Canvas(100, 80, kUnder);
-    }
-    void TearDown() override {
-        SDL_FreeSurface(picture.surface);
-        SDL_FreeSurface(canvas);
+        SDL_SetColorKey(picture.surface.get(), SDL_TRUE, kKey);
+        owned.reset(Canvas(100, 80, kUnder));
+        canvas = owned.get();
     }
     Picture picture;
+    SurfacePtr owned;
     SDL_Surface* canvas = nullptr;
 };
 
@@ -234,8 +209,7 @@ TEST_F(CatalogueTurn, QuarterTurnsGoClockwiseAboutTheCentreAndAreCutAtTheEdges) 
 }
 
 TEST_F(CatalogueTurn, ScalingStretchesANarrowPictureOverTheWholeTarget) {
-    SDL_Surface* narrow = Canvas(31, 32, 0x123456);
-    Picture p{nullptr, narrow};
+    Picture p{nullptr, SurfacePtr(Canvas(31, 32, 0x123456))};
     Catalogue::DrawRotated(canvas, p, 50, 40, 32, 32, 0.5, 0.5, 0);
     int wrong = 0;
     for (int y = 0; y < 80; ++y)
@@ -244,7 +218,6 @@ TEST_F(CatalogueTurn, ScalingStretchesANarrowPictureOverTheWholeTarget) {
             wrong += PixelOf(canvas, x, y) != (inBox ? 0x123456u : kUnder);
         }
     EXPECT_EQ(wrong, 0);
-    SDL_FreeSurface(narrow);
 }
 
 }  // namespace

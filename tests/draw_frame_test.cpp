@@ -1,4 +1,4 @@
-#include "present/draw_frame.h"
+#include "game/draw_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 
 #include "asset_fixture.h"
 #include "fake_platform.h"
+#include "present/field_painter.h"
 
 namespace pekorin {
 namespace {
@@ -15,13 +16,12 @@ namespace {
 using testing::EntryNamed;
 using testing::PlainColour;
 
-// A match with the plain test pictures, the meadow and the player out of the way, and the
-// field objects parked in the bottom-right corner unless a test places them.
+// A match painted with the plain test pictures, the meadow and the player out of the way,
+// and the field objects parked in the bottom-right corner unless a test places them.
 struct DrawFrameTest : ::testing::Test {
+    DrawFrameTest() { catalogue.Load(testing::SharedTestAssets()); }
+
     void SetUp() override {
-        form.catalogue.Load(testing::SharedTestAssets());
-        form.backBuffer = SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 32,
-                                                         SDL_PIXELFORMAT_XRGB8888);
         s.TitleShown = false;
         s.SoloPlay = true;
         s.MeadowX = 400;
@@ -36,8 +36,8 @@ struct DrawFrameTest : ::testing::Test {
 
     uint32_t At(int x, int y) {
         uint32_t value = 0;
-        const auto* row =
-            static_cast<uint8_t*>(form.backBuffer->pixels) + y * form.backBuffer->pitch;
+        const SDL_Surface* field = painter.Surface();
+        const auto* row = static_cast<const uint8_t*>(field->pixels) + y * field->pitch;
         SDL_memcpy(&value, row + 4 * x, 4);
         return value & 0xFFFFFF;
     }
@@ -48,16 +48,19 @@ struct DrawFrameTest : ::testing::Test {
 
     std::vector<std::string> Drawn(std::initializer_list<std::string_view> names) {
         std::vector<std::string> out;
-        for (const std::string& p : form.log.pictures)
+        for (const std::string& p : testing::DrawnNames(form.log.pictures))
             if (std::find(names.begin(), names.end(), p) != names.end()) out.push_back(p);
         return out;
     }
     std::vector<std::string> Frame() {
         form.log.Clear();
         DrawFrame(form);
-        return form.log.pictures;
+        painter.Paint(form.log.pictures);
+        return testing::DrawnNames(form.log.pictures);
     }
 
+    Catalogue catalogue;
+    FieldPainter painter{catalogue};
     testing::TestForm t;
     TForm1& form = t.form;
     GameState& s = t.s;
@@ -273,7 +276,7 @@ TEST_F(DrawFrameTest, ResultPicturesOnlyInAMatch) {
         s.RecordTicks = c.recordTicks;
         Frame();
         EXPECT_EQ(Drawn({"クリア", "ゲームオーバー", "ハイスコア"}), c.results) << c.what;
-        EXPECT_EQ(form.log.pictures.front(), "背景") << c.what;
+        EXPECT_EQ(DrawnName(form.log.pictures.front()), "背景") << c.what;
     }
 }
 

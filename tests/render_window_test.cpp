@@ -23,23 +23,20 @@ uint32_t At(SDL_Surface* s, int x, int y) {
 // A window on the title screen whose play field holds a pattern no control paints.
 struct RenderWindowTest : ::testing::Test {
     void SetUp() override {
-        form.backBuffer = SDL_CreateRGBSurfaceWithFormat(0, kSurfaceWidth, kSurfaceHeight, 32,
-                                                         SDL_PIXELFORMAT_XRGB8888);
         for (int y = 0; y < kSurfaceHeight; ++y)
             for (int x = 0; x < kSurfaceWidth; ++x) {
                 SDL_Rect r{x, y, 1, 1};
-                SDL_FillRect(form.backBuffer, &r, Field(x, y));
+                SDL_FillRect(field.get(), &r, Field(x, y));
             }
     }
-    void TearDown() override { SDL_FreeSurface(shot); }
 
     static uint32_t Field(int x, int y) {
         return uint32_t(x % 251) << 16 | uint32_t(y % 241) << 8 | 0x31;
     }
 
     SDL_Surface* Render() {
-        SDL_FreeSurface(shot);
-        shot = RenderClientArea(form);
+        owned = RenderClientArea(form, field.get());
+        shot = owned.get();
         EXPECT_NE(shot, nullptr) << SDL_GetError();
         return shot;
     }
@@ -54,6 +51,8 @@ struct RenderWindowTest : ::testing::Test {
 
     testing::TestForm t;
     TForm1& form = t.form;
+    SurfacePtr field = NewXrgbSurface(kSurfaceWidth, kSurfaceHeight);
+    SurfacePtr owned;
     SDL_Surface* shot = nullptr;
 };
 
@@ -71,8 +70,7 @@ TEST_F(RenderWindowTest, PlayFieldShowsUnchangedWhereNoControlLiesOverIt) {
 }
 
 TEST_F(RenderWindowTest, WithoutADrawingSurfaceTheFieldIsWhite) {
-    SDL_FreeSurface(form.backBuffer);
-    form.backBuffer = nullptr;
+    field.reset();
     Render();
     EXPECT_EQ(At(shot, 600, 300), 0xFFFFFFu);
 }

@@ -23,7 +23,7 @@
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_pads.h"
 #include "platform/sdl_popup.h"
-#include "platform/sdl_stop.h"
+#include "platform/stop_signals.h"
 #include "present/control_geometry.h"
 #include "present/fonts.h"
 

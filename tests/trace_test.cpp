@@ -10,6 +10,7 @@
 
 #include "app/json_text.h"
 #include "fake_platform.h"
+#include "game/catalogue_lookup.h"
 #include "json_reader.h"
 #include "present/render_window.h"
 
@@ -247,7 +248,7 @@ TEST(TraceTest, WriterPutsOneLinePerFrameAndEmptiesTheFrameLog) {
     TraceWriter writer(out);
     t.form.log.sounds = {"死亡1", "復活1"};
     t.form.log.music = {"open bgm/menu.mid", "play"};
-    t.form.log.pictures = {"背景", "DXImageList5[3]"};
+    t.form.log.pictures = {{&FindPicture("DXbig", "背景")}, {&GetPicture("DXImageList5", 3)}};
     t.form.state.TimeLeftText = "line\nbreak";
     writer.WriteFrame(t.form, 1);
     EXPECT_TRUE(t.form.log.sounds.empty());

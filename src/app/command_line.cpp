@@ -1,9 +1,10 @@
 #include "app/command_line.h"
 
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string_view>
+
+#include "base/numbers.h"
 
 namespace pekorin {
 
@@ -11,10 +12,8 @@ namespace {
 
 template <typename Int>
 std::optional<Int> WholeNumber(std::string_view text, Int min) {
-    Int value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty() || value < min)
-        return std::nullopt;
+    const std::optional<Int> value = ParseInt<Int>(text);
+    if (!value || *value < min) return std::nullopt;
     return value;
 }
 

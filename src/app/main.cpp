@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "platform/headless_app.h"
-#include "platform/sdl_app.h"
+#include "app/headless_app.h"
+#include "app/sdl_app.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
-#include "app/form.h"
 #include "app/json_text.h"
+#include "game/form.h"
 #include "present/render_window.h"
 
 namespace pekorin {
@@ -189,7 +190,10 @@ std::string TraceLine(TForm1& form, int64_t frame) {
         WriteControls(o.Key("controls"), form);
         o.Texts("sounds", form.log.sounds);
         o.Texts("music", form.log.music);
-        o.Texts("pictures", form.log.pictures);
+        std::vector<std::string> pictures;
+        pictures.reserve(form.log.pictures.size());
+        for (const DrawCommand& c : form.log.pictures) pictures.push_back(DrawnName(c));
+        o.Texts("pictures", pictures);
     }
     return line;
 }

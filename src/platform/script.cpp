@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cctype>
-#include <charconv>
+#include <optional>
 #include <utility>
+
+#include "base/numbers.h"
 
 namespace pekorin {
 
@@ -54,11 +56,10 @@ class Cursor {
     template <typename Int>
     Int Number(const std::string& what, Int min, Int max) {
         const std::string_view w = Word(what);
-        Int value{};
-        const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
-        if (ec != std::errc() || end != w.data() + w.size() || value < min || value > max)
+        const std::optional<Int> value = ParseInt<Int>(w);
+        if (!value || *value < min || *value > max)
             throw Expected{what + ", got '" + std::string(w) + "'"};
-        return value;
+        return *value;
     }
 
     template <typename T, size_t N>

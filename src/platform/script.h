@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "game/platform.h"
 
 namespace pekorin {
 
@@ -26,11 +26,6 @@ enum class ScriptCommand {
     Close,
     Nop
 };
-
-// Mouse buttons as DXDraw1MouseDown receives them.
-inline constexpr int kMouseLeft = 0;
-inline constexpr int kMouseRight = 1;
-inline constexpr int kMouseMiddle = 2;
 
 struct ScriptEvent {
     int64_t frame = 0;

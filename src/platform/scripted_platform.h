@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "game/platform.h"
 
 namespace pekorin {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "present/catalogue_table.h"
+#include "game/catalogue_lookup.h"
 
 namespace pekorin {
 
@@ -42,14 +42,13 @@ SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) {
     open_ = true;
     Mix_AllocateChannels(kChannels);
     for (const SoundEntry& sound : kSounds) {
-        const std::string path = appDir + std::string(kSoundDir) + std::string(sound.list) + "/" +
-                                 std::to_string(sound.index) + ".wav";
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        const std::string path = SoundPath(appDir, sound);
+        ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
         if (!chunk) {
             ReportOnce("cannot load sound " + path + ": " + Mix_GetError());
             continue;
         }
-        chunks_.emplace_back(std::string(sound.name), chunk);
+        chunks_.emplace_back(std::string(sound.name), std::move(chunk));
     }
 }
 
@@ -58,8 +57,9 @@ SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     DropSpare();
-    if (music_) Mix_FreeMusic(music_);
-    for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+    // Freed while the mixer still runs, before it closes.
+    music_.reset();
+    chunks_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -74,14 +74,14 @@ void SdlAudio::PlayWave(std::string_view name) {
     for (auto& [n, chunk] : chunks_) {
         if (n != name) continue;
         // With every channel busy the effect is skipped rather than cutting another off.
-        Mix_PlayChannel(-1, chunk, 0);
+        Mix_PlayChannel(-1, chunk.get(), 0);
         return;
     }
 }
 
 int SdlAudio::LoadSpareThread(void* data) {
     auto* load = static_cast<SpareLoad*>(data);
-    load->music = Mix_LoadMUS(load->path.c_str());
+    load->music.reset(Mix_LoadMUS(load->path.c_str()));
     return 0;
 }
 
@@ -89,33 +89,31 @@ void SdlAudio::LoadSpare() {
     // Loading a MIDI tune loads the whole soundfont, long enough to stall several
     // frames; the copy for the next rewind is made beside the game instead. An SDL thread
     // rather than a standard one, so that SDL's per-thread error text is freed with it.
-    spare_ = {musicPath_, nullptr};
+    spare_.path = musicPath_;
+    spare_.music.reset();
     spareThread_ = SDL_CreateThread(LoadSpareThread, "tune loader", &spare_);
     if (!spareThread_) LoadSpareThread(&spare_);
 }
 
-Mix_Music* SdlAudio::TakeSpare() {
+MusicPtr SdlAudio::TakeSpare() {
     if (spareThread_) SDL_WaitThread(spareThread_, nullptr);
     spareThread_ = nullptr;
-    Mix_Music* m = spare_.music;
-    spare_.music = nullptr;
-    return m;
+    return std::move(spare_.music);
 }
 
 void SdlAudio::DropSpare() {
-    if (Mix_Music* m = TakeSpare()) Mix_FreeMusic(m);
+    TakeSpare();
 }
 
 bool SdlAudio::MusicOpen(const std::string& path) {
     DropSpare();
     if (music_) {
         Mix_HaltMusic();
-        Mix_FreeMusic(music_);
-        music_ = nullptr;
+        music_.reset();
     }
     playing_ = false;
     if (!open_ || !midi_) return false;
-    music_ = Mix_LoadMUS(path.c_str());
+    music_.reset(Mix_LoadMUS(path.c_str()));
     musicPath_ = path;
     if (!music_) {
         ReportOnce("cannot play tune " + path + ": " + Mix_GetError());
@@ -127,7 +125,7 @@ bool SdlAudio::MusicOpen(const std::string& path) {
 
 void SdlAudio::MusicPlay() {
     if (!music_) return;
-    if (Mix_PlayMusic(music_, -1) != 0) {
+    if (Mix_PlayMusic(music_.get(), -1) != 0) {
         ReportOnce(std::string("cannot play tune: ") + Mix_GetError());
         return;
     }
@@ -139,7 +137,6 @@ void SdlAudio::MusicRewind() {
     // The MIDI player of SDL_mixer 2.6 can neither seek nor restart: halting and playing
     // again only pauses and resumes. A fresh copy of the tune is the way to its start.
     Mix_HaltMusic();
-    Mix_FreeMusic(music_);
     music_ = TakeSpare();
     if (!music_) {
         ReportOnce("cannot play tune " + musicPath_ + " again");
@@ -147,7 +144,7 @@ void SdlAudio::MusicRewind() {
         return;
     }
     LoadSpare();
-    if (playing_ && Mix_PlayMusic(music_, -1) != 0) {
+    if (playing_ && Mix_PlayMusic(music_.get(), -1) != 0) {
         ReportOnce(std::string("cannot play tune: ") + Mix_GetError());
         playing_ = false;
     }

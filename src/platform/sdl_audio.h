@@ -12,7 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "present/sdl_owned.h"
+
 namespace pekorin {
+
+using MusicPtr = std::unique_ptr<Mix_Music, SdlDeleter<Mix_Music, Mix_FreeMusic>>;
+using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter<Mix_Chunk, Mix_FreeChunk>>;
 
 inline constexpr const char* kSoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
@@ -37,17 +42,17 @@ class SdlAudio {
     void ReportOnce(const std::string& what);
     struct SpareLoad {
         std::string path;
-        Mix_Music* music = nullptr;
+        MusicPtr music;
     };
     static int LoadSpareThread(void* data);
     void LoadSpare();
-    Mix_Music* TakeSpare();
+    MusicPtr TakeSpare();
     void DropSpare();
 
     bool open_ = false;
     bool midi_ = false;
-    std::vector<std::pair<std::string, Mix_Chunk*>> chunks_;
-    Mix_Music* music_ = nullptr;
+    std::vector<std::pair<std::string, ChunkPtr>> chunks_;
+    MusicPtr music_;
     std::string musicPath_;
     SpareLoad spare_;  // the next rewind's copy, loading in the background
     SDL_Thread* spareThread_ = nullptr;

@@ -95,10 +95,7 @@ void InputRouter::Run(const std::vector<InputCommand>& commands) {
                 form_.ShortcutCtrlZ();
                 break;
             case InputCommand::Kind::Click:
-                if (c.target == form_.SpeedButton1.name) form_.SpeedButton1Click();
-                if (c.target == form_.joybutton1.name) form_.joybutton1Click();
-                if (c.target == form_.joyButton2.name) form_.joyButton2Click();
-                if (c.target == form_.N2.name) form_.N2Click();
+                form_.ClickByName(c.target);
                 break;
         }
     }

@@ -8,15 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/form.h"
+#include "game/form.h"
 #include "platform/sdl_popup.h"
 
 namespace pekorin {
-
-// Mouse buttons as the surface's press handler numbers them.
-inline constexpr int kMouseLeft = 0;
-inline constexpr int kMouseRight = 1;
-inline constexpr int kMouseMiddle = 2;
 
 // A handler of the form to run; the window runs them in order after routing an event.
 struct InputCommand {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/form.h"
-#include "platform/sdl_stop.h"
+#include "game/form.h"
+#include "platform/stop_signals.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
 
@@ -14,10 +14,9 @@ namespace {
 constexpr Uint32 kClientFormat = SDL_PIXELFORMAT_XRGB8888;
 constexpr int kMenuFontPixels = 12;
 
-SDL_Surface* WhiteClientArea() {
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, kClientWidth, kClientHeight, 32, kClientFormat);
-    if (s) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 255, 255));
+SurfacePtr WhiteClientArea() {
+    SurfacePtr s = NewXrgbSurface(kClientWidth, kClientHeight);
+    if (s) SDL_FillRect(s.get(), nullptr, SDL_MapRGB(s->format, 255, 255, 255));
     return s;
 }
 
@@ -26,19 +25,15 @@ SDL_Surface* WhiteClientArea() {
 SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const std::string& appDir)
     : window_(window), renderer_(renderer), audio_(appDir) {
     if (renderer_)
-        texture_ = SDL_CreateTexture(renderer_, kClientFormat, SDL_TEXTUREACCESS_STREAMING,
-                                     kClientWidth, kClientHeight);
+        texture_.reset(SDL_CreateTexture(renderer_, kClientFormat, SDL_TEXTUREACCESS_STREAMING,
+                                         kClientWidth, kClientHeight));
     client_ = WhiteClientArea();
     composed_ = WhiteClientArea();
     menuFont_ = ControlFont(kMenuFontPixels, false, false);
     if (!menuFont_) std::fprintf(stderr, "pekorin: no font for the context menu\n");
 }
 
-SdlPlatform::~SdlPlatform() {
-    if (composed_) SDL_FreeSurface(composed_);
-    if (client_) SDL_FreeSurface(client_);
-    if (texture_) SDL_DestroyTexture(texture_);
-}
+SdlPlatform::~SdlPlatform() = default;
 
 bool SdlPlatform::KeyDown(Key key) {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
@@ -93,22 +88,21 @@ void SdlPlatform::ShowMessage(const std::string& text) {
 }
 
 void SdlPlatform::Flip() {
-    if (form_) {
-        if (SDL_Surface* drawn = RenderClientArea(*form_)) {
-            SDL_BlitSurface(drawn, nullptr, client_, nullptr);
-            SDL_FreeSurface(drawn);
-        }
+    if (form_ && painter_) {
+        painter_->Paint(form_->log.pictures);
+        if (const SurfacePtr drawn = RenderClientArea(*form_, painter_->Surface()))
+            SDL_BlitSurface(drawn.get(), nullptr, client_.get(), nullptr);
     }
     Present();
 }
 
 void SdlPlatform::Present() {
     if (!renderer_ || !texture_ || !client_ || !composed_) return;
-    SDL_BlitSurface(client_, nullptr, composed_, nullptr);
-    if (popup_ && form_) popup_->Draw(composed_, form_->N1, form_->N2, menuFont_);
-    SDL_UpdateTexture(texture_, nullptr, composed_->pixels, composed_->pitch);
+    SDL_BlitSurface(client_.get(), nullptr, composed_.get(), nullptr);
+    if (popup_ && form_) popup_->Draw(composed_.get(), form_->N1, form_->N2, menuFont_);
+    SDL_UpdateTexture(texture_.get(), nullptr, composed_->pixels, composed_->pitch);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }
 

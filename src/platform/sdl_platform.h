@@ -9,10 +9,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/platform.h"
+#include "game/platform.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_pads.h"
 #include "platform/sdl_popup.h"
+#include "present/field_painter.h"
+#include "present/sdl_owned.h"
 
 namespace pekorin {
 
@@ -25,9 +27,11 @@ class SdlPlatform : public Platform {
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // The form whose client area Flip shows, and the context menu drawn over it.
-    void Attach(TForm1* form, const PopupMenu* popup) {
+    // The form whose client area Flip shows, the painter of its play field, and the
+    // context menu drawn over it.
+    void Attach(TForm1* form, FieldPainter* painter, const PopupMenu* popup) {
         form_ = form;
+        painter_ = painter;
         popup_ = popup;
     }
     // How to save and end at once when a stop signal comes while a message box waits.
@@ -51,11 +55,12 @@ class SdlPlatform : public Platform {
   private:
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    SDL_Surface* client_ = nullptr;    // the last client area the game drew
-    SDL_Surface* composed_ = nullptr;  // the client area with the menu on top
-    TTF_Font* menuFont_ = nullptr;
+    TexturePtr texture_;
+    SurfacePtr client_;             // the last client area the game drew
+    SurfacePtr composed_;           // the client area with the menu on top
+    TTF_Font* menuFont_ = nullptr;  // owned by the font cache
     TForm1* form_ = nullptr;
+    FieldPainter* painter_ = nullptr;
     const PopupMenu* popup_ = nullptr;
     PadReader pads_;
     SdlAudio audio_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "present/render_window.h"
+#include "present/sdl_owned.h"
 
 namespace pekorin {
 
@@ -24,11 +25,10 @@ bool Inside(const SDL_Rect& r, int x, int y) {
 void DrawText(SDL_Surface* target, TTF_Font* font, const std::string& text, int x, int centreY,
               SDL_Color colour, bool alignRight) {
     if (!font || text.empty()) return;
-    SDL_Surface* t = TTF_RenderUTF8_Blended(font, text.c_str(), colour);
+    const SurfacePtr t(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
     if (!t) return;
     SDL_Rect at{alignRight ? x - t->w : x, centreY - t->h / 2, t->w, t->h};
-    SDL_BlitSurface(t, nullptr, target, &at);
-    SDL_FreeSurface(t);
+    SDL_BlitSurface(t.get(), nullptr, target, &at);
 }
 
 // A tick drawn from small squares, so that it needs no glyph of the font.

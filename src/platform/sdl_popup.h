@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "app/controls.h"
+#include "game/controls.h"
 
 namespace pekorin {
 

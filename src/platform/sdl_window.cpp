@@ -1,44 +1,34 @@
 #include "platform/sdl_window.h"
 
-#include "app/form.h"
+#include "game/form.h"
 
 namespace pekorin {
 
-GameWindow::~GameWindow() {
-    if (hand) SDL_FreeCursor(hand);
-    if (arrow) SDL_FreeCursor(arrow);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-}
-
 bool GameWindow::Open() {
-    window = SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              kClientWidth, kClientHeight, SDL_WINDOW_SHOWN);
+    window.reset(SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  kClientWidth, kClientHeight, SDL_WINDOW_SHOWN));
     if (!window) return false;
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer.reset(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     // Without a graphics card the picture still shows; the loop's own pacing then rules.
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!renderer) return false;
-    if (SDL_Surface* icon = MakeIcon()) {
-        SDL_SetWindowIcon(window, icon);
-        SDL_FreeSurface(icon);
-    }
-    hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
-    arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
+    if (const SurfacePtr icon = MakeIcon()) SDL_SetWindowIcon(window.get(), icon.get());
+    hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
+    arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
+    SDL_SetRenderDrawColor(renderer.get(), 255, 255, 255, 255);
+    SDL_RenderClear(renderer.get());
+    SDL_RenderPresent(renderer.get());
     return true;
 }
 
 bool GameWindow::HasFocus() const {
-    return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    return window && (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
-SDL_Surface* MakeIcon() {
+SurfacePtr MakeIcon() {
     constexpr int kSize = 32;
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    SurfacePtr icon(SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!icon) return nullptr;
     auto* pixels = static_cast<Uint32*>(icon->pixels);
     const int stride = icon->pitch / 4;

@@ -4,18 +4,16 @@
 
 #include <SDL.h>
 
+#include "present/sdl_owned.h"
+
 namespace pekorin {
 
 struct GameWindow {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Cursor* hand = nullptr;
-    SDL_Cursor* arrow = nullptr;
-
-    GameWindow() = default;
-    GameWindow(const GameWindow&) = delete;
-    GameWindow& operator=(const GameWindow&) = delete;
-    ~GameWindow();
+    // Destroyed in the reverse order: cursors and renderer before the window.
+    WindowPtr window;
+    RendererPtr renderer;
+    CursorPtr hand;
+    CursorPtr arrow;
 
     // false with SDL_GetError set when no window could be made.
     bool Open();
@@ -23,6 +21,6 @@ struct GameWindow {
 };
 
 // The program's icon: a cyan ball on a transparent ground, 32 × 32.
-SDL_Surface* MakeIcon();
+SurfacePtr MakeIcon();
 
 }  // namespace pekorin

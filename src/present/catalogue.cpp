@@ -30,32 +30,30 @@ BmpHeader ReadBmpHeader(const std::string& path) {
     return {static_cast<int>(ReadLe(h + 28, 2)), ReadLe(h + 30, 4)};
 }
 
-SDL_Surface* LoadPicture(const std::string& path, const PictureEntry& e) {
+SurfacePtr LoadPicture(const std::string& path, const PictureEntry& e) {
     const BmpHeader header = ReadBmpHeader(path);
     if (header.compression != 0) throw AssetError(path + ": compressed bitmap, expected plain");
     if (header.bitsPerPixel != e.bitsPerPixel)
         throw AssetError(path + ": " + std::to_string(header.bitsPerPixel) + "-bit, expected " +
                          std::to_string(e.bitsPerPixel) + "-bit");
-    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    const SurfacePtr loaded(SDL_LoadBMP(path.c_str()));
     if (!loaded) throw AssetError(path + ": cannot be decoded: " + SDL_GetError());
     if (loaded->w != e.width || loaded->h != e.height) {
-        const std::string got = std::to_string(loaded->w) + " × " + std::to_string(loaded->h);
-        SDL_FreeSurface(loaded);
-        throw AssetError(path + ": size " + got + ", expected " + std::to_string(e.width) + " × " +
-                         std::to_string(e.height));
+        throw AssetError(path + ": size " + std::to_string(loaded->w) + " × " +
+                         std::to_string(loaded->h) + ", expected " + std::to_string(e.width) +
+                         " × " + std::to_string(e.height));
     }
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SurfacePtr surface(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XRGB8888, 0));
     if (!surface) throw AssetError(path + ": cannot be converted: " + SDL_GetError());
     // The unused top byte is cleared so that a key compares the colour alone.
-    SDL_LockSurface(surface);
+    SDL_LockSurface(surface.get());
     for (int y = 0; y < surface->h; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                 y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) row[x] &= 0x00FFFFFFu;
     }
-    SDL_UnlockSurface(surface);
-    if (e.transparent) SDL_SetColorKey(surface, SDL_TRUE, e.transparentRgb);
+    SDL_UnlockSurface(surface.get());
+    if (e.transparent) SDL_SetColorKey(surface.get(), SDL_TRUE, e.transparentRgb);
     return surface;
 }
 
@@ -78,67 +76,33 @@ void CheckSound(const std::string& path, const SoundEntry& e) {
     if (!wrong.empty()) throw AssetError(path + ": " + wrong);
 }
 
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-    return true;
-}
-
-std::string PicturePath(const std::string& assetDir, const PictureEntry& entry) {
-    return assetDir + std::string(kPictureDir) + std::string(entry.list) + "/" +
-           std::to_string(entry.index) + ".bmp";
-}
-
-std::string SoundPath(const std::string& assetDir, const SoundEntry& entry) {
-    return assetDir + std::string(kSoundDir) + std::string(entry.list) + "/" +
-           std::to_string(entry.index) + ".wav";
-}
-
-Catalogue::~Catalogue() {
-    Clear();
-}
-
-void Catalogue::Clear() {
-    for (Picture& p : pictures_) SDL_FreeSurface(p.surface);
-    pictures_.clear();
-}
-
 void Catalogue::Load(const std::string& assetDir) {
-    Clear();
+    pictures_.clear();
     try {
         for (const PictureEntry& e : kPictures)
             pictures_.push_back({&e, LoadPicture(PicturePath(assetDir, e), e)});
         for (const SoundEntry& e : kSounds) CheckSound(SoundPath(assetDir, e), e);
     } catch (...) {
-        Clear();
+        pictures_.clear();
         throw;
     }
 }
 
-const Picture& Catalogue::Find(std::string_view list, std::string_view name) const {
+const Picture& Catalogue::Of(const PictureEntry& entry) const {
     for (const Picture& p : pictures_)
-        if (SameTextIgnoringCase(p.entry->list, list) && SameTextIgnoringCase(p.entry->name, name))
-            return p;
-    throw std::out_of_range("no picture \"" + std::string(name) + "\" in " + std::string(list));
+        if (p.entry == &entry) return p;
+    throw std::out_of_range("picture " + std::string(entry.list) + "[" +
+                            std::to_string(entry.index) + "] is not loaded");
+}
+
+const Picture& Catalogue::Find(std::string_view list, std::string_view name) const {
+    return Of(FindPicture(list, name));
 }
 
 const Picture& Catalogue::Get(std::string_view list, int index) const {
-    for (const Picture& p : pictures_)
-        if (SameTextIgnoringCase(p.entry->list, list) && p.entry->index == index) return p;
-    throw std::out_of_range("no picture " + std::to_string(index) + " in " + std::string(list));
-}
-
-const SoundEntry& Catalogue::FindSound(std::string_view name) const {
-    for (const SoundEntry& s : kSounds)
-        if (SameTextIgnoringCase(s.name, name)) return s;
-    throw std::out_of_range("no sound \"" + std::string(name) + "\"");
+    return Of(GetPicture(list, index));
 }
 
 }  // namespace pekorin

@@ -57,12 +57,12 @@ void PutPixel(SDL_Surface* s, int x, int y, uint32_t rgb) {
 void Catalogue::Draw(SDL_Surface* dst, const Picture& picture, int x, int y) {
     if (!dst || !picture.surface) return;
     SDL_Rect at{x, y, 0, 0};
-    SDL_BlitSurface(picture.surface, nullptr, dst, &at);
+    SDL_BlitSurface(picture.surface.get(), nullptr, dst, &at);
 }
 
 void Catalogue::DrawRotated(SDL_Surface* dst, const Picture& picture, int x, int y, int width,
                             int height, double cx, double cy, int angle) {
-    SDL_Surface* src = picture.surface;
+    SDL_Surface* src = picture.surface.get();
     if (!dst || !src || width <= 0 || height <= 0) return;
     double cosA = 1, sinA = 0;
     TurnOf(((angle % kFullTurn) + kFullTurn) % kFullTurn, cosA, sinA);

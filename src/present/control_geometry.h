@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/controls.h"
+#include "game/controls.h"
 
 namespace pekorin {
 

@@ -4,6 +4,9 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
+
+#include "present/sdl_owned.h"
 
 namespace pekorin {
 
@@ -48,11 +51,11 @@ namespace {
 // Open fonts by (height, bold, italic); closed before the font library stops or when the
 // program ends.
 struct FontCache {
-    std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts;
+    std::map<std::tuple<int, bool, bool>, FontPtr> fonts;
     void CloseAll() {
         // After TTF_Quit the faces are gone with the library; closing them again would crash.
-        if (TTF_WasInit())
-            for (auto& [key, font] : fonts) TTF_CloseFont(font);
+        if (!TTF_WasInit())
+            for (auto& [key, font] : fonts) static_cast<void>(font.release());
         fonts.clear();
     }
     ~FontCache() { CloseAll(); }
@@ -68,14 +71,13 @@ void CloseControlFonts() {
 
 TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic) {
     const auto key = std::make_tuple(pixelHeight, bold, italic);
-    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second;
+    if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     // At SDL_ttf's 72 dpi a point is a pixel, so the size is the character height.
-    TTF_Font* font = TTF_OpenFont(ControlFontPath().c_str(), pixelHeight);
+    FontPtr font(TTF_OpenFont(ControlFontPath().c_str(), pixelHeight));
     if (!font) return nullptr;
-    TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
-    cache.fonts.emplace(key, font);
-    return font;
+    TTF_SetFontStyle(font.get(), (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+    return cache.fonts.emplace(key, std::move(font)).first->second.get();
 }
 
 }  // namespace pekorin

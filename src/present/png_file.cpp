@@ -9,7 +9,8 @@ namespace pekorin {
 
 bool SavePng(SDL_Surface* surface, const char* path) {
     if (!surface || !path) return false;
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    const SurfacePtr owned(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0));
+    SDL_Surface* rgb = owned.get();
     if (!rgb) return false;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -19,7 +20,6 @@ bool SavePng(SDL_Surface* surface, const char* path) {
     SDL_LockSurface(rgb);
     const int ok = png_image_write_to_file(&image, path, 0, rgb->pixels, rgb->pitch, nullptr);
     SDL_UnlockSurface(rgb);
-    SDL_FreeSurface(rgb);
     png_image_free(&image);
     return ok != 0;
 }

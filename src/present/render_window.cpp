@@ -5,9 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/form.h"
+#include "game/form.h"
 #include "present/control_geometry.h"
 #include "present/fonts.h"
+#include "present/sdl_owned.h"
 
 namespace pekorin {
 
@@ -51,7 +52,7 @@ void DrawCaption(SDL_Surface* dst, const Control& c, SDL_Rect box, uint32_t rgb,
     if (c.caption.empty()) return;
     const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                            static_cast<Uint8>(rgb), 255};
-    SDL_Surface* text = TTF_RenderUTF8_Blended(FontOf(c), c.caption.c_str(), colour);
+    const SurfacePtr text(TTF_RenderUTF8_Blended(FontOf(c), c.caption.c_str(), colour));
     if (!text) return;
     SDL_Rect at{box.x, box.y, 0, 0};
     if (centred) {
@@ -59,9 +60,8 @@ void DrawCaption(SDL_Surface* dst, const Control& c, SDL_Rect box, uint32_t rgb,
         at.y += (box.h - text->h) / 2;
     }
     SDL_SetClipRect(dst, &box);
-    SDL_BlitSurface(text, nullptr, dst, &at);
+    SDL_BlitSurface(text.get(), nullptr, dst, &at);
     SDL_SetClipRect(dst, nullptr);
-    SDL_FreeSurface(text);
 }
 
 void DrawLabel(SDL_Surface* dst, const Control& c) {
@@ -89,40 +89,39 @@ void DrawTrackBar(SDL_Surface* dst, const Control& c) {
     Fill(dst, {thumbX, c.top + kTrackThumbTop, kTrackThumbWidth, kTrackThumbHeight}, kThumbFill);
 }
 
-void DrawSurface(SDL_Surface* dst, const Control& c, SDL_Surface* backBuffer) {
-    if (!backBuffer) return;
+void DrawSurface(SDL_Surface* dst, const Control& c, SDL_Surface* field) {
+    if (!field) return;
     SDL_Rect at{c.left, c.top, 0, 0};
-    SDL_BlitSurface(backBuffer, nullptr, dst, &at);
+    SDL_BlitSurface(field, nullptr, dst, &at);
 }
 
 }  // namespace
 
-SDL_Surface* RenderClientArea(TForm1& form) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, kClientWidth, kClientHeight, 32,
-                                                      SDL_PIXELFORMAT_XRGB8888);
+SurfacePtr RenderClientArea(const TForm1& form, SDL_Surface* field) {
+    SurfacePtr out = NewXrgbSurface(kClientWidth, kClientHeight);
     if (!out) return nullptr;
-    Fill(out, {0, 0, kClientWidth, kClientHeight}, clWhite);
+    SDL_Surface* dst = out.get();
+    Fill(dst, {0, 0, kClientWidth, kClientHeight}, clWhite);
     try {
         for (const Control* c : form.AllControls()) {
             if (!c->visible) continue;
             switch (c->kind) {
                 case ControlKind::Label:
                 case ControlKind::StaticText:
-                    DrawLabel(out, *c);
+                    DrawLabel(dst, *c);
                     break;
                 case ControlKind::FlatButton:
-                    DrawButton(out, *c);
+                    DrawButton(dst, *c);
                     break;
                 case ControlKind::TrackBar:
-                    DrawTrackBar(out, *c);
+                    DrawTrackBar(dst, *c);
                     break;
                 case ControlKind::Surface:
-                    DrawSurface(out, *c, form.backBuffer);
+                    DrawSurface(dst, *c, field);
                     break;
             }
         }
     } catch (const FontMissing& e) {
-        SDL_FreeSurface(out);
         SDL_SetError("%s", e.what());
         return nullptr;
     }

@@ -6,13 +6,16 @@
 
 #include <cstdint>
 
+#include "present/sdl_owned.h"
+
 namespace pekorin {
 
 class TForm1;
 struct Control;
 
-// Returns a new 845 × 637 surface (the caller frees it), or nullptr with SDL_GetError set.
-SDL_Surface* RenderClientArea(TForm1& form);
+// The whole client area: every visible control, with the painted play field where the
+// drawing surface is. Empty with SDL_GetError set when it cannot be drawn.
+SurfacePtr RenderClientArea(const TForm1& form, SDL_Surface* field);
 // The width a control takes on the screen: a label that sizes itself to its text is as
 // wide as its caption in its font (its stored width when no font can be had).
 int ShownWidth(const Control& control);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "bmp_writer.h"
+#include "game/catalogue_table.h"
 #include "painters.h"
-#include "present/catalogue_table.h"
 #include "sounds.h"
 #include "text_files.h"
 #include "tunes.h"

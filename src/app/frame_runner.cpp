@@ -1,0 +1,107 @@
+#include "app/frame_runner.h"
+
+#include <SDL.h>
+
+#include "game/form.h"
+#include "present/field_painter.h"
+#include "present/render_window.h"
+
+namespace pekorin {
+
+FrameRunner::FrameRunner(TForm1& form, ScriptedPlatform& platform, TraceWriter* trace,
+                         std::vector<std::pair<int64_t, std::string>> screenshots,
+                         FieldPainter* painter, std::function<bool()> stopRequested)
+    : form_(form),
+      platform_(platform),
+      clock_(form, trace),
+      painter_(painter),
+      stopRequested_(std::move(stopRequested)),
+      screenshots_(std::move(screenshots)) {}
+
+void FrameRunner::RunThrough(int64_t last) {
+    while (!ended_ && nextTick_ <= last) {
+        while (!ended_ && !pending_.empty() && pending_.front().frame <= nextTick_) {
+            Apply(pending_.front());
+            pending_.pop_front();
+        }
+        if (ended_) break;
+        // A tick while another application is active passes without a frame.
+        if (active_) RunFrame();
+        ++nextTick_;
+        if (stopRequested_ && stopRequested_()) ended_ = true;
+    }
+}
+
+void FrameRunner::Apply(const ScriptEvent& e) {
+    switch (e.command) {
+        case ScriptCommand::Key:
+            platform_.SetKey(e.key, e.down);
+            break;
+        case ScriptCommand::Cursor:
+            platform_.SetCursor({e.x, e.y});
+            break;
+        case ScriptCommand::Press:
+            form_.DXDraw1MouseDown(e.button, e.x, e.y);
+            break;
+        case ScriptCommand::Click:
+            form_.ClickByName(e.target);
+            break;
+        case ScriptCommand::Shortcut:
+            form_.ShortcutCtrlZ();
+            break;
+        case ScriptCommand::Track: {
+            // The mouse can only move a track bar that is on screen.
+            Control* c = form_.FindControl(e.target);
+            if (c && c->visible && c->enabled) c->SetPosition(e.position);
+            break;
+        }
+        case ScriptCommand::Pad:
+            platform_.SetPad(e.pad, TJoyInfo{e.padX, e.padY, e.padButtons});
+            break;
+        case ScriptCommand::PadOff:
+            platform_.DisconnectPad(e.pad);
+            break;
+        case ScriptCommand::Active:
+            active_ = e.down;
+            break;
+        case ScriptCommand::Close:
+            ended_ = true;
+            break;
+        case ScriptCommand::Nop:
+            break;
+    }
+}
+
+void FrameRunner::RunFrame() {
+    clock_.RunFrame([&](int64_t frame) {
+        platform_.FrameDone();
+        for (const auto& [due, file] : screenshots_)
+            if (due == frame) TakeScreenshot(file, frame);
+    });
+}
+
+void FrameRunner::TakeScreenshot(const std::string& file, int64_t frame) {
+    const std::string what = "screenshot " + file + " after frame " + std::to_string(frame);
+    if (!painter_) {
+        failures_.push_back(what + ": nothing to paint the play field with");
+        return;
+    }
+    // Only a frame that is photographed is painted: the rest need no pixels.
+    painter_->Paint(form_.log.pictures);
+    const SurfacePtr picture = RenderClientArea(form_, painter_->Surface());
+    if (!picture) {
+        failures_.push_back(what + ": the window could not be drawn: " + SDL_GetError());
+        return;
+    }
+    if (!SavePng(picture.get(), file.c_str()))
+        failures_.push_back(what + ": could not write the file: " + SDL_GetError());
+}
+
+void FrameRunner::ReportMissedScreenshots() {
+    for (const auto& [frame, file] : screenshots_)
+        if (frame > FramesRun())
+            failures_.push_back("screenshot " + file + " after frame " + std::to_string(frame) +
+                                ": only " + std::to_string(FramesRun()) + " frames ran");
+}
+
+}  // namespace pekorin

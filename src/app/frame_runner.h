@@ -1,0 +1,64 @@
+// Runs the ticks of a scripted game: applies each tick's events, runs the frame when the
+// application is active, then writes the trace line and the screenshots of that frame.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/session.h"
+#include "platform/script.h"
+#include "platform/scripted_platform.h"
+
+namespace pekorin {
+
+class FieldPainter;
+class TForm1;
+class TraceWriter;
+
+class FrameRunner {
+  public:
+    // trace may be null; screenshots are (frame, file) pairs, frame counting frames run,
+    // painted with painter (which may be null when there are none); the run stops after
+    // the frame during which stopRequested() becomes true.
+    FrameRunner(TForm1& form, ScriptedPlatform& platform, TraceWriter* trace,
+                std::vector<std::pair<int64_t, std::string>> screenshots,
+                FieldPainter* painter = nullptr, std::function<bool()> stopRequested = {});
+
+    // Events must come in the order of their frames.
+    void Queue(ScriptEvent event) { pending_.push_back(std::move(event)); }
+
+    // Runs every tick up to and including `last`, unless the run ends first.
+    void RunThrough(int64_t last);
+
+    // The script closed the window or a stop was requested.
+    bool Ended() const { return ended_; }
+
+    int64_t FramesRun() const { return clock_.FramesRun(); }
+    // Screenshots that could not be taken, each with the reason; the run itself goes on.
+    const std::vector<std::string>& Failures() const { return failures_; }
+    // Notes the screenshots whose frame never ran.
+    void ReportMissedScreenshots();
+
+  private:
+    void Apply(const ScriptEvent& e);
+    void RunFrame();
+    void TakeScreenshot(const std::string& file, int64_t frame);
+
+    TForm1& form_;
+    ScriptedPlatform& platform_;
+    FrameClock clock_;
+    FieldPainter* painter_;
+    std::function<bool()> stopRequested_;
+    std::vector<std::pair<int64_t, std::string>> screenshots_;
+    std::deque<ScriptEvent> pending_;
+    std::vector<std::string> failures_;
+    int64_t nextTick_ = 1;
+    bool active_ = true;
+    bool ended_ = false;
+};
+
+}  // namespace pekorin

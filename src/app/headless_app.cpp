@@ -1,0 +1,159 @@
+#include "app/headless_app.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "app/frame_runner.h"
+#include "app/session.h"
+#include "base/whole_file.h"
+#include "game/form.h"
+#include "platform/script.h"
+#include "platform/scripted_platform.h"
+#include "platform/stop_signals.h"
+#include "present/catalogue.h"
+#include "present/field_painter.h"
+#include "present/fonts.h"
+
+namespace pekorin {
+
+namespace {
+
+// The cached fonts go first: the font library frees nothing of theirs when it stops.
+void StopFonts() {
+    CloseControlFonts();
+    TTF_Quit();
+}
+
+bool StopRequested() {
+    return StopRequests() > 0;
+}
+
+void PrintError(const std::string& text) {
+    std::fprintf(stderr, "pekorin: %s\n", text.c_str());
+}
+
+constexpr const char* kStandardInputName = "<standard input>";
+constexpr size_t kLargestScript = 256 << 20;
+
+// The last tick of the run when the script does not end it first.
+int64_t LastTick(const Options& options, int64_t lastScriptFrame) {
+    if (options.frames) return *options.frames;
+    return std::max<int64_t>(lastScriptFrame, 1);
+}
+
+// Reads the events of a pipe as they come, running the frames before each one first.
+// Returns false after a malformed line.
+bool PlayFromPipe(std::istream& in, const Options& options, FrameRunner& runner,
+                  std::ostream* trace) {
+    ScriptParser parser(kStandardInputName);
+    const auto limit = [&](int64_t frame) {
+        return options.frames ? std::min(frame, *options.frames) : frame;
+    };
+    std::string line;
+    while (!runner.Ended() && !StopRequested()) {
+        if (trace) trace->flush();
+        if (!std::getline(in, line)) break;
+        ScriptParser::Result r = parser.Next(line);
+        if (!r.error.empty()) {
+            PrintError(r.error);
+            return false;
+        }
+        if (!r.event) continue;
+        runner.RunThrough(limit(r.event->frame - 1));
+        if (options.frames && r.event->frame > *options.frames) break;
+        runner.Queue(std::move(*r.event));
+    }
+    if (!StopRequested()) runner.RunThrough(LastTick(options, parser.LastFrame()));
+    return true;
+}
+
+}  // namespace
+
+int RunHeadless(const Options& options, const std::string& appDir) {
+    // From the start: a stop asked for while the game is still being set up ends it the
+    // same orderly way.
+    const bool fromPipe = options.script && *options.script == "-";
+    CatchStopSignals(fromPipe);
+
+    // A whole script file is read before anything runs, so that a bad line stops the run
+    // before the first frame.
+    std::vector<ScriptEvent> events;
+    if (options.script && !fromPipe) {
+        std::string why;
+        const std::optional<std::string> text = ReadWholeFile(*options.script, kLargestScript, why);
+        if (!text) {
+            PrintError("cannot read the script " + *options.script + ": " + why);
+            return 2;
+        }
+        std::istringstream in(*text);
+        std::string error;
+        if (!ReadScript(in, *options.script, events, error)) {
+            PrintError(error);
+            return 2;
+        }
+    }
+
+    TraceOutput trace;
+    std::string traceError;
+    if (!trace.Open(options.trace, traceError)) {
+        PrintError(traceError);
+        return 2;
+    }
+
+    const bool screenshots = !options.screenshots.empty();
+    if (screenshots && TTF_Init() != 0) {
+        PrintError(std::string("cannot start the font renderer: ") + TTF_GetError());
+        return 1;
+    }
+
+    ScriptedPlatform platform;
+    auto form = std::make_unique<TForm1>(platform, appDir);
+    Catalogue catalogue;
+    std::unique_ptr<FieldPainter> painter;
+    try {
+        catalogue.Load(appDir);
+        if (screenshots) painter = std::make_unique<FieldPainter>(catalogue);
+        form->FormCreate(SessionSeed(options));
+    } catch (const std::exception& e) {
+        PrintError(e.what());
+        form.reset();
+        if (screenshots) StopFonts();
+        return 1;
+    }
+
+    FrameRunner runner(*form, platform, trace.Writer(), options.screenshots, painter.get(),
+                       StopRequested);
+
+    int status = 0;
+    if (fromPipe) {
+        if (!PlayFromPipe(std::cin, options, runner, trace.Stream())) status = 2;
+    } else {
+        const int64_t last = LastTick(options, events.empty() ? 0 : events.back().frame);
+        for (ScriptEvent& e : events)
+            if (e.frame <= last) runner.Queue(std::move(e));
+        runner.RunThrough(last);
+    }
+
+    form->FormDestroy();
+    if (status == 0) runner.ReportMissedScreenshots();
+    for (const std::string& failure : runner.Failures()) {
+        PrintError(failure);
+        status = std::max(status, 1);
+    }
+    if (!trace.Flush()) {
+        PrintError("writing the trace failed");
+        status = std::max(status, 1);
+    }
+    painter.reset();
+    form.reset();
+    if (screenshots) StopFonts();
+    return status;
+}
+
+}  // namespace pekorin

@@ -1,0 +1,132 @@
+#include "platform/stop_signals.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <thread>
+
+namespace pekorin {
+
+namespace {
+
+std::atomic<int> gStopRequests{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler counts with it");
+
+extern "C" void CountStopRequest(int) {
+    gStopRequests.fetch_add(1);
+}
+
+extern "C" void CountStopRequestAndEndInput(int) {
+    gStopRequests.fetch_add(1);
+    const int saved = errno;
+    const int nothing = open("/dev/null", O_RDONLY);
+    if (nothing >= 0) {
+        dup2(nothing, STDIN_FILENO);
+        close(nothing);
+    }
+    errno = saved;
+}
+
+void SetStopHandler(void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// SDL shows its X11 box in a forked child. A box forked while a modal call runs goes with
+// its parent: an orphaned box would stay on the screen after the game ended without it.
+std::atomic<int> gModalDepth{0};
+pid_t gForkingParent = 0;
+
+extern "C" void NoteForkingParent() {
+    gForkingParent = getpid();
+}
+
+extern "C" void ChildDiesWithParent() {
+    if (gModalDepth.load() == 0) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != gForkingParent) _exit(1);  // the parent ended before that took hold
+}
+
+constexpr auto kWatchInterval = std::chrono::milliseconds(20);
+
+}  // namespace
+
+void CatchStopSignals(bool endStandardInput) {
+    // Interrupted system calls restart, as the window's libraries expect, unless the point
+    // is to interrupt the read of standard input.
+    if (endStandardInput)
+        SetStopHandler(CountStopRequestAndEndInput, 0);
+    else
+        SetStopHandler(CountStopRequest, SA_RESTART);
+}
+
+void ReleaseStopSignals() {
+    SetStopHandler(SIG_DFL, 0);
+}
+
+int StopRequests() {
+    return gStopRequests.load();
+}
+
+void RunModal(const std::function<void()>& modal, const std::function<int()>& stopRequests,
+              const std::function<void()>& endNow) {
+    static std::once_flag forkHandlers;
+    std::call_once(forkHandlers,
+                   [] { pthread_atfork(NoteForkingParent, nullptr, ChildDiesWithParent); });
+    // Held by the watcher while endNow runs, so the caller does not go on beside it once the
+    // user answers at that same moment.
+    std::mutex ending;
+    std::atomic<bool> done{false};
+    const int before = stopRequests();
+
+    // Started before the signals are held off here, so that the watcher itself can take
+    // them: a process-wide signal goes to a thread that does not hold it off.
+    std::thread watcher([&] {
+        while (!done.load()) {
+            if (stopRequests() != before) {
+                std::lock_guard<std::mutex> lock(ending);
+                if (!done.load()) endNow();
+                return;
+            }
+            std::this_thread::sleep_for(kWatchInterval);
+        }
+    });
+
+    sigset_t stops;
+    sigset_t previous;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    gModalDepth.fetch_add(1);
+    // Also when modal throws: the watcher is stopped and the signals are let through again.
+    struct Finish {
+        std::mutex& ending;
+        std::atomic<bool>& done;
+        std::thread& watcher;
+        const sigset_t& previous;
+        ~Finish() {
+            {
+                std::lock_guard<std::mutex> lock(ending);
+                done.store(true);
+            }
+            watcher.join();
+            gModalDepth.fetch_sub(1);
+            pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        }
+    } finish{ending, done, watcher, previous};
+    modal();
+}
+
+}  // namespace pekorin

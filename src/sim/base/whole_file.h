@@ -1,0 +1,14 @@
+// The one way the game reads a file whole: the score and title files, the tunes, scripts.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace pekorin {
+
+// Everything in the file at path, or nothing when it cannot be opened or read or is larger
+// than `limit` bytes; `why` then says which.
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, std::string& why);
+
+}  // namespace pekorin

@@ -1,0 +1,26 @@
+// The frame's drawing step: which pictures go where on the play field, in order. The
+// presentation layer paints the list; the game only decides it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "world/game_state.h"
+
+namespace pekorin {
+
+class TForm1;
+
+void DrawFrame(TForm1& form);
+// Puts a picture of a list, found by name, at (x, y) on the frame's draw list.
+void DrawNamed(TForm1& form, std::string_view list, std::string_view name, int x, int y);
+
+// The DXImageList5 item of a live critter: its velocity picks the view (vertical motion
+// first), the walk phase of animTick picks frame A or B.
+int CritterSpriteIndex(const TCritter& critter, int32_t animTick);
+// Walk frame A (rather than B) for this tick; drives the critters and the player.
+bool WalkFrameA(int32_t animTick);
+// The first flame (rather than the second) for this tick.
+bool FirstFlame(int32_t animTick);
+
+}  // namespace pekorin

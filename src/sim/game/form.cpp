@@ -1,0 +1,235 @@
+#include "game/form.h"
+
+#include <cmath>
+#include <utility>
+
+#include "game/catalogue_lookup.h"
+#include "input/devices.h"
+#include "input/menu.h"
+#include "store/rank_files.h"
+#include "world/reset_match.h"
+
+namespace pekorin {
+
+namespace {
+
+constexpr int kTimerIntervalMs = 25;
+
+Control Make(std::string name, ControlKind kind, int left, int top, int width, int height,
+             std::string caption, int fontHeight) {
+    Control c;
+    c.name = std::move(name);
+    c.kind = kind;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+    c.caption = std::move(caption);
+    c.fontHeight = fontHeight;
+    return c;
+}
+
+Control AutoLabel(std::string name, int left, int top, int width, int height, std::string caption,
+                  int fontHeight) {
+    Control c =
+        Make(std::move(name), ControlKind::Label, left, top, width, height, caption, fontHeight);
+    c.autoSize = true;
+    return c;
+}
+
+Control Heading(std::string name, int left, int top, int width, int height, std::string caption) {
+    Control c = AutoLabel(std::move(name), left, top, width, height, std::move(caption), 21);
+    c.bold = true;
+    c.textColor = clBlue;
+    return c;
+}
+
+Control TrackBar(std::string name, int left, int top, int min, int max, int position) {
+    Control c = Make(std::move(name), ControlKind::TrackBar, left, top, 150, 30, "", 12);
+    c.min = min;
+    c.max = max;
+    c.position = position;
+    return c;
+}
+
+}  // namespace
+
+TForm1::TForm1(Platform& p, std::string appDir) : platform(p), BGM1(p, &log.music) {
+    state.AppDir = std::move(appDir);
+    BuildControls();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildControls() {
+    using K = ControlKind;
+    Label2 = Make("Label2", K::Label, 0, 0, 649, 41, "ペコリン探検記 ～午後の丘で～", 32);
+    Label2.color = clBtnFace;
+    DXDraw1 = Make("DXDraw1", K::Surface, 0, 40, kSurfaceWidth, kSurfaceHeight, "", 12);
+    Label3 = Make("Label3", K::Label, 216, 496, 505, 24,
+                  "説明書読まんとお前んちの白アリが全員死ぬぞ", 24);
+    Label3.bold = true;
+    Label3.color = clBtnFace;
+    SpeedButton1 = Make("SpeedButton1", K::FlatButton, 24, 496, 177, 33, "タイトルにもどる", 24);
+    SpeedButton1.bold = true;
+    SpeedButton1.color = clBtnFace;
+    Label4 = Make("Label4", K::Label, 56, 576, 4, 25, "", 12);
+    Label4.color = clAqua;
+    nowranking = AutoLabel("nowranking", 96, 544, 110, 24, "nowranking", 24);
+    hand2 = TrackBar("hand2", 48, 408, 1, 5, 3);
+    Text1 = Make("Text1", K::StaticText, 32, 440, 185, 20, "(鈍)←あれのはやさ→（速）", 16);
+    Hand1 = TrackBar("Hand1", 272, 408, 2, 10, 6);
+    Text2 = Make("Text2", K::StaticText, 272, 440, 161, 20, "(小)←雑魚の数→（多）", 16);
+    joyButton2 = Make("joyButton2", K::FlatButton, 48, 608, 129, 22, "(･ω･) ： キーボード", 12);
+    joyButton2.color = clBtnFace;
+    joybutton1 = Make("joybutton1", K::FlatButton, 184, 608, 129, 22, "(´皿`) ： マウス", 12);
+    joybutton1.color = clBtnFace;
+    Label11 = Heading("Label11", 666, 16, 101, 21, "やりこみ度");
+    allranking1 = AutoLabel("allranking1", 688, 56, 102, 19, "うっへへーい", 19);
+    allranking1.italic = true;
+    Label7 = Heading("Label7", 666, 96, 123, 21, "1Pランキング");
+    alranking1 = AutoLabel("alranking1", 680, 128, 44, 29, "1位", 29);
+    alranking2 = AutoLabel("alranking2", 696, 168, 36, 24, "2位", 24);
+    alranking3 = AutoLabel("alranking3", 704, 208, 32, 21, "3位", 21);
+    Label6 = Heading("Label6", 664, 240, 180, 21, "百人切りランキング");
+    ranking1 = AutoLabel("ranking1", 688, 264, 53, 29, "1位 ", 29);
+    ranking2 = AutoLabel("ranking2", 696, 312, 36, 24, "2位", 24);
+    ranking3 = AutoLabel("ranking3", 704, 352, 32, 21, "3位", 21);
+    ranking4 = AutoLabel("ranking4", 720, 384, 29, 19, "4位", 19);
+    ranking5 = AutoLabel("ranking5", 720, 416, 29, 19, "5位", 19);
+    ranking6 = AutoLabel("ranking6", 720, 440, 29, 19, "6位", 19);
+    ranking7 = AutoLabel("ranking7", 728, 472, 29, 19, "7位", 19);
+    ranking8 = AutoLabel("ranking8", 736, 496, 24, 16, "8位", 16);
+    ranking9 = AutoLabel("ranking9", 744, 520, 24, 16, "9位", 16);
+    ranking10 = AutoLabel("ranking10", 744, 544, 32, 16, "10位", 16);
+
+    N1.name = "N1";
+    N1.separator = true;
+    N2.name = "N2";
+    N2.caption = "タイトルへ";
+    N2.shortcut = "Ctrl+Z";
+}
+
+std::vector<Control*> TForm1::AllControls() {
+    return {&Label2,   &DXDraw1,     &Label3,   &SpeedButton1, &Label4,     &nowranking,
+            &hand2,    &Text1,       &Hand1,    &Text2,        &joyButton2, &joybutton1,
+            &Label11,  &allranking1, &Label7,   &alranking1,   &alranking2, &alranking3,
+            &Label6,   &ranking1,    &ranking2, &ranking3,     &ranking4,   &ranking5,
+            &ranking6, &ranking7,    &ranking8, &ranking9,     &ranking10};
+}
+
+std::vector<const Control*> TForm1::AllControls() const {
+    std::vector<Control*> all = const_cast<TForm1*>(this)->AllControls();
+    return {all.begin(), all.end()};
+}
+
+Control* TForm1::FindControl(std::string_view name) {
+    for (Control* c : AllControls())
+        if (c->name == name) return c;
+    return nullptr;
+}
+
+void TForm1::FormCreate(uint32_t seed) {
+    random.Seed(seed);
+    RankingLabels = {&ranking1, &ranking2, &ranking3, &ranking4, &ranking5,
+                     &ranking6, &ranking7, &ranking8, &ranking9, &ranking10};
+    state.Pad1X = 0;
+    state.Pad1Y = 0;
+    ResetMatch(*this);
+    state.CritterSetting = Hand1.position;
+    state.SpeedSetting = hand2.position;
+    state.FramesPerSecond = static_cast<int32_t>(std::lround(1000.0 / kTimerIntervalMs));
+    state.RankFile = state.AppDir + "Rank.txt";
+    state.LevelFile = state.AppDir + "level.txt";
+    ReadRankFiles(*this);
+    ConvertDevices(*this);
+}
+
+void TForm1::RunFrame() {
+    try {
+        DXTimer1Timer();
+    } catch (const std::exception& e) {
+        ReportFrameFault(e.what());
+        try {
+            BackToTitle(*this);
+        } catch (const std::exception& again) {
+            ReportFrameFault(again.what());
+        }
+    }
+}
+
+void TForm1::ReportFrameFault(const std::string& what) {
+    if (reportedFrameFaults_.insert(what).second) platform.ShowMessage(what);
+}
+
+void TForm1::FormDestroy() {
+    Guarded([&] { WriteRankFile(*this); });
+}
+
+void TForm1::ScoresChanged() {
+    Guarded([&] { WriteRankFile(*this); });
+}
+
+void TForm1::DXDraw1MouseDown(int /*button*/, int x, int y) {
+    Guarded([&] { ClickMenu(*this, x, y); });
+}
+
+void TForm1::joybutton1Click() {
+    Guarded([&] {
+        const int32_t before = state.P1Device;
+        ToggleP1Device(*this);
+        if (state.P1Device != before) ScoresChanged();
+    });
+}
+
+void TForm1::joyButton2Click() {
+    Guarded([&] {
+        const int32_t before = state.P2Device;
+        ToggleP2Device(*this);
+        if (state.P2Device != before) ScoresChanged();
+    });
+}
+
+void TForm1::SpeedButton1Click() {
+    Guarded([&] { BackToTitle(*this); });
+}
+
+void TForm1::N2Click() {
+    if (N2.enabled) SpeedButton1Click();
+}
+
+void TForm1::ShortcutCtrlZ() {
+    N2Click();
+}
+
+bool TForm1::ClickByName(std::string_view name) {
+    if (name == N2.name) {
+        N2Click();
+        return true;
+    }
+    struct Button {
+        Control& control;
+        void (TForm1::*handler)();
+    };
+    for (const Button& b : {Button{SpeedButton1, &TForm1::SpeedButton1Click},
+                            Button{joybutton1, &TForm1::joybutton1Click},
+                            Button{joyButton2, &TForm1::joyButton2Click}}) {
+        if (name != b.control.name) continue;
+        // A hidden or disabled button cannot be clicked.
+        if (b.control.visible && b.control.enabled) (this->*b.handler)();
+        return true;
+    }
+    return false;
+}
+
+void TForm1::PlaySound(std::string_view name) {
+    const SoundEntry& sound = FindSound(name);
+    platform.PlayWave(sound.name);
+    log.sounds.emplace_back(sound.name);
+}
+
+void TForm1::PlayDeathSound() {
+    PlaySound("死亡" + std::to_string(1 + random.Below(2)));
+}
+
+}  // namespace pekorin

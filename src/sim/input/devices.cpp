@@ -1,0 +1,98 @@
+#include "input/devices.h"
+
+#include "game/form.h"
+#include "world/motion.h"
+
+namespace pekorin {
+
+namespace {
+
+// The outer 15 % of the stick's travel at either end counts as a push. The limits are
+// single precision; the axis is widened before the comparison.
+constexpr float kPushedLow = 9830.25f;
+constexpr float kPushedHigh = 55704.75f;
+
+int32_t AxisDirection(uint32_t position) {
+    const long double p = position;
+    if (p < kPushedLow) return -1;
+    if (p > kPushedHigh) return 1;
+    return 0;
+}
+
+// A pad that is missing or fails to answer reads as centred with no button held, so that
+// a pulled cable never drives the herd or locks the menu.
+void ReadOnePad(TForm1& form, int pad, TJoyInfo& info, int32_t& x, int32_t& y) {
+    TJoyInfo reading;
+    if (!form.platform.ReadPad(pad, reading)) {
+        info = TJoyInfo{32767, 32767, 0};
+        x = 0;
+        y = 0;
+        return;
+    }
+    info = reading;
+    x = AxisDirection(info.wXpos);
+    y = AxisDirection(info.wYpos);
+}
+
+void CentreTrackBar(Control& bar) {
+    bar.SetPosition((bar.max + bar.min) / 2);
+}
+
+const char* HerdWord(const GameState& s) {
+    const TCanMove& can = s.PlayerCanMove;
+    const bool up = s.Pad1Y == -1 && can.up;
+    const bool down = s.Pad1Y == 1 && can.down;
+    const bool left = s.Pad1X == -1 && can.left;
+    const bool right = s.Pad1X == 1 && can.right;
+    if (up && left) return "左上";
+    if (up && right) return "右上";
+    if (down && left) return "左下";
+    if (down && right) return "右下";
+    if (up) return "上";
+    if (down) return "下";
+    if (left) return "左";
+    if (right) return "右";
+    return "stops";
+}
+
+}  // namespace
+
+void PollPads(TForm1& form) {
+    GameState& s = form.state;
+    if (s.P1Device == 1) ReadOnePad(form, 1, s.Pad1Info, s.Pad1X, s.Pad1Y);
+    if (s.P2Device == 1) ReadOnePad(form, 2, s.Pad2Info, s.Pad2X, s.Pad2Y);
+}
+
+void ToggleP1Device(TForm1& form) {
+    GameState& s = form.state;
+    if (s.P1Device == -1) {
+        s.P1Device = 1;
+    } else if (s.P1Device == 1) {
+        s.P1Device = -1;
+        // The mouse gives the herd no orders, so it must not keep walking the last one.
+        SteerCritters(s, "stops", "all");
+    }
+}
+
+void ToggleP2Device(TForm1& form) {
+    GameState& s = form.state;
+    if (s.P2Device == -1) {
+        s.P2Device = 1;
+    } else if (s.P2Device == 1) {
+        s.P2Device = -1;
+    }
+}
+
+void CentreTrackBarsOnArrows(TForm1& form) {
+    if (!form.state.TitleShown) return;
+    if (AnyArrowHeld(form.platform)) CentreTrackBar(form.hand2);
+    if (AnyArrowHeld(form.platform)) CentreTrackBar(form.Hand1);
+}
+
+void SendHerdCommand(TForm1& form) {
+    GameState& s = form.state;
+    if (s.P1Device != 1) return;
+    SteerCritters(s, HerdWord(s), "all");
+}
+
+}  // namespace pekorin

@@ -1,0 +1,136 @@
+#include "rules/field_objects.h"
+
+#include <cmath>
+
+#include "game/form.h"
+#include "world/boxes.h"
+
+namespace pekorin {
+
+namespace {
+
+bool PlayerTouches(const GameState& s, const TFieldObject& o) {
+    return PlayerTouches(s, o.X, o.Y, o.Width, o.Height);
+}
+
+// The slowed step follows the track bar, not SpeedSetting, so the hundred-critter
+// mode's 6 never enters it.
+int32_t SlowedStep(const TForm1& form, long double normal, long double hurry) {
+    const long double factor = form.state.HurryPhase ? hurry : normal;
+    return static_cast<int32_t>(ceill(static_cast<long double>(form.hand2.position) * factor));
+}
+
+// Hazards act only while the match is still running: time left and a critter alive.
+bool MatchRunning(const GameState& s) {
+    return s.Elapsed <= s.TimeLimit && s.Caught < s.CritterCount();
+}
+
+void BurnCritters(TForm1& form, const TFieldObject& fire) {
+    GameState& s = form.state;
+    for (TCritter& c : s.Critters) {
+        if (!s.InMatch() || c.Dead) continue;
+        if (!CritterTouches(c, fire.X, fire.Y, fire.Width, fire.Height)) continue;
+        c.Dead = true;
+        ++s.Caught;
+        form.PlayDeathSound();
+    }
+}
+
+void SlowInNet(TForm1& form, const TFieldObject& net) {
+    GameState& s = form.state;
+    if (MatchRunning(s) && !s.HundredPlay && PlayerTouches(s, net))
+        s.PlayerStep = SlowedStep(form, 0.4L, 0.7L);
+}
+
+bool IsWall(const TFieldObject& o) {
+    return o.Kind == fkSmallWall || o.Kind == fkBigWall;
+}
+
+// Each side pushes the player out only from within two steps of it, so a player deep
+// inside a wall is left where it is.
+void PushPlayerOut(GameState& s, const TFieldObject& w) {
+    if (!PlayerTouches(s, w)) return;
+    const int32_t band = 2 * s.PlayerStep;
+    const int32_t right = w.X + w.Width;
+    const int32_t bottom = w.Y + w.Height;
+    if (s.PlayerY + 32 <= w.Y + band && s.PlayerX + 32 >= w.X && w.Y < s.PlayerY + 32 &&
+        s.PlayerY < bottom)
+        s.PlayerY = w.Y - 32;
+    if (bottom - band <= s.PlayerY && s.PlayerY <= bottom && s.PlayerY + 32 > w.Y &&
+        s.PlayerY < bottom)
+        s.PlayerY = bottom;
+    if (s.PlayerX + 32 <= w.X + band && s.PlayerX + 32 >= w.X && s.PlayerY + 32 > w.Y &&
+        s.PlayerY < bottom)
+        s.PlayerX = w.X - 32;
+    if (right - band <= s.PlayerX && s.PlayerX <= right && s.PlayerY + 32 > w.Y &&
+        s.PlayerY < bottom)
+        s.PlayerX = right;
+}
+
+// Running into a wall at a slant turns the push across the wall into speed along it;
+// a straight run keeps its velocity and is put back out every frame.
+void SlideAlong(long double& along, long double& across) {
+    if (along < 0) along -= fabsl(across);
+    if (along > 0) along += fabsl(across);
+    if (along != 0) across = 0;
+}
+
+void PushCritterOut(TCritter& c, const TFieldObject& w) {
+    if (c.Dead || !CritterTouches(c, w.X, w.Y, w.Width, w.Height)) return;
+    const long double speed = c.Speed;
+    const long double band = 3 * speed;
+    const int32_t right = w.X + w.Width;
+    const int32_t bottom = w.Y + w.Height;
+    if (c.Y + 32 <= w.Y + band && c.X + 32 > w.X && w.Y < c.Y + 32 && c.Y < bottom) {
+        if (c.VY > 0) SlideAlong(c.VX, c.VY);
+        c.Y = w.Y - 32;
+    }
+    if (c.Y >= bottom - band && c.X + 32 > w.X && c.Y + 32 > w.Y && c.Y < bottom) {
+        if (c.VY < 0) SlideAlong(c.VX, c.VY);
+        c.Y = bottom;
+    }
+    if (c.X + 32 <= w.X + band && c.X + 32 > w.X && c.Y + 32 > w.Y && c.Y < bottom) {
+        if (c.VX > 0) SlideAlong(c.VY, c.VX);
+        c.X = w.X - 32;
+    }
+    if (c.X >= right - band && c.X < right && c.Y + 32 > w.Y && c.Y < bottom) {
+        if (c.VX < 0) SlideAlong(c.VY, c.VX);
+        c.X = right;
+    }
+
+    // Deep inside: only the velocity is turned outwards; the next move carries it out.
+    if (!CritterTouches(c, w.X + 8, w.Y + 8, w.Width - 16, w.Height - 16)) return;
+    const int32_t midX = w.X + w.Width / 2;
+    const int32_t midY = w.Y + w.Height / 2;
+    if (c.X > midX) c.VX += speed;
+    if (c.X < midX) c.VX -= speed;
+    if (c.Y > midY) c.VY += speed;
+    if (c.Y < midY) c.VY -= speed;
+}
+
+}  // namespace
+
+void FireTouchTest(TForm1& form) {
+    GameState& s = form.state;
+    if (!s.InMatch() || !MatchRunning(s)) return;
+    if (!PlayerTouches(s, s.FieldObjects[kFireRecord])) return;
+    ++s.Elapsed;
+    s.PlayerStep = SlowedStep(form, 0.6L, 0.8L);
+}
+
+void HazardPass(TForm1& form) {
+    for (const TFieldObject& o : form.state.FieldObjects) {
+        if (o.Kind == fkFire) BurnCritters(form, o);
+        if (o.Kind == fkNet) SlowInNet(form, o);
+    }
+}
+
+void WallPass(GameState& s, int i) {
+    for (const TFieldObject& o : s.FieldObjects) {
+        if (!IsWall(o)) continue;
+        PushPlayerOut(s, o);
+        PushCritterOut(s.Critters[i], o);
+    }
+}
+
+}  // namespace pekorin

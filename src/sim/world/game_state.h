@@ -1,0 +1,152 @@
+// Every variable of the game, under the names the whole team uses. One GameState
+// lives in the main window; the frame routine reads and writes it in a fixed order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pekorin {
+
+struct TCritter {
+    bool Dead = false;
+    bool Scared = false;
+    bool Rescuing = false;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t FleeStrength = 0;
+    double Speed = 0.0;
+    long double VX = 0.0L;
+    long double VY = 0.0L;
+    bool Up = false;
+    bool Down = false;
+    bool Left = false;
+    bool Right = false;
+    int32_t ClearDirs = 0;
+    int32_t SpinAngle = 0;
+};
+
+enum TFieldKind : int32_t { fkSmallWall = 0, fkBigWall = 1, fkFire = 2, fkNet = 3 };
+
+// The fire's place among the field's records (three walls, the fire, the net).
+inline constexpr size_t kFireRecord = 3;
+
+struct TFieldObject {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    int32_t Kind = fkSmallWall;
+};
+
+// A game pad reading: axes on 0 … 65535 and a word of button bits.
+struct TJoyInfo {
+    uint32_t wXpos = 0;
+    uint32_t wYpos = 0;
+    uint32_t wButtons = 0;
+};
+
+struct TPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// Directions in the order up, down, left, right.
+struct TCanMove {
+    bool up = false;
+    bool down = false;
+    bool left = false;
+    bool right = false;
+};
+
+inline constexpr int kSurfaceWidth = 649;
+inline constexpr int kSurfaceHeight = 441;
+inline constexpr int kSurfaceLeft = 0;  // the drawing surface within the window's client area
+inline constexpr int kSurfaceTop = 40;
+
+struct GameState {
+    // Mode and screen.
+    bool TitleShown = true;
+    bool SoloPlay = false;
+    bool HundredPlay = false;
+    bool VersusPlay = false;
+    int32_t MenuCursor = 0;
+    bool MenuKeyReleased = false;
+
+    // Settings and input.
+    int32_t CritterSetting = 0;
+    int32_t SpeedSetting = 0;
+    int32_t FramesPerSecond = 0;
+    int32_t P1Device = 0;
+    int32_t P2Device = 0;
+    std::string P1DeviceText;
+    std::string P2DeviceText;
+    int32_t Pad1X = 0;
+    int32_t Pad1Y = 0;
+    int32_t Pad2X = 0;
+    int32_t Pad2Y = 0;
+    TJoyInfo Pad1Info;
+    TJoyInfo Pad2Info;
+    TPoint CursorPos;  // client-area pixels of the window
+
+    // Player character.
+    int32_t PlayerX = 0;
+    int32_t PlayerY = 0;
+    int32_t PlayerStep = 0;
+    long double PlayerStepExact = 0.0L;
+    int32_t PlayerTopStep = 0;
+    int32_t HoldTicks = 0;
+    TCanMove PlayerCanMove;
+
+    // Critters as a whole.
+    std::vector<TCritter> Critters;
+    int32_t Caught = 0;
+    bool CorpseInMeadow = false;
+    int32_t MeadowX = 0;
+    int32_t MeadowY = 0;
+    int32_t RescueX = 0;
+    int32_t RescueY = 0;
+    int32_t AnimTick = 0;
+
+    // Match clock and field.
+    int32_t Elapsed = 0;
+    int32_t TimeLimit = 0;
+    int32_t HurryAt = 0;
+    bool HurryPhase = false;
+    bool TimeUp = false;
+    std::array<TFieldObject, 5> FieldObjects{};
+
+    // Results, tables and files.
+    bool SoloRecordMade = false;
+    bool HundredRecordMade = false;
+    bool SoloEntryPending = false;
+    bool HundredEntryPending = false;
+    bool CountPending = false;
+    int32_t RecordTicks = 0;
+    std::string SoloScore;
+    std::string HundredScore;
+    std::string TimeLeftText;
+    std::array<std::string, 3> SoloTable;
+    std::array<std::string, 10> HundredTable;
+    int32_t LifetimeCount = 0;
+    std::vector<std::string> RankNames;
+    std::vector<std::string> RankThresholds;
+    std::string RankCountText;
+    std::string RankFile;
+    std::string LevelFile;
+    std::string AppDir;
+    int32_t MusicTrack = 0;
+    // Whether "Rank.txt" must be kept as "Rank.txt.bak" before it is next replaced (it
+    // could not be read whole), and whether a damaged file has been reported already.
+    bool RankFileNeedsBackup = false;
+    bool FileDamageReported = false;
+
+    bool InMatch() const { return VersusPlay || SoloPlay; }
+    // A table this long is the hundred-critter match; the other modes have at most 10.
+    bool FewerThanHundred() const { return Critters.size() < 100; }
+    int32_t CritterCount() const { return static_cast<int32_t>(Critters.size()); }
+};
+
+}  // namespace pekorin

@@ -1,0 +1,47 @@
+#include "world/player.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "game/form.h"
+
+namespace pekorin {
+
+namespace {
+
+// A key alone or the stick alone moves; both pointing the same way cancel out.
+bool Pressed(bool key, bool stick) {
+    return key != stick;
+}
+
+}  // namespace
+
+void StepFromHoldTicks(GameState& s) {
+    s.PlayerStepExact = sqrtl(static_cast<long double>(s.HoldTicks)) / 2.0L;
+    s.PlayerStep = static_cast<int32_t>(ceill(s.PlayerStepExact));
+}
+
+void CapHoldTicks(GameState& s) {
+    const int64_t top = s.PlayerTopStep;
+    const int64_t most = top * top * 4;
+    if (most < s.HoldTicks) s.HoldTicks = static_cast<int32_t>(most);
+}
+
+void WalkPlayer(TForm1& form) {
+    GameState& s = form.state;
+    Platform& p = form.platform;
+    s.HoldTicks = s.HoldTicks + 1;
+    if (Pressed(p.KeyDown(Key::Up), s.Pad2Y == -1) && s.PlayerCanMove.up) s.PlayerY -= s.PlayerStep;
+    if (Pressed(p.KeyDown(Key::Down), s.Pad2Y == 1) && s.PlayerCanMove.down)
+        s.PlayerY += s.PlayerStep;
+    if (Pressed(p.KeyDown(Key::Left), s.Pad2X == -1) && s.PlayerCanMove.left)
+        s.PlayerX -= s.PlayerStep;
+    if (Pressed(p.KeyDown(Key::Right), s.Pad2X == 1) && s.PlayerCanMove.right)
+        s.PlayerX += s.PlayerStep;
+    // The acceleration starts again once player 2 has let every direction go; player 1's
+    // device has no say in it.
+    const bool padIdle = s.P2Device != 1 || (s.Pad2X == 0 && s.Pad2Y == 0);
+    if (!AnyArrowHeld(p) && padIdle) s.HoldTicks = 1;
+}
+
+}  // namespace pekorin

@@ -1,0 +1,70 @@
+#include "world/reset_match.h"
+
+#include "game/form.h"
+#include "store/rank_title.h"
+
+namespace pekorin {
+
+namespace {
+
+void PlaceCritters(TForm1& form) {
+    GameState& s = form.state;
+    for (TCritter& c : s.Critters) {
+        c.X = 250 + form.random.Below(300);
+        c.Y = 200 + form.random.Below(200);
+        c.Dead = false;
+        c.Rescuing = false;
+        // Left over from the title screen, a scared critter would flee for a whole
+        // two-player match while no other critter ever does.
+        c.Scared = false;
+        c.Up = c.Down = c.Left = c.Right = false;
+        // Set inside the loop: an empty table (the first start) leaves the player frozen.
+        s.PlayerCanMove = {true, true, true, true};
+    }
+}
+
+void ResetFieldObjects(GameState& s) {
+    s.FieldObjects = {{
+        {50, 200, 50, 53, fkSmallWall},
+        {200, 200, 50, 198, fkBigWall},
+        {500, 350, 50, 53, fkSmallWall},
+        {s.MeadowX - 100, 60, 50, 98, fkFire},
+        {s.MeadowX, 275, 80, 80, fkNet},
+    }};
+}
+
+}  // namespace
+
+void ResetMatch(TForm1& form) {
+    ShowRankTitle(form);
+    ShowLifetimeCount(form);
+
+    GameState& s = form.state;
+    s.MeadowX = 300;
+    s.MeadowY = 100;
+    PlaceCritters(form);
+    s.PlayerX = 375;
+    s.PlayerY = 150;
+    s.PlayerStep = 2;
+    s.PlayerStepExact = 1.0L;
+    s.HoldTicks = 1;
+    s.Caught = 0;
+    s.HurryPhase = false;
+    s.Elapsed = 0;
+    s.MusicTrack = -1;
+    s.TimeUp = false;
+    s.HundredRecordMade = false;
+    s.SoloRecordMade = false;
+    s.HundredEntryPending = true;
+    s.SoloEntryPending = true;
+    s.CountPending = true;
+    for (Control* label : {&form.alranking1, &form.alranking2, &form.alranking3})
+        label->color = clBtnFace;
+    ResetFieldObjects(s);
+    s.RecordTicks = 0;
+    for (Control* label : form.RankingLabels)
+        if (label) label->color = clBtnFace;
+    s.MenuCursor = 0;
+}
+
+}  // namespace pekorin

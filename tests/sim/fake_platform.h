@@ -1,0 +1,70 @@
+// A platform for tests: inputs are set by the test, outputs are recorded.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/draw_list.h"
+#include "game/form.h"
+#include "game/platform.h"
+
+namespace pekorin::testing {
+
+class FakePlatform : public Platform {
+  public:
+    std::map<Key, bool> keys;
+    TPoint cursor{-1000, -1000};
+    bool padConnected[3] = {false, false, false};
+    TJoyInfo pads[3];
+    std::vector<std::string> waves;
+    std::vector<std::string> music;
+    std::vector<std::string> messages;
+    bool musicOpens = true;
+    uint64_t now = 0;
+    int flips = 0;
+
+    bool KeyDown(Key key) override { return keys[key]; }
+    TPoint Cursor() override { return cursor; }
+    bool ReadPad(int pad, TJoyInfo& out) override {
+        if (pad < 1 || pad > 2 || !padConnected[pad]) return false;
+        out = pads[pad];
+        return true;
+    }
+    void PlayWave(std::string_view name) override { waves.emplace_back(name); }
+    bool MusicOpen(const std::string& path) override {
+        music.push_back("open " + path);
+        return musicOpens;
+    }
+    void MusicPlay() override { music.push_back("play"); }
+    void MusicRewind() override { music.push_back("rewind"); }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void Flip() override { ++flips; }
+    uint64_t NowMs() override { return now; }
+};
+
+// The trace's names of what a frame drew, in order.
+inline std::vector<std::string> DrawnNames(const DrawList& pictures) {
+    std::vector<std::string> names;
+    for (const DrawCommand& c : pictures) names.push_back(DrawnName(c));
+    return names;
+}
+
+// A window model with its ranking labels collected, as start-up does, but no files read
+// and no pictures loaded.
+struct TestForm {
+    FakePlatform platform;
+    TForm1 form;
+    GameState& s;
+
+    explicit TestForm(std::string appDir = "/nonexistent/")
+        : form(platform, std::move(appDir)), s(form.state) {
+        form.RankingLabels = {&form.ranking1, &form.ranking2, &form.ranking3, &form.ranking4,
+                              &form.ranking5, &form.ranking6, &form.ranking7, &form.ranking8,
+                              &form.ranking9, &form.ranking10};
+        form.random.Seed(1);
+    }
+};
+
+}  // namespace pekorin::testing

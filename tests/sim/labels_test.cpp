@@ -1,0 +1,94 @@
+#include "game/labels.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_platform.h"
+
+namespace pekorin {
+namespace {
+
+using testing::TestForm;
+
+TEST(Labels, TablesShowPlaceAndEntry) {
+    TestForm t;
+    t.s.HundredTable = {"1200", "900", "612", "5", "4", "3", "2", "1", "0", "x"};
+    t.s.SoloTable = {"80", "35", ""};
+    ShowRankingCaptions(t.form);
+    ShowSoloCaptions(t.form);
+    EXPECT_EQ(t.form.ranking1.caption, "1位は1200");
+    EXPECT_EQ(t.form.ranking3.caption, "3位は612");
+    EXPECT_EQ(t.form.ranking10.caption, "10位はx");
+    EXPECT_EQ(t.form.alranking1.caption, "一位は80");
+    EXPECT_EQ(t.form.alranking2.caption, "二位は35");
+    EXPECT_EQ(t.form.alranking3.caption, "三位は");
+}
+
+TEST(Labels, TitleScreenAndMatchShowTheirOwnControls) {
+    struct Case {
+        bool title;
+        bool trackBarsVisible;
+        bool n2Checked;
+        bool n2Enabled;
+    };
+    for (const Case c : {Case{true, true, true, false}, Case{false, false, false, true}}) {
+        TestForm t;
+        t.s.TitleShown = c.title;
+        t.s.SoloPlay = !c.title;
+        t.form.Label3.caption = "time text";
+        ShowTitleControls(t.form);
+        UpdateTitleMenuItem(t.form);
+        ShowTitleInstruction(t.form);
+        for (const Control* control : {&t.form.Hand1, &t.form.hand2, &t.form.Text1, &t.form.Text2})
+            EXPECT_EQ(control->visible, c.trackBarsVisible) << control->name;
+        EXPECT_EQ(t.form.N2.checked, c.n2Checked);
+        EXPECT_EQ(t.form.N2.enabled, c.n2Enabled);
+        EXPECT_EQ(t.form.Label3.caption,
+                  c.title ? "説明書読まんとお前んちの白アリが全員死ぬぞ" : "time text");
+    }
+}
+
+TEST(Labels, DeviceCaptionsFollowTheDevicesAndIgnoreOtherValues) {
+    struct Case {
+        int p1, p2;
+        const char* button1;
+        const char* button2;
+    };
+    const Case cases[] = {
+        {-1, -1, "(´皿`) ： マウス", "(･ω･) ： キーボード"},
+        {1, 1, "(´皿`) ： ジョイパッド", "(･ω･) ： ジョイパッド"},
+        {0, 7, "before", "before"},
+    };
+    for (const Case& c : cases) {
+        TestForm t;
+        t.form.joybutton1.caption = t.form.joyButton2.caption = "before";
+        t.s.P1Device = c.p1;
+        t.s.P2Device = c.p2;
+        ShowDeviceCaptions(t.form);
+        EXPECT_EQ(t.form.joybutton1.caption, c.button1);
+        EXPECT_EQ(t.form.joyButton2.caption, c.button2);
+    }
+}
+
+TEST(Labels, RunningScoreShowsOnlyInTheHundredCritterMatch) {
+    TestForm t;
+    t.s.TimeLeftText = "799";
+    ShowRunningScore(t.form);
+    EXPECT_EQ(t.form.nowranking.caption, "nowranking");
+    t.s.HundredPlay = true;
+    ShowRunningScore(t.form);
+    EXPECT_EQ(t.form.nowranking.caption, "ただいまのスコア799");
+}
+
+TEST(Labels, RecordTicksCountOnlyAfterARecord) {
+    TestForm t;
+    CountRecordTicks(t.form);
+    EXPECT_EQ(t.s.RecordTicks, 0);
+    t.s.SoloRecordMade = true;
+    CountRecordTicks(t.form);
+    t.s.TitleShown = true;  // also after the match has ended
+    CountRecordTicks(t.form);
+    EXPECT_EQ(t.s.RecordTicks, 2);
+}
+
+}  // namespace
+}  // namespace pekorin
