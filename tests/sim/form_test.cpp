@@ -1,0 +1,95 @@
+#include "game/form.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "fake_platform.h"
+#include "input/menu.h"
+
+namespace pekorin {
+namespace {
+
+using testing::FakePlatform;
+using testing::TestForm;
+
+// A machine whose cursor cannot be read while `broken` holds a fault's text.
+struct FaultyPlatform : FakePlatform {
+    std::string broken;
+    TPoint Cursor() override {
+        if (!broken.empty()) throw std::runtime_error(broken);
+        return FakePlatform::Cursor();
+    }
+};
+
+struct FaultyForm {
+    FaultyPlatform platform;
+    TForm1 form{platform, "/nonexistent/"};
+    FaultyForm() {
+        form.RankingLabels = {&form.ranking1, &form.ranking2, &form.ranking3, &form.ranking4,
+                              &form.ranking5, &form.ranking6, &form.ranking7, &form.ranking8,
+                              &form.ranking9, &form.ranking10};
+        form.random.Seed(1);
+    }
+};
+
+TEST(FrameFaults, AreReportedOnceEachAndEndTheMatch) {
+    FaultyForm t;
+    ChooseMode(t.form, 1);
+    ASSERT_TRUE(t.form.state.SoloPlay);
+    t.platform.broken = "the cursor is gone";
+    for (int frame = 0; frame < 5; ++frame) t.form.RunFrame();
+    EXPECT_EQ(t.platform.messages, std::vector<std::string>{"the cursor is gone"});
+    EXPECT_TRUE(t.form.state.TitleShown);
+    EXPECT_FALSE(t.form.state.SoloPlay);
+
+    // Another fault is news, and is told once too; a sound frame goes on as before.
+    t.platform.broken = "the cursor is elsewhere";
+    t.form.RunFrame();
+    t.form.RunFrame();
+    t.platform.broken.clear();
+    t.form.RunFrame();
+    EXPECT_EQ(t.platform.messages,
+              (std::vector<std::string>{"the cursor is gone", "the cursor is elsewhere"}));
+    EXPECT_EQ(t.platform.flips, 1);
+}
+
+TEST(ClickByName, RunsOnlyAVisibleEnabledButtonOrAnEnabledMenuItem) {
+    struct Case {
+        const char* what;
+        const char* name;
+        bool hidden, disabled, inMatch;
+        bool known, backToTitle;
+    };
+    const Case cases[] = {
+        {"the button in a match", "SpeedButton1", false, false, true, true, true},
+        {"a hidden button", "SpeedButton1", true, false, true, true, false},
+        {"a disabled button", "SpeedButton1", false, true, true, true, false},
+        {"the menu item in a match", "N2", false, false, true, true, true},
+        {"the menu item on the title", "N2", false, false, false, true, false},
+        {"a label", "Label3", false, false, true, false, false},
+        {"no control", "Nothing", false, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        TestForm t;
+        if (c.inMatch) ChooseMode(t.form, 1);
+        // N2 is enabled in a match, as the frame's title step leaves it.
+        t.form.N2.enabled = c.inMatch;
+        t.form.SpeedButton1.visible = !c.hidden;
+        t.form.SpeedButton1.enabled = !c.disabled;
+        EXPECT_EQ(t.form.ClickByName(c.name), c.known) << c.what;
+        EXPECT_EQ(t.s.TitleShown, c.backToTitle || !c.inMatch) << c.what;
+    }
+
+    TestForm pads;
+    pads.s.P1Device = -1;
+    pads.s.P2Device = -1;
+    EXPECT_TRUE(pads.form.ClickByName("joybutton1"));
+    EXPECT_TRUE(pads.form.ClickByName("joyButton2"));
+    EXPECT_EQ(pads.s.P1Device, 1);
+    EXPECT_EQ(pads.s.P2Device, 1);
+}
+
+}  // namespace
+}  // namespace pekorin
