@@ -44,7 +44,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             continue;
         }
         const bool takesValue = name == "--frames" || name == "--seed" || name == "--data-dir" ||
-                                name == "--script" || name == "--trace" || name == "--screenshot";
+                                name == "--script" || name == "--trace" || name == "--screenshot" ||
+                                name == "--record" || name == "--replay";
         if (!takesValue) {
             error = "unknown option '" + args[i] + "'";
             return CommandLineResult::Error;
@@ -73,6 +74,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             options.script = value;
         } else if (name == "--trace") {
             options.trace = value;
+        } else if (name == "--record") {
+            options.record = value;
+        } else if (name == "--replay") {
+            options.replay = value;
         } else {
             ok = ReadScreenshot(value, options);
         }
@@ -87,13 +92,22 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
         error = "--script, --frames and --screenshot need --headless";
         return CommandLineResult::Error;
     }
+    // A replay brings its own inputs, seed and starting files.
+    if (options.replay && (options.script || options.seed)) {
+        error = "--replay brings its own inputs and seed: no --script or --seed";
+        return CommandLineResult::Error;
+    }
+    if (options.replay && options.record) {
+        error = "--replay and --record cannot go together";
+        return CommandLineResult::Error;
+    }
     return CommandLineResult::Run;
 }
 
 std::string UsageText(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
-           "       [--trace FILE] [--screenshot F:FILE.png]...\n"
+           "       [--trace FILE] [--screenshot F:FILE.png]... [--record FILE] [--replay FILE]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
            "  --frames N             run ticks 1 to N (default: up to the last frame of the "
@@ -106,6 +120,10 @@ std::string UsageText(const std::string& program) {
            "  --trace FILE           one JSON line of game state after every frame; - writes "
            "standard output\n"
            "  --screenshot F:FILE    after frame F, save the whole window as a PNG (repeatable)\n"
+           "  --record FILE          write the session as a replay at its end; headless, also\n"
+           "                         save a replay of every record in replays/ as the window does\n"
+           "  --replay FILE          play a replay (Space pauses, Right steps, + and - change the\n"
+           "                         speed); headless, print every score that entered a table\n"
            "  --help                 show this text\n";
 }
 

@@ -33,6 +33,11 @@ void FrameRunner::RunThrough(int64_t last) {
 }
 
 void FrameRunner::Apply(const ScriptEvent& e) {
+    // Keys, the cursor and pads are noted as the game reads them; what works on the form
+    // at once is noted here.
+    const auto note = [&](const ScriptEvent& event) {
+        if (recording_) recording_->Recorder().Note(event);
+    };
     switch (e.command) {
         case ScriptCommand::Key:
             platform_.SetKey(e.key, e.down);
@@ -41,18 +46,25 @@ void FrameRunner::Apply(const ScriptEvent& e) {
             platform_.SetCursor({e.x, e.y});
             break;
         case ScriptCommand::Press:
+            note(e);
             form_.DXDraw1MouseDown(e.button, e.x, e.y);
             break;
         case ScriptCommand::Click:
+            note(e);
             form_.ClickByName(e.target);
             break;
         case ScriptCommand::Shortcut:
+            note(e);
             form_.ShortcutCtrlZ();
             break;
         case ScriptCommand::Track: {
             // The mouse can only move a track bar that is on screen.
             Control* c = form_.FindControl(e.target);
-            if (c && c->visible && c->enabled) c->SetPosition(e.position);
+            if (!c || !c->visible || !c->enabled) break;
+            c->SetPosition(e.position);
+            ScriptEvent moved = e;
+            moved.position = c->position;
+            note(moved);
             break;
         }
         case ScriptCommand::Pad:
@@ -75,6 +87,8 @@ void FrameRunner::Apply(const ScriptEvent& e) {
 void FrameRunner::RunFrame() {
     clock_.RunFrame([&](int64_t frame) {
         platform_.FrameDone();
+        for (const TableEntry& entry : form_.log.entered) entries_.push_back({entry, frame});
+        if (recording_) recording_->AfterFrame(form_);
         for (const auto& [due, file] : screenshots_)
             if (due == frame) TakeScreenshot(file, frame);
     });

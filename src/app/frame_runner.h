@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/recording.h"
 #include "app/session.h"
+#include "game/frame_log.h"
 #include "platform/script.h"
 #include "platform/scripted_platform.h"
 
@@ -28,6 +30,9 @@ class FrameRunner {
                 std::vector<std::pair<int64_t, std::string>> screenshots,
                 FieldPainter* painter = nullptr, std::function<bool()> stopRequested = {});
 
+    // Notes the inputs and records of the run for its replay.
+    void RecordInto(SessionRecording* recording) { recording_ = recording; }
+
     // Events must come in the order of their frames.
     void Queue(ScriptEvent event) { pending_.push_back(std::move(event)); }
 
@@ -38,6 +43,15 @@ class FrameRunner {
     bool Ended() const { return ended_; }
 
     int64_t FramesRun() const { return clock_.FramesRun(); }
+    // The tick that runs next.
+    int64_t NextTick() const { return nextTick_; }
+
+    // Every score that entered a table, with the frame it entered in.
+    struct Entry {
+        TableEntry entry;
+        int64_t frame = 0;
+    };
+    const std::vector<Entry>& Entries() const { return entries_; }
     // Screenshots that could not be taken, each with the reason; the run itself goes on.
     const std::vector<std::string>& Failures() const { return failures_; }
     // Notes the screenshots whose frame never ran.
@@ -56,6 +70,8 @@ class FrameRunner {
     std::vector<std::pair<int64_t, std::string>> screenshots_;
     std::deque<ScriptEvent> pending_;
     std::vector<std::string> failures_;
+    std::vector<Entry> entries_;
+    SessionRecording* recording_ = nullptr;
     int64_t nextTick_ = 1;
     bool active_ = true;
     bool ended_ = false;

@@ -10,9 +10,13 @@
 #include <sstream>
 
 #include "app/frame_runner.h"
+#include "app/recording.h"
+#include "app/replay_data.h"
 #include "app/session.h"
 #include "base/whole_file.h"
 #include "game/form.h"
+#include "platform/recorder.h"
+#include "platform/replay_file.h"
 #include "platform/script.h"
 #include "platform/scripted_platform.h"
 #include "platform/stop_signals.h"
@@ -82,9 +86,28 @@ int RunHeadless(const Options& options, const std::string& appDir) {
     CatchStopSignals(fromPipe);
 
     // A whole script file is read before anything runs, so that a bad line stops the run
-    // before the first frame.
+    // before the first frame. A replay brings its events, its seed and its own copy of the
+    // two text files.
     std::vector<ScriptEvent> events;
-    if (options.script && !fromPipe) {
+    std::optional<Replay> replay;
+    std::unique_ptr<ReplayDataDir> replayData;
+    std::string dataDir = appDir;
+    if (options.replay) {
+        std::string error;
+        replay = ReadReplayFile(*options.replay, error);
+        if (!replay) {
+            PrintError(error);
+            return 2;
+        }
+        try {
+            replayData = std::make_unique<ReplayDataDir>(*replay, appDir);
+        } catch (const std::exception& e) {
+            PrintError(e.what());
+            return 1;
+        }
+        dataDir = replayData->Path();
+        events = replay->events;
+    } else if (options.script && !fromPipe) {
         std::string why;
         const std::optional<std::string> text = ReadWholeFile(*options.script, kLargestScript, why);
         if (!text) {
@@ -112,14 +135,23 @@ int RunHeadless(const Options& options, const std::string& appDir) {
         return 1;
     }
 
-    ScriptedPlatform platform;
-    auto form = std::make_unique<TForm1>(platform, appDir);
+    const uint32_t seed = replay ? replay->seed : SessionSeed(options);
+    ScriptedPlatform scripted;
+    std::unique_ptr<SessionRecording> recording;
+    std::unique_ptr<RecordingPlatform> recordingPlatform;
+    if (options.record) {
+        recording =
+            std::make_unique<SessionRecording>(seed, dataDir + "Rank.txt", dataDir + "level.txt");
+        recordingPlatform = std::make_unique<RecordingPlatform>(scripted, recording->Recorder());
+    }
+    Platform& platform = recordingPlatform ? static_cast<Platform&>(*recordingPlatform) : scripted;
+    auto form = std::make_unique<TForm1>(platform, dataDir);
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {
-        catalogue.Load(appDir);
+        catalogue.Load(dataDir);
         if (screenshots) painter = std::make_unique<FieldPainter>(catalogue);
-        form->FormCreate(SessionSeed(options));
+        form->FormCreate(seed);
     } catch (const std::exception& e) {
         PrintError(e.what());
         form.reset();
@@ -127,8 +159,9 @@ int RunHeadless(const Options& options, const std::string& appDir) {
         return 1;
     }
 
-    FrameRunner runner(*form, platform, trace.Writer(), options.screenshots, painter.get(),
+    FrameRunner runner(*form, scripted, trace.Writer(), options.screenshots, painter.get(),
                        StopRequested);
+    runner.RecordInto(recording.get());
 
     int status = 0;
     if (fromPipe) {
@@ -150,6 +183,18 @@ int RunHeadless(const Options& options, const std::string& appDir) {
         PrintError("writing the trace failed");
         status = std::max(status, 1);
     }
+    if (recording) {
+        const std::string failure = WriteReplay(*options.record, recording->SoFar());
+        if (!failure.empty()) {
+            PrintError("cannot write the replay: " + failure);
+            status = std::max(status, 1);
+        }
+    }
+    // What the replay proves: every score that entered a table, and when.
+    if (replay)
+        for (const FrameRunner::Entry& e : runner.Entries())
+            std::printf("%s %d place %d at frame %lld\n", e.entry.table.c_str(), e.entry.score,
+                        e.entry.place, static_cast<long long>(e.frame));
     painter.reset();
     form.reset();
     if (screenshots) StopFonts();

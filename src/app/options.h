@@ -17,6 +17,8 @@ struct Options {
     std::optional<std::string> script;                         // "-" reads standard input
     std::optional<std::string> trace;                          // "-" writes standard output
     std::vector<std::pair<int64_t, std::string>> screenshots;  // after frame F, write FILE.png
+    std::optional<std::string> record;                         // the session's replay
+    std::optional<std::string> replay;                         // a replay to play
 };
 
 }  // namespace pekorin

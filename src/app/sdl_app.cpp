@@ -7,8 +7,11 @@
 #include <exception>
 #include <memory>
 
+#include "app/recording.h"
+#include "app/replay_window.h"
 #include "app/session.h"
 #include "game/form.h"
+#include "platform/recorder.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_platform.h"
@@ -42,9 +45,15 @@ struct SdlSession {
 class WindowLoop {
   public:
     WindowLoop(TForm1& form, SdlPlatform& platform, GameWindow& window, FieldPainter& painter,
-               TraceWriter* trace)
-        : platform_(platform), window_(window), input_(form), clock_(form, trace) {
+               TraceWriter* trace, SessionRecording& recording)
+        : form_(form),
+          platform_(platform),
+          window_(window),
+          input_(form),
+          clock_(form, trace),
+          recording_(recording) {
         platform_.Attach(&form, &painter, &input_.Popup());
+        input_.RecordInto(&recording.Recorder());
         focused_ = window_.HasFocus();
     }
 
@@ -57,7 +66,7 @@ class WindowLoop {
             const FrameDecision d = DecideFrame(SDL_GetTicks64(), nextDue_, focused_);
             nextDue_ = d.nextDue;
             if (d.run) {
-                clock_.RunFrame();
+                clock_.RunFrame([&](int64_t) { recording_.AfterFrame(form_); });
             } else {
                 SDL_Delay(1);
             }
@@ -107,10 +116,12 @@ class WindowLoop {
         menuChanged_ = false;
     }
 
+    TForm1& form_;
     SdlPlatform& platform_;
     GameWindow& window_;
     InputRouter input_;
     FrameClock clock_;
+    SessionRecording& recording_;
     bool focused_ = false;
     bool quit_ = false;
     bool handShown_ = false;
@@ -135,12 +146,26 @@ int RunWindow(const Options& options, const std::string& appDir) {
         return 1;
     }
     SdlPlatform platform(window.window.get(), window.renderer.get(), appDir);
-    TForm1 form(platform, appDir);
+    if (options.replay) return WatchReplay(window, platform, options, appDir);
+
+    // Every session is recorded, so that a record can be proved and a fault replayed.
+    const uint32_t seed = SessionSeed(options);
+    SessionRecording recording(seed, appDir + "Rank.txt", appDir + "level.txt");
+    RecordingPlatform recorded(platform, recording.Recorder());
+    TForm1 form(recorded, appDir);
     TraceOutput trace;
+    const auto keepRecording = [&] {
+        recording.FinishSaving();
+        if (!options.record) return;
+        const std::string failure = WriteReplay(*options.record, recording.SoFar());
+        if (!failure.empty())
+            std::fprintf(stderr, "pekorin: cannot write the replay: %s\n", failure.c_str());
+    };
     // A stop while a message box waits for its answer: the box's thread stays blocked in
     // it, untouched, while this saves and ends.
     platform.OnStopWhileModal([&] {
         form.FormDestroy();
+        keepRecording();
         trace.Flush();
         std::fflush(nullptr);
         std::_Exit(0);
@@ -155,7 +180,7 @@ int RunWindow(const Options& options, const std::string& appDir) {
         return 1;
     }
     try {
-        form.FormCreate(SessionSeed(options));
+        form.FormCreate(seed);
     } catch (const std::exception& e) {
         // Any other start-up error (a damaged device entry) is shown; the game still runs.
         platform.ShowMessage(e.what());
@@ -168,10 +193,11 @@ int RunWindow(const Options& options, const std::string& appDir) {
         return 1;
     }
 
-    WindowLoop(form, platform, window, *painter, trace.Writer()).Run();
+    WindowLoop(form, platform, window, *painter, trace.Writer(), recording).Run();
     ReleaseStopSignals();
 
     form.FormDestroy();
+    keepRecording();
     trace.Flush();
     return 0;
 }

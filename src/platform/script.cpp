@@ -212,6 +212,57 @@ ScriptParser::Result ScriptParser::Next(std::string_view line) {
     return result;
 }
 
+namespace {
+
+template <typename T, size_t N>
+std::string_view NameOf(const std::array<std::pair<std::string_view, T>, N>& choices, T value) {
+    for (const auto& [name, v] : choices)
+        if (v == value) return name;
+    return "?";
+}
+
+}  // namespace
+
+std::string ScriptLine(const ScriptEvent& e) {
+    std::string line = std::to_string(e.frame) + " ";
+    const auto add = [&line](auto... parts) { ((line += ' ', line += parts), ...); };
+    line += NameOf(kCommands, e.command == ScriptCommand::PadOff ? ScriptCommand::Pad : e.command);
+    switch (e.command) {
+        case ScriptCommand::Key:
+            add(NameOf(kKeys, e.key), NameOf(kUpDown, e.down));
+            break;
+        case ScriptCommand::Cursor:
+            add(std::to_string(e.x), std::to_string(e.y));
+            break;
+        case ScriptCommand::Press:
+            add(std::to_string(e.x), std::to_string(e.y), NameOf(kButtons, e.button));
+            break;
+        case ScriptCommand::Click:
+            add(e.target);
+            break;
+        case ScriptCommand::Shortcut:
+            add("ctrl+z");
+            break;
+        case ScriptCommand::Track:
+            add(e.target, std::to_string(e.position));
+            break;
+        case ScriptCommand::Pad:
+            add(std::to_string(e.pad), std::to_string(e.padX), std::to_string(e.padY),
+                std::to_string(e.padButtons));
+            break;
+        case ScriptCommand::PadOff:
+            add(std::to_string(e.pad), "off");
+            break;
+        case ScriptCommand::Active:
+            add(e.down ? "1" : "0");
+            break;
+        case ScriptCommand::Close:
+        case ScriptCommand::Nop:
+            break;
+    }
+    return line;
+}
+
 bool ReadScript(std::istream& in, const std::string& sourceName, std::vector<ScriptEvent>& events,
                 std::string& error) {
     ScriptParser parser(sourceName);

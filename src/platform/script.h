@@ -50,7 +50,10 @@ struct ScriptEvent {
 // go down. Errors read "SOURCE:LINE: expected …".
 class ScriptParser {
   public:
-    explicit ScriptParser(std::string sourceName) : source_(std::move(sourceName)) {}
+    // firstLine: the number of the first line read, for a script that starts further down
+    // in its file.
+    explicit ScriptParser(std::string sourceName, int firstLine = 1)
+        : source_(std::move(sourceName)), lineNumber_(firstLine - 1) {}
 
     struct Result {
         std::optional<ScriptEvent> event;  // empty for a blank or comment line, or on error
@@ -66,6 +69,9 @@ class ScriptParser {
     int lineNumber_ = 0;
     int64_t lastFrame_ = 0;
 };
+
+// The line of the script that stands for the event, in the spelling the parser reads back.
+std::string ScriptLine(const ScriptEvent& event);
 
 // Reads a whole script; false with the first error in `error`.
 bool ReadScript(std::istream& in, const std::string& sourceName, std::vector<ScriptEvent>& events,

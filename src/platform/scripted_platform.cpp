@@ -30,11 +30,15 @@ void ScriptedPlatform::DisconnectPad(int pad) {
 }
 
 bool ScriptedPlatform::MusicOpen(const std::string& path) {
+    // The game hears the same answer with or without a sound device behind, so that a
+    // replay watched in the window runs as it does headless.
+    if (output_) output_->MusicOpen(path);
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
 void ScriptedPlatform::ShowMessage(const std::string& text) {
+    if (output_) return output_->ShowMessage(text);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
 }

@@ -1,5 +1,6 @@
-// The platform of the headless runner: inputs come from the script, sounds and music go
-// nowhere, message boxes become lines on standard error, and time is counted in frames.
+// The platform of a scripted game: inputs come from the script and time is counted in
+// frames. Headless, sounds and music go nowhere and message boxes become lines on standard
+// error; a replay watched in the window passes them on to the window's machine.
 #pragma once
 
 #include <array>
@@ -13,15 +14,26 @@ class ScriptedPlatform : public Platform {
   public:
     static constexpr uint64_t kFrameMs = 25;
 
+    // output: where sounds, music, boxes and finished frames go; nowhere without one.
+    explicit ScriptedPlatform(Platform* output = nullptr) : output_(output) {}
+
     bool KeyDown(Key key) override { return keys_[static_cast<size_t>(key)]; }
     TPoint Cursor() override { return cursor_; }
     bool ReadPad(int pad, TJoyInfo& out) override;
-    void PlayWave(std::string_view) override {}
+    void PlayWave(std::string_view name) override {
+        if (output_) output_->PlayWave(name);
+    }
     bool MusicOpen(const std::string& path) override;
-    void MusicPlay() override {}
-    void MusicRewind() override {}
+    void MusicPlay() override {
+        if (output_) output_->MusicPlay();
+    }
+    void MusicRewind() override {
+        if (output_) output_->MusicRewind();
+    }
     void ShowMessage(const std::string& text) override;
-    void Flip() override {}
+    void Flip() override {
+        if (output_) output_->Flip();
+    }
     // Time moves on by one interval per frame that ran, so a replay hears the same tune
     // position however fast the frames are computed.
     uint64_t NowMs() override { return framesRun_ * kFrameMs; }
@@ -33,6 +45,7 @@ class ScriptedPlatform : public Platform {
     void FrameDone() { ++framesRun_; }
 
   private:
+    Platform* output_;
     std::array<bool, 6> keys_{};
     TPoint cursor_{-1000, -1000};  // outside the window until the script moves it
     std::array<bool, 2> padConnected_{};

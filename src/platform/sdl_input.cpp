@@ -26,8 +26,7 @@ std::vector<InputCommand> InputRouter::Route(const SDL_Event& event) {
             return Release(event.button);
         case SDL_MOUSEMOTION:
             popup_.Hover(event.motion.x, event.motion.y);
-            if (dragging_ && dragging_->visible)
-                dragging_->SetPosition(TrackBarValueAt(*dragging_, event.motion.x));
+            if (dragging_ && dragging_->visible) MoveTrackBar(*dragging_, event.motion.x);
             return {};
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_ESCAPE) popup_.Close();
@@ -69,7 +68,7 @@ std::vector<InputCommand> InputRouter::Press(const SDL_MouseButtonEvent& e) {
     if (IsFlatButton(c) && c->enabled) pressed_ = c;
     if (c && c->kind == ControlKind::TrackBar && c->enabled) {
         dragging_ = c;
-        c->SetPosition(TrackBarValueAt(*c, e.x));
+        MoveTrackBar(*c, e.x);
     }
     return out;
 }
@@ -85,8 +84,41 @@ std::vector<InputCommand> InputRouter::Release(const SDL_MouseButtonEvent& e) {
     return {{InputCommand::Kind::Click, was->name, kMouseLeft, 0, 0}};
 }
 
+void InputRouter::MoveTrackBar(Control& bar, int x) {
+    const int before = bar.position;
+    bar.SetPosition(TrackBarValueAt(bar, x));
+    if (!recorder_ || bar.position == before) return;
+    ScriptEvent e;
+    e.command = ScriptCommand::Track;
+    e.target = bar.name;
+    e.position = bar.position;
+    recorder_->Note(e);
+}
+
+void InputRouter::Note(const InputCommand& c) {
+    if (!recorder_) return;
+    ScriptEvent e;
+    switch (c.kind) {
+        case InputCommand::Kind::SurfacePress:
+            e.command = ScriptCommand::Press;
+            e.x = c.x;
+            e.y = c.y;
+            e.button = c.button;
+            break;
+        case InputCommand::Kind::CtrlZ:
+            e.command = ScriptCommand::Shortcut;
+            break;
+        case InputCommand::Kind::Click:
+            e.command = ScriptCommand::Click;
+            e.target = c.target;
+            break;
+    }
+    recorder_->Note(e);
+}
+
 void InputRouter::Run(const std::vector<InputCommand>& commands) {
     for (const InputCommand& c : commands) {
+        Note(c);
         switch (c.kind) {
             case InputCommand::Kind::SurfacePress:
                 form_.DXDraw1MouseDown(c.button, c.x, c.y);

@@ -114,6 +114,10 @@ TEST_P(HundredInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
     EXPECT_EQ(t.s.HundredRecordMade, c.place >= 0);
     EXPECT_EQ(t.s.HundredEntryPending, c.place < 0);
     EXPECT_FALSE(t.s.SoloRecordMade);
+    // What a replay's check reports: the table, the score and its place counted from 1.
+    std::vector<TableEntry> entered;
+    if (c.place >= 0) entered.push_back({"hundred", score, c.place + 1});
+    EXPECT_EQ(t.form.log.entered, entered);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,6 +164,9 @@ TEST_P(SoloInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
     EXPECT_EQ(t.s.SoloRecordMade, c.place >= 0);
     EXPECT_EQ(t.s.SoloEntryPending, c.place < 0);
     EXPECT_FALSE(t.s.HundredRecordMade);
+    std::vector<TableEntry> entered;
+    if (c.place >= 0) entered.push_back({"solo", (1640 - c.elapsed) / 2, c.place + 1});
+    EXPECT_EQ(t.form.log.entered, entered);
 }
 
 INSTANTIATE_TEST_SUITE_P(

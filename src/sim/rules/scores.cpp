@@ -69,6 +69,7 @@ bool EnterHundred(TForm1& form) {
         s.HundredRecordMade = true;
         s.HundredEntryPending = false;
         Highlight(form.RankingLabels[*place]);
+        form.log.entered.push_back({"hundred", score, static_cast<int>(*place) + 1});
         changed = true;
     }
     return changed;
@@ -86,6 +87,7 @@ bool EnterSolo(TForm1& form) {
         s.SoloEntryPending = false;
         Control* labels[] = {&form.alranking1, &form.alranking2, &form.alranking3};
         Highlight(labels[*place]);
+        form.log.entered.push_back({"solo", score, static_cast<int>(*place) + 1});
         changed = true;
     }
     return changed;

@@ -1,0 +1,56 @@
+// A session recorded for its replay: its seed, its starting files and every input as it
+// comes. The window records every session; the headless runner only when asked.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/recorder.h"
+#include "platform/replay_file.h"
+
+namespace pekorin {
+
+class TForm1;
+
+// The game's version, as the replays and --version name it.
+const char* GameVersion();
+
+class SessionRecording {
+  public:
+    // Reads the starting files now, before the game can change them.
+    SessionRecording(uint32_t seed, const std::string& rankFile, const std::string& levelFile);
+    // Waits for the replays still being written.
+    ~SessionRecording();
+    SessionRecording(const SessionRecording&) = delete;
+    SessionRecording& operator=(const SessionRecording&) = delete;
+
+    SessionRecorder& Recorder() { return recorder_; }
+
+    // After each frame: the frame is counted, and a score that entered the one-player or
+    // the hundred-critter table saves the session so far as
+    // replays/YYYYMMDD-HHMMSS-MODE-SCORE.pkreplay beside the score file. The saving runs
+    // beside the game, so that the frame does not wait for the disk.
+    void AfterFrame(const TForm1& form);
+
+    // The session up to now as a replay.
+    Replay SoFar() const;
+    // Waits until every record's replay is on the disk.
+    void FinishSaving();
+
+  private:
+    void SaveBeside(const std::string& rankFile, const std::string& mode, int32_t score);
+
+    uint32_t seed_;
+    std::optional<std::string> rankFile_;
+    std::optional<std::string> levelFile_;
+    SessionRecorder recorder_;
+    std::vector<std::thread> savers_;
+};
+
+// Writes a replay atomically; an empty result means success, else it says what went wrong.
+std::string WriteReplay(const std::string& path, const Replay& replay);
+
+}  // namespace pekorin

@@ -1,0 +1,20 @@
+// Watching a replay in the window.
+#pragma once
+
+#include <string>
+
+#include "app/options.h"
+
+namespace pekorin {
+
+struct GameWindow;
+class SdlPlatform;
+
+// Plays options.replay in the window at normal speed, in a folder of its own so that the
+// player's files are never touched; live input does not steer it. Space pauses and
+// resumes, the right arrow steps one frame while paused, + and - change the speed, and
+// the caption shows the frame. Returns the exit status: 2 for a damaged replay.
+int WatchReplay(GameWindow& window, SdlPlatform& platform, const Options& options,
+                const std::string& appDir);
+
+}  // namespace pekorin
