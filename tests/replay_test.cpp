@@ -1,0 +1,108 @@
+// Replays as a player meets them: a record leaves one behind, anyone can check it, and
+// watching one never touches the player's own files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_game.h"
+
+namespace pekorin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::DataDirForTests;
+using testing::ReadFile;
+using testing::RunGame;
+using testing::RunResult;
+using testing::WriteFile;
+
+// A one-player match cleared with a new record; its header names the seed.
+const std::string kRecordScript =
+    std::string(PEKORIN_SOURCE_DIR) + "/tests/golden/solo_record.script";
+constexpr const char* kRecordSeed = "14";
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) files.push_back(entry.path());
+    return files;
+}
+
+struct RecordedSession {
+    std::string dir = DataDirForTests();
+    RunResult run =
+        RunGame({"--headless", "--data-dir", dir, "--seed", kRecordSeed, "--script", kRecordScript,
+                 "--trace", dir + "played.jsonl", "--record", dir + "session.pkreplay"});
+    ~RecordedSession() { fs::remove_all(dir); }
+};
+
+TEST(Replays, ARecordLeavesAReplayThatProvesItAndPlaysTheSameGame) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::vector<fs::path> saved = FilesIn(fs::path(s.dir) / "replays");
+    ASSERT_EQ(saved.size(), 1u) << s.run.errors;
+    const std::string name = saved[0].filename().string();
+    EXPECT_TRUE(name.ends_with("-solo-733.pkreplay")) << name;
+
+    // The record's replay stops right after the record; the whole session's goes on to
+    // its end. Both prove the same entry.
+    const RunResult proof = RunGame({"--headless", "--replay", saved[0].string()});
+    EXPECT_EQ(proof.status, 0) << proof.errors;
+    EXPECT_EQ(proof.output, std::vector<std::string>{"solo 733 place 1 at frame 179"});
+
+    const std::string replayed = s.dir + "replayed.jsonl";
+    const RunResult whole =
+        RunGame({"--headless", "--replay", s.dir + "session.pkreplay", "--trace", replayed});
+    EXPECT_EQ(whole.status, 0) << whole.errors;
+    EXPECT_EQ(whole.output, std::vector<std::string>{"solo 733 place 1 at frame 179"});
+    const std::string played = ReadFile(s.dir + "played.jsonl");
+    EXPECT_FALSE(played.empty());
+    EXPECT_TRUE(ReadFile(replayed) == played) << "the replay's trace differs from the session's";
+}
+
+TEST(Replays, HeadlessRunsKeepNoReplaysUnlessAsked) {
+    const std::string dir = DataDirForTests();
+    const RunResult run = RunGame(
+        {"--headless", "--data-dir", dir, "--seed", kRecordSeed, "--script", kRecordScript});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_FALSE(fs::exists(fs::path(dir) / "replays"));
+    fs::remove_all(dir);
+}
+
+TEST(Replays, WatchingNeverTouchesThePlayersFiles) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string player = DataDirForTests();
+    // The player's own table, unlike the one the replay starts from.
+    WriteFile(player + "Rank.txt", "0\r\n1\r\n1\r\n9\r\n9\r\n9\r\n");
+    const std::string before = ReadFile(player + "Rank.txt");
+    const std::vector<fs::path> filesBefore = FilesIn(player);
+    const RunResult run =
+        RunGame({"--headless", "--data-dir", player, "--replay", s.dir + "session.pkreplay"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, std::vector<std::string>{"solo 733 place 1 at frame 179"});
+    EXPECT_EQ(ReadFile(player + "Rank.txt"), before);
+    EXPECT_EQ(FilesIn(player).size(), filesBefore.size());
+    fs::remove_all(player);
+}
+
+TEST(Replays, ADamagedReplayIsRefusedWithItsLine) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string text = ReadFile(s.dir + "session.pkreplay");
+    const std::string cut = s.dir + "cut.pkreplay";
+    WriteFile(cut, text.substr(0, text.rfind(" close")));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--headless", "--replay", cut},
+          std::vector<std::string>{"--headless", "--replay", s.dir + "missing.pkreplay"}}) {
+        const RunResult run = RunGame(args);
+        EXPECT_EQ(run.status, 2) << args.back();
+        EXPECT_NE(run.errors.find(args.back() + ":"), std::string::npos) << run.errors;
+        EXPECT_TRUE(run.output.empty());
+    }
+}
+
+}  // namespace
+}  // namespace pekorin
