@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Records a real window session played with XTEST keys and mouse (choose a mode, walk, back
+# to the title, switch a device), ends it with SIGTERM, and checks that its --record file,
+# played headless, gives the window's own trace in every game-state field. Then watches
+# that replay in the window and checks that the player's Rank.txt is left as it was.
+# Usage: window_replay.sh PEKORIN_EXECUTABLE ASSET_DIR
+set -euo pipefail
+
+# Polls a condition until it holds or the deadline passes; slow machines only wait longer.
+deadline=$((SECONDS + ${PEKORIN_WINDOW_DEADLINE:-90}))
+wait_for() {
+    until eval "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+if [ "${1:-}" = "--inside" ]; then
+    exe=$2
+    work=$3
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+    "$exe" --data-dir "$work" --seed 3 --trace "$work/window.jsonl" \
+        --record "$work/session.pkreplay" 2>"$work/errors.txt" &
+    game=$!
+    # Keys count only once frames run.
+    wait_for '[ -s "$work/window.jsonl" ]' || { echo "no frames" >"$work/failed.txt"; exit 0; }
+    window=$(xdotool search --pid "$game" | tail -1)
+    hold() {
+        xdotool keydown "$1"
+        sleep "$2"
+        xdotool keyup "$1"
+        sleep 0.2
+    }
+    hold Down 0.2
+    hold Return 0.2
+    hold Right 1.0
+    hold Down 0.6
+    hold Left 0.8
+    hold Up 0.5
+    xdotool key ctrl+z
+    sleep 0.3
+    # The player's device button, then a hover over the menu.
+    xdotool mousemove --window "$window" 110 619 click 1
+    sleep 0.3
+    xdotool mousemove --window "$window" 140 180
+    sleep 0.5
+    kill -TERM "$game"
+    status=0
+    wait "$game" || status=$?
+    echo "$status" >"$work/status.txt"
+
+    # Watching: the replay plays at its own pace to its end, whatever the live input.
+    frames=$(wc -l <"$work/window.jsonl")
+    "$exe" --data-dir "$work/player" --replay "$work/session.pkreplay" \
+        --trace "$work/watched.jsonl" 2>"$work/watch-errors.txt" &
+    game=$!
+    wait_for '[ -s "$work/watched.jsonl" ]' && xdotool key Right Left Return
+    wait_for '[ "$(wc -l <"$work/watched.jsonl")" -ge "$frames" ]' || true
+    sleep 0.3
+    kill -TERM "$game"
+    status=0
+    wait "$game" || status=$?
+    echo "$status" >"$work/watch-status.txt"
+    exit 0
+fi
+
+exe=$1
+assets=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$assets"/Rank.txt "$work"/
+mkdir "$work/player"
+cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$work/player"/
+printf '0\r\n1\r\n1\r\n' >"$work/player/Rank.txt"
+player_before=$(md5sum <"$work/player/Rank.txt")
+
+fail() {
+    echo "window replay: $*" >&2
+    for f in errors.txt watch-errors.txt; do
+        [ -s "$work/$f" ] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
+    done
+    exit 1
+}
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
+[ ! -e "$work/failed.txt" ] || fail "$(cat "$work/failed.txt")"
+[ "$(cat "$work/status.txt")" = 0 ] || fail "the recorded game ended with status $(cat "$work/status.txt")"
+grep -q '"SoloPlay":true' "$work/window.jsonl" || fail "the keys did not start a match"
+[ -s "$work/session.pkreplay" ] || fail "no replay was written on SIGTERM"
+
+# Music positions follow the wall clock and self-sizing labels the installed font; every
+# other field must be the same, frame for frame.
+comparable() { jq -c 'del(.music) | .controls |= map_values(del(.width))' "$1"; }
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --replay "$work/session.pkreplay" \
+    --trace "$work/replayed.jsonl" >/dev/null 2>"$work/replay-errors.txt" ||
+    fail "the replay did not play: $(cat "$work/replay-errors.txt")"
+diff <(comparable "$work/window.jsonl") <(comparable "$work/replayed.jsonl") >"$work/diff.txt" ||
+    fail "the replay differs from the window's trace: $(head -c 600 "$work/diff.txt")"
+
+[ "$(cat "$work/watch-status.txt")" = 0 ] || fail "watching ended with status $(cat "$work/watch-status.txt")"
+[ "$(md5sum <"$work/player/Rank.txt")" = "$player_before" ] || fail "watching changed the player's Rank.txt"
+[ ! -e "$work/player/replays" ] || fail "watching kept replays"
+cmp -s <(comparable "$work/replayed.jsonl") <(comparable "$work/watched.jsonl") ||
+    fail "the watched replay played another game"
+echo "window replay: ok ($(wc -l <"$work/window.jsonl") frames)"
