@@ -20,7 +20,7 @@ if [ "${1:-}" = "--inside" ]; then
     work=$3
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-    "$exe" --data-dir "$work" --seed 3 --trace "$work/window.jsonl" \
+    "$exe" --data-dir "$work" --seed 14 --trace "$work/window.jsonl" \
         --record "$work/session.pkreplay" 2>"$work/errors.txt" &
     game=$!
     # Keys count only once frames run.
@@ -32,12 +32,23 @@ if [ "${1:-}" = "--inside" ]; then
         xdotool keyup "$1"
         sleep 0.2
     }
-    hold Down 0.2
-    hold Return 0.2
-    hold Right 1.0
-    hold Down 0.6
-    hold Left 0.8
-    hold Up 0.5
+    # The player's speed bar to its fastest, then a click on the first menu item.
+    xdotool mousemove --window "$window" 190 423 click 1
+    sleep 0.2
+    xdotool mousemove --window "$window" 140 110 click 1
+    sleep 0.2
+    # Down and to the left, where this seed's nearest critter runs, then a sweep.
+    xdotool keydown Down keydown Left
+    sleep 0.85
+    xdotool keyup Left
+    sleep 0.4
+    xdotool keyup Down
+    for _ in 1 2; do
+        hold Right 1.2
+        hold Up 0.5
+        hold Left 1.2
+        hold Down 0.8
+    done
     xdotool key ctrl+z
     sleep 0.3
     # The player's device button, then a hover over the menu.
@@ -86,6 +97,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" || fai
 [ ! -e "$work/failed.txt" ] || fail "$(cat "$work/failed.txt")"
 [ "$(cat "$work/status.txt")" = 0 ] || fail "the recorded game ended with status $(cat "$work/status.txt")"
 grep -q '"SoloPlay":true' "$work/window.jsonl" || fail "the keys did not start a match"
+# Catching depends on where the critters run; the sweep is shown, not required, to catch.
+echo "window replay: $(jq -s 'map(.Caught) | max' "$work/window.jsonl") critters caught at most"
 [ -s "$work/session.pkreplay" ] || fail "no replay was written on SIGTERM"
 
 # Music positions follow the wall clock and self-sizing labels the installed font; every
