@@ -34,7 +34,6 @@ class MediaPlayer {
     void Rewind();
     bool Loaded() const { return loaded_; }
 
-
   private:
     void Note(const std::string& command);
     void ReportOnce(const std::string& why);
