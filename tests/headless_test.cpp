@@ -1,4 +1,5 @@
-// The executable itself, run headless as a test, a bot or a replay would run it.
+// The executable itself, run headless as a test, a bot or a replay would run it, and asked
+// for its window where there is no display.
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -48,10 +49,16 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// A variable the game is started with: set to value, or unset when value is null.
+struct EnvChange {
+    const char* name;
+    const char* value;
+};
+
 // The executable with its standard input and output on pipes and its errors in a file.
 class Process {
   public:
-    explicit Process(const std::vector<std::string>& args) {
+    explicit Process(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {}) {
         errPath_ = (fs::temp_directory_path() /
                     ("pekorin_err_" + std::to_string(getpid()) + "_" + std::to_string(++count_)))
                        .string();
@@ -64,6 +71,7 @@ class Process {
             const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(err, 2);
             close(in[0]), close(in[1]), close(out[0]), close(out[1]), close(err);
+            for (const EnvChange& e : env) e.value ? setenv(e.name, e.value, 1) : unsetenv(e.name);
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(PEKORIN_EXE));
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -105,6 +113,7 @@ class Process {
             pollfd p{out_, POLLIN, 0};
             if (poll(&p, 1, 120000) <= 0) {
                 ADD_FAILURE() << "no output from the game";
+                kill(pid_, SIGKILL);  // so that waiting for its end ends
                 return false;
             }
             char chunk[65536];
@@ -149,8 +158,8 @@ struct RunResult {
     std::string errors;
 };
 
-RunResult RunGame(const std::vector<std::string>& args) {
-    Process p(args);
+RunResult RunGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {}) {
+    Process p(args, env);
     p.CloseInput();
     RunResult r;
     r.output = p.ReadAllLines();
@@ -445,6 +454,38 @@ TEST(HeadlessTest, TerminationStopsAfterTheCurrentFrame) {
     ASSERT_FALSE(lines.empty());
     EXPECT_LT(FrameOf(lines.back()), 1000000000);
     EXPECT_EQ(FrameOf(lines.back()), FrameOf(line) + static_cast<long long>(lines.size()));
+    fs::remove_all(dir);
+}
+
+// Without a display to show the window on, one line says so and the game ends at once:
+// whether nothing names a display, nothing answers at the one named, or SDL's drivers that
+// show nothing were chosen (the suite's own dummy driver among them).
+TEST(WindowModeTest, WithoutADisplayOneLineSaysSoAndTheGameEnds) {
+    struct Case {
+        const char* what;
+        std::vector<EnvChange> env;
+    };
+    const Case cases[] = {
+        {"no display named",
+         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}}},
+        {"no X server at the display named",
+         {{"DISPLAY", ":4242"}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}}},
+        {"the dummy driver", {{"SDL_VIDEODRIVER", "dummy"}}},
+        {"the offscreen driver", {{"SDL_VIDEODRIVER", "offscreen"}}},
+    };
+    const std::string dir = DataDirForTests();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult r = RunGame({"--data-dir", dir, "--seed", "1"}, c.env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(Lines(r.errors).size(), 1u) << r.errors;
+        EXPECT_EQ(r.errors.rfind("pekorin: no display: ", 0), 0u) << r.errors;
+        EXPECT_NE(r.errors.find("; set DISPLAY, or use --headless\n"), std::string::npos)
+            << r.errors;
+        EXPECT_TRUE(r.output.empty());
+    }
+    EXPECT_EQ(ReadFile(dir + "Rank.txt"), ReadFile(std::string(PEKORIN_ASSET_DIR) + "Rank.txt"))
+        << "a game that never showed must not rewrite the scores";
     fs::remove_all(dir);
 }
 
