@@ -29,7 +29,7 @@ if [ "${1:-}" = "--inside" ]; then
     fail() {
         echo "window smoke, $name: $*"
         echo "--- windows:"
-        xwininfo -root -children 2>&1 | sed -n '/children/,$p' || true
+        xwininfo -root -children 2>&1 | sed -n '/child/,$p' || true
         echo "--- the game's errors:"
         cat "$errors" || true
         if ended; then
@@ -105,10 +105,10 @@ if [ "${1:-}" = "--inside" ]; then
     grep -q "Height: 637" <<<"$geometry" || fail "client height is not 637: $geometry"
     grep -q "Absolute upper-left X:  217" <<<"$geometry" || fail "not centred across: $geometry"
     grep -q "Absolute upper-left Y:  193" <<<"$geometry" || fail "not centred down: $geometry"
+    await "title frame" in_trace '"TitleShown":true'
     if [ "${SDL_RENDER_DRIVER:-}" = software ] && grep -q "libGL" "/proc/$game/maps"; then
         fail "the software renderer loaded OpenGL"
     fi
-    await "title frame" in_trace '"TitleShown":true'
     hold Down "menu cursor on the solo match" in_trace '"MenuCursor":1'
     await "Down let go" in_trace '"MenuCursor":1,"MenuKeyReleased":true'
     hold Return "solo match after Enter" in_trace '"SoloPlay":true'
