@@ -18,7 +18,8 @@ struct CaseName {
 
 // "m23" for -23: a test name holds only letters, digits and underscores.
 inline std::string SignedName(int n) {
-    return n < 0 ? "m" + std::to_string(-n) : std::to_string(n);
+    std::string name = n < 0 ? "m" : "";
+    return name.append(std::to_string(n < 0 ? -n : n));
 }
 
 }  // namespace pekorin::testing
