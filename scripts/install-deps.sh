@@ -21,12 +21,12 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 # sudo drops most of the environment, so the variable goes through env on its far side.
-# apt's progress stays in the log unless something goes wrong.
+# Another apt running at the same time is waited for; apt's progress stays in the log
+# unless something goes wrong.
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-       "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"; } \
-       >"$log" 2>&1; then
+if ! { "${apt[@]}" update && "${apt[@]}" install -y "${missing[@]}"; } >"$log" 2>&1; then
   cat "$log" >&2
   echo "install-deps: apt-get failed (its output is above)" >&2
   exit 1
