@@ -473,10 +473,17 @@ TEST(WindowModeTest, WithoutADisplayOneLineSaysSoAndTheGameEnds) {
         {"the dummy driver", {{"SDL_VIDEODRIVER", "dummy"}}},
         {"the offscreen driver", {{"SDL_VIDEODRIVER", "offscreen"}}},
     };
+    // The display's own libraries (D-Bus) keep some memory to the end once they have looked
+    // for a display; the leak check of our code is the headless tests' job.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        (asan && *asan ? asan + std::string(":") : "") + "detect_leaks=0";
     const std::string dir = DataDirForTests();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const RunResult r = RunGame({"--data-dir", dir, "--seed", "1"}, c.env);
+        std::vector<EnvChange> env = c.env;
+        env.push_back({"ASAN_OPTIONS", noLeakCheck.c_str()});
+        const RunResult r = RunGame({"--data-dir", dir, "--seed", "1"}, env);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(Lines(r.errors).size(), 1u) << r.errors;
         EXPECT_EQ(r.errors.rfind("pekorin: no display: ", 0), 0u) << r.errors;
