@@ -1,4 +1,5 @@
-// The executable itself, run headless as a test, a bot or a replay would run it.
+// The executable itself, run headless as a test, a bot or a replay would run it, and asked
+// for its window where there is no display.
 #include <SDL.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ using testing::JsonReader;
 using testing::JsonValue;
 
 using testing::DataDirForTests;
+using testing::EnvChange;
 using testing::Process;
 using testing::ReadFile;
 using testing::RunGame;
@@ -318,6 +320,45 @@ TEST(HeadlessTest, TerminationStopsAfterTheCurrentFrame) {
     ASSERT_FALSE(lines.empty());
     EXPECT_LT(FrameOf(lines.back()), 1000000000);
     EXPECT_EQ(FrameOf(lines.back()), FrameOf(line) + static_cast<long long>(lines.size()));
+    fs::remove_all(dir);
+}
+
+// Without a display to show the window on, one line says so and the game ends at once:
+// whether nothing names a display, nothing answers at the one named, or SDL's drivers that
+// show nothing were chosen (the suite's own dummy driver among them).
+TEST(WindowModeTest, WithoutADisplayOneLineSaysSoAndTheGameEnds) {
+    struct Case {
+        const char* what;
+        std::vector<EnvChange> env;
+    };
+    const Case cases[] = {
+        {"no display named",
+         {{"DISPLAY", nullptr}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}}},
+        {"no X server at the display named",
+         {{"DISPLAY", ":4242"}, {"WAYLAND_DISPLAY", nullptr}, {"SDL_VIDEODRIVER", nullptr}}},
+        {"the dummy driver", {{"SDL_VIDEODRIVER", "dummy"}}},
+        {"the offscreen driver", {{"SDL_VIDEODRIVER", "offscreen"}}},
+    };
+    // The display's own libraries (D-Bus) keep some memory to the end once they have looked
+    // for a display; the leak check of our code is the headless tests' job.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string noLeakCheck =
+        (asan && *asan ? asan + std::string(":") : "") + "detect_leaks=0";
+    const std::string dir = DataDirForTests();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<EnvChange> env = c.env;
+        env.push_back({"ASAN_OPTIONS", noLeakCheck.c_str()});
+        const RunResult r = RunGame({"--data-dir", dir, "--seed", "1"}, env);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(Lines(r.errors).size(), 1u) << r.errors;
+        EXPECT_EQ(r.errors.rfind("pekorin: no display: ", 0), 0u) << r.errors;
+        EXPECT_NE(r.errors.find("; set DISPLAY, or use --headless\n"), std::string::npos)
+            << r.errors;
+        EXPECT_TRUE(r.output.empty());
+    }
+    EXPECT_EQ(ReadFile(dir + "Rank.txt"), ReadFile(std::string(PEKORIN_ASSET_DIR) + "Rank.txt"))
+        << "a game that never showed must not rewrite the scores";
     fs::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,10 +44,16 @@ inline std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// A variable the game is started with: set to value, or unset when value is null.
+struct EnvChange {
+    const char* name;
+    const char* value;
+};
+
 // The executable with its standard input and output on pipes and its errors in a file.
 class Process {
   public:
-    explicit Process(const std::vector<std::string>& args) {
+    explicit Process(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {}) {
         errPath_ = (fs::temp_directory_path() /
                     ("pekorin_err_" + std::to_string(getpid()) + "_" + std::to_string(++count_)))
                        .string();
@@ -59,6 +66,7 @@ class Process {
             const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(err, 2);
             close(in[0]), close(in[1]), close(out[0]), close(out[1]), close(err);
+            for (const EnvChange& e : env) e.value ? setenv(e.name, e.value, 1) : unsetenv(e.name);
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(PEKORIN_EXE));
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -100,6 +108,7 @@ class Process {
             pollfd p{out_, POLLIN, 0};
             if (poll(&p, 1, 120000) <= 0) {
                 ADD_FAILURE() << "no output from the game";
+                kill(pid_, SIGKILL);  // so that waiting for its end ends
                 return false;
             }
             char chunk[65536];
@@ -144,8 +153,9 @@ struct RunResult {
     std::string errors;
 };
 
-inline RunResult RunGame(const std::vector<std::string>& args) {
-    Process p(args);
+inline RunResult RunGame(const std::vector<std::string>& args,
+                         const std::vector<EnvChange>& env = {}) {
+    Process p(args, env);
     p.CloseInput();
     RunResult r;
     r.output = p.ReadAllLines();

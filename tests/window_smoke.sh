@@ -1,54 +1,152 @@
 #!/usr/bin/env bash
 # Plays the real window on a virtual X server: it opens centred with a client area of
 # 845 × 637, held keys reach the game and choose a mode, and a stop signal saves the scores,
-# also while the box about a damaged score file waits for its answer.
+# also while the box about a damaged score file waits for its answer. That box shows its
+# text with no locale set at all; without OpenGL the software renderer draws the window;
+# a window that cannot be made is a clear error.
+# Every wait polls against one deadline, PEKORIN_TEST_TIME_SCALE times longer for slow
+# builds; a failure prints what was seen: the windows, the game's errors and exit status.
 # Usage: window_smoke.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-# Inside the virtual X server: start the game, look at its window, hold two keys, stop it.
+# xwininfo prints, and xdotool matches, window names in the locale's character set. The
+# games are started with the locales each case asks for.
+export LC_ALL=C.UTF-8
+box_title="ペコリン探検記２"
+
+# Inside the virtual X server.
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
     work=$3
+    deadline=$((SECONDS + $4))
+    touch "$work/started"
     # The display's own libraries (D-Bus, GL) keep some memory to the end; the leak check
     # of our code is the headless tests' job.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work" --seed 1 --trace "$work/trace.jsonl" \
-        2>"$work/errors.txt" &
-    game=$!
-    window=$(timeout 20 xdotool search --sync --pid "$game" | tail -1)
-    xwininfo -id "$window" >"$work/geometry.txt"
-    # Keys count only once frames run, after start-up has loaded everything.
-    for _ in $(seq 200); do
-        [ -s "$work/trace.jsonl" ] && break
-        sleep 0.1
-    done
-    sleep 0.3
-    for key in Down Return; do
-        xdotool keydown "$key"
-        sleep 0.25
-        xdotool keyup "$key"
-        sleep 0.25
-    done
-    sleep 0.5
-    kill -TERM "$game"
-    wait "$game"
+    game=""
+    status=""
 
-    # A damaged score file: start-up shows its box; the stop comes while the box is up.
-    SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work/damaged" --seed 1 \
-        2>"$work/damaged/errors.txt" &
-    game=$!
-    for _ in $(seq 200); do
-        xwininfo -root -children | grep -q "ペコリン探検記２" && break
-        sleep 0.1
-    done
-    xwininfo -root -children | grep -q "ペコリン探検記２" && echo "box shown" >"$work/damaged/seen.txt"
-    kill -TERM "$game"
-    status=0
-    wait "$game" || status=$?
-    echo "$status" >"$work/damaged/status.txt"
-    # The box belongs to the game that ended: it must not stay behind.
-    sleep 0.5
-    xwininfo -root -children | grep -q "ペコリン探検記２" && echo "box left" >"$work/damaged/left.txt"
+    fail() {
+        echo "window smoke, $name: $*"
+        echo "--- windows:"
+        xwininfo -root -children 2>&1 | sed -n '/child/,$p' || true
+        echo "--- the game's errors:"
+        cat "$errors" || true
+        if ended; then
+            [ -n "$status" ] || { status=0; wait "$game" || status=$?; }
+            echo "--- it ended with exit status $status"
+        else
+            echo "--- it is still running"
+            kill -KILL "$game" 2>/dev/null || true
+        fi
+        exit 1
+    } >&2
+
+    # Starts the game in the background: start NAME DATA_DIR [VARIABLE=VALUE | -u VARIABLE]…
+    start() {
+        name=$1
+        local dir=$2
+        shift 2
+        errors=$work/$name.errors
+        trace=$dir/trace.jsonl
+        rm -f "$trace"
+        status=""
+        env "$@" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+            "$exe" --data-dir "$dir" --seed 1 --trace "$trace" 2>"$errors" &
+        game=$!
+    }
+
+    # A child that has ended is a zombie until waited for, or already gone from the table.
+    ended() {
+        local state
+        state=$(ps -o stat= -p "$game" 2>/dev/null) || return 0
+        [[ $state == Z* ]]
+    }
+
+    # Polls a check until it holds; the game's end or the deadline fails the case.
+    await() {
+        local what=$1
+        shift
+        until "$@"; do
+            ended && fail "the game ended before $what"
+            [ "$SECONDS" -lt "$deadline" ] || fail "no $what before the deadline"
+            sleep 0.1
+        done
+    }
+
+    finish() {
+        until ended; do
+            [ "$SECONDS" -lt "$deadline" ] || fail "the game did not end"
+            sleep 0.1
+        done
+        status=0
+        wait "$game" || status=$?
+    }
+
+    window_shown() { window=$(xdotool search --pid "$game" 2>/dev/null | tail -1); }
+    in_trace() { [ -f "$trace" ] && grep -q "$1" "$trace"; }
+    box_shown() { box=$(xwininfo -root -children | grep "$box_title" | awk '{print $1}'); }
+    box_gone() { ! box_shown; }
+
+    # Frames sample the keys: each is held until the game shows that it saw it.
+    hold() {
+        local key=$1
+        shift
+        xdotool keydown "$key"
+        await "$@"
+        xdotool keyup "$key"
+    }
+
+    # A sound score file, in the caller's locale.
+    start play "$work/play" -u LC_ALL
+    await "window" window_shown
+    geometry=$(xwininfo -id "$window")
+    grep -q "Width: 845" <<<"$geometry" || fail "client width is not 845: $geometry"
+    grep -q "Height: 637" <<<"$geometry" || fail "client height is not 637: $geometry"
+    grep -q "Absolute upper-left X:  217" <<<"$geometry" || fail "not centred across: $geometry"
+    grep -q "Absolute upper-left Y:  193" <<<"$geometry" || fail "not centred down: $geometry"
+    await "title frame" in_trace '"TitleShown":true'
+    if [ "${SDL_RENDER_DRIVER:-}" = software ] && grep -q "libGL" "/proc/$game/maps"; then
+        fail "the software renderer loaded OpenGL"
+    fi
+    hold Down "menu cursor on the solo match" in_trace '"MenuCursor":1'
+    await "Down let go" in_trace '"MenuCursor":1,"MenuKeyReleased":true'
+    hold Return "solo match after Enter" in_trace '"SoloPlay":true'
+    await "match tune" in_trace '"music":\["open bgm/vs.mid","play"\]'
+    kill -TERM "$game" 2>/dev/null || true
+    finish
+    [ "$status" = 0 ] || fail "SIGTERM: exit status $status"
+    # CP932 for the game's own first line of Rank.txt: the save on the stop signal happened.
+    [ "$(head -c 1 "$work/play/Rank.txt")" = "{" ] || fail "Rank.txt was not saved on SIGTERM"
+    [ "$(wc -l <"$work/play/Rank.txt")" -eq 17 ] || fail "Rank.txt does not have 17 lines"
+
+    # A damaged score file with no locale at all: start-up shows its box; the stop comes
+    # while the box is up.
+    start damaged "$work/damaged" -u LC_ALL -u LC_CTYPE -u LANG -u LANGUAGE
+    await "box about the damaged Rank.txt" box_shown
+    # SDL gives a box whose text it could not measure its least width, 200.
+    width=$(xwininfo -id "$box" | awk '/Width:/ {print $2}')
+    [ "$width" -gt 200 ] || fail "the box has no text (width $width)"
+    kill -TERM "$game" 2>/dev/null || true
+    finish
+    [ "$status" = 0 ] || fail "SIGTERM during the box: exit status $status"
+    await "end of the box with the game" box_gone
+    [ "$(head -c 1 "$work/damaged/Rank.txt")" = "{" ] || fail "SIGTERM during the box: Rank.txt not saved"
+    grep -q "not a score" "$work/damaged/Rank.txt.bak" || fail "SIGTERM during the box: damaged file not kept"
+
+    # No OpenGL library to load: the software renderer draws the window.
+    start no-opengl "$work/play" -u SDL_RENDER_DRIVER SDL_OPENGL_LIBRARY=/nonexistent/libGL.so
+    await "window" window_shown
+    await "title frame" in_trace '"TitleShown":true'
+    kill -TERM "$game" 2>/dev/null || true
+    finish
+    [ "$status" = 0 ] || fail "SIGTERM: exit status $status"
+
+    # No X visual has this id: the window cannot be made.
+    start no-visual "$work/play" SDL_VIDEO_X11_WINDOW_VISUALID=0x7fffffff
+    finish
+    [ "$status" = 1 ] || fail "exit status $status, not 1"
+    grep -q "^pekorin: cannot open the window: " "$errors" || fail "no clear error"
     exit 0
 fi
 
@@ -56,36 +154,25 @@ exe=$1
 assets=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$work"/
+mkdir "$work/play" "$work/damaged"
+for dir in "$work/play" "$work/damaged"; do
+    cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$dir"/
+done
 # A sound score file whose first line (never read) is not the game's own: the save on the
 # stop signal is seen when the game's own line comes back.
-{ printf 'saved by hand\r\n'; tail -n +2 "$assets/Rank.txt"; } >"$work/Rank.txt"
-mkdir "$work/damaged"
-cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$work/damaged"/
+{ printf 'saved by hand\r\n'; tail -n +2 "$assets/Rank.txt"; } >"$work/play/Rank.txt"
 printf 'saved by hand\r\nnot a score\r\n' >"$work/damaged/Rank.txt"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" ||
-    { cat "$work/errors.txt" >&2; echo "window smoke: the game did not end cleanly" >&2; exit 1; }
-
-fail() {
-    echo "window smoke: $*" >&2
-    cat "$work/errors.txt" >&2 || true
-    exit 1
-}
-grep -q "Width: 845" "$work/geometry.txt" || fail "client width is not 845"
-grep -q "Height: 637" "$work/geometry.txt" || fail "client height is not 637"
-grep -q "Absolute upper-left X:  217" "$work/geometry.txt" || fail "not centred across"
-grep -q "Absolute upper-left Y:  193" "$work/geometry.txt" || fail "not centred down"
-grep -q '"TitleShown":true' "$work/trace.jsonl" || fail "no title frame"
-grep -q '"SoloPlay":true' "$work/trace.jsonl" || fail "Down and Enter did not start a match"
-grep -q '"music":\["open bgm/vs.mid","play"\]' "$work/trace.jsonl" || fail "no match tune"
-# CP932 for the game's own first line of Rank.txt: the save on the stop signal happened.
-[ "$(head -c 1 "$work/Rank.txt")" = "{" ] || fail "Rank.txt was not saved on SIGTERM"
-[ "$(wc -l <"$work/Rank.txt")" -eq 17 ] || fail "Rank.txt does not have 17 lines"
-damaged=$work/damaged
-[ -s "$damaged/seen.txt" ] || fail "no box about the damaged Rank.txt"
-[ "$(cat "$damaged/status.txt")" = 0 ] || fail "SIGTERM during the box: exit status $(cat "$damaged/status.txt")"
-[ "$(head -c 1 "$damaged/Rank.txt")" = "{" ] || fail "SIGTERM during the box: Rank.txt not saved"
-grep -q "not a score" "$damaged/Rank.txt.bak" || fail "SIGTERM during the box: damaged file not kept"
-[ ! -e "$damaged/left.txt" ] || fail "the box outlived the game"
-echo "window smoke: ok"
+limit=$((90 * ${PEKORIN_TEST_TIME_SCALE:-1}))
+# xvfb-run -a can pick the display another run takes at the same moment; its server then
+# fails to start and the case never did. That alone is tried again.
+for attempt in 1 2 3; do
+    if xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" "$limit"; then
+        echo "window smoke: ok"
+        exit 0
+    fi
+    [ ! -e "$work/started" ] || exit 1
+    echo "window smoke: the virtual X server did not start (attempt $attempt)" >&2
+    sleep 1
+done
+exit 1

@@ -1,11 +1,15 @@
 #include "app/sdl_app.h"
 
 #include <SDL.h>
+#include <langinfo.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "app/recording.h"
 #include "app/replay_window.h"
@@ -28,8 +32,55 @@ bool StopRequested() {
     return StopRequests() > 0;
 }
 
+// SDL's X11 message box and the window's Latin-1 title take their character set from the
+// locale in the environment; a locale without UTF-8 (the C locale of a bare login shell)
+// blanks every Japanese text there. Only the character type changes: numbers keep theirs.
+void UseUtf8Characters() {
+    if (std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
+    const char* all = std::getenv("LC_ALL");
+    setenv(all && *all ? "LC_ALL" : "LC_CTYPE", "C.UTF-8", 1);
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+int NoDisplay(const std::string& why) {
+    std::fprintf(stderr, "pekorin: no display: %s; set DISPLAY, or use --headless\n", why.c_str());
+    return 1;
+}
+
+// The drivers of the display the environment names. Left to itself SDL ends on its
+// offscreen driver when no display answers, and the game would run on, unseen.
+bool ChooseVideoDriver() {
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (chosen && *chosen) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasX11 = x11 && *x11;
+    const bool hasWayland = wayland && *wayland;
+    if (!hasX11 && !hasWayland) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, !hasWayland ? "x11" : hasX11 ? "x11,wayland" : "wayland");
+    return true;
+}
+
+// "DISPLAY=:0, WAYLAND_DISPLAY=wayland-0" for the ones set, in parentheses.
+std::string DisplaysNamed() {
+    std::string names;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (!value || !*value) continue;
+        names += (names.empty() ? " (" : ", ") + std::string(name) + "=" + value;
+    }
+    return names.empty() ? names : names + ")";
+}
+
+bool ShowsNothing(const char* videoDriver) {
+    for (const char* invisible : {"dummy", "offscreen", "evdev"})
+        if (std::strcmp(videoDriver, invisible) == 0) return true;
+    return false;
+}
+
 // SDL is started for the window's lifetime and stopped on every way out.
 struct SdlSession {
+    bool videoOk = false;
     bool ok = false;
     SdlSession() {
         // The application's own name where SDL passes one on (the sound server's stream
@@ -37,7 +88,8 @@ struct SdlSession {
         SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
         // We catch SIGINT and SIGTERM ourselves, so that the scores are saved first.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
+        videoOk = SDL_Init(SDL_INIT_VIDEO) == 0;
+        ok = videoOk && SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
     }
     ~SdlSession() { SDL_Quit(); }
 };
@@ -135,14 +187,21 @@ int RunWindow(const Options& options, const std::string& appDir) {
     // From the start: a stop asked for while the window is still being set up ends the
     // game the same orderly way, scores saved.
     CatchStopSignals();
+    UseUtf8Characters();
+    if (!ChooseVideoDriver()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
     SdlSession sdl;
+    if (!sdl.videoOk) return NoDisplay(SDL_GetError() + DisplaysNamed());
+    if (ShowsNothing(SDL_GetCurrentVideoDriver()))
+        return NoDisplay(std::string("the video driver ") + SDL_GetCurrentVideoDriver() +
+                         " shows no window");
     if (!sdl.ok) {
         std::fprintf(stderr, "pekorin: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
     GameWindow window;
     if (!window.Open()) {
-        std::fprintf(stderr, "pekorin: cannot open the window: %s\n", SDL_GetError());
+        const char* why = *SDL_GetError() ? SDL_GetError() : "SDL gives no reason";
+        std::fprintf(stderr, "pekorin: cannot open the window: %s\n", why);
         return 1;
     }
     SdlPlatform platform(window.window.get(), window.renderer.get(), appDir);

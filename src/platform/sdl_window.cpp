@@ -5,6 +5,11 @@
 namespace pekorin {
 
 bool GameWindow::Open() {
+    // The window's own surface serves only the software renderer, there for when OpenGL
+    // fails or is not wanted (SDL_RENDER_DRIVER=software): it must not reach for OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Some failures leave no reason of their own; an older, unrelated one must not show.
+    SDL_ClearError();
     window.reset(SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   kClientWidth, kClientHeight, SDL_WINDOW_SHOWN));
     if (!window) return false;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
+#include <string>
 
+#include "case_names.h"
 #include "fake_platform.h"
 #include "world/reset_match.h"
 
@@ -46,6 +49,13 @@ struct CatchCase {
     bool caught;
 };
 
+std::string Name(const CatchCase& c) {
+    return "dx" + testing::SignedName(c.dx) + "_dy" + testing::SignedName(c.dy);
+}
+void PrintTo(const CatchCase& c, std::ostream* os) {
+    *os << Name(c);
+}
+
 class CatchBox : public ::testing::TestWithParam<CatchCase> {};
 
 TEST_P(CatchBox, OnlyTheMiddleOfTheCritterCatches) {
@@ -70,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, CatchBox,
                                            CatchCase{-24, 0, false}, CatchCase{23, 0, true},
                                            CatchCase{24, 0, false}, CatchCase{0, -24, false},
                                            CatchCase{0, 24, false}, CatchCase{23, -23, true},
-                                           CatchCase{-24, -24, false}));
+                                           CatchCase{-24, -24, false}),
+                         testing::CaseName());
 
 TEST(Catch, NothingIsCaughtOnceTheTimeIsUpOrTwice) {
     TestForm t;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
+#include "case_names.h"
 #include "fake_platform.h"
 #include "world/reset_match.h"
 
@@ -13,6 +15,10 @@ namespace {
 using testing::TestForm;
 
 enum class Mode { Solo, Hundred, Versus };
+
+std::string ModeName(Mode mode) {
+    return mode == Mode::Solo ? "Solo" : mode == Mode::Hundred ? "Hundred" : "Versus";
+}
 
 void StartMatch(TestForm& t, Mode mode, int speed = 3) {
     t.s.TitleShown = false;
@@ -45,6 +51,13 @@ struct FirstFrameCase {
     const char* ticksLeft;
 };
 
+std::string Name(const FirstFrameCase& c) {
+    return ModeName(c.mode);
+}
+void PrintTo(const FirstFrameCase& c, std::ostream* os) {
+    *os << Name(c);
+}
+
 class ClockFirstFrame : public ::testing::TestWithParam<FirstFrameCase> {};
 
 TEST_P(ClockFirstFrame, CountsOneTickAndShowsAFullAquaBar) {
@@ -64,7 +77,8 @@ TEST_P(ClockFirstFrame, CountsOneTickAndShowsAFullAquaBar) {
 INSTANTIATE_TEST_SUITE_P(Modes, ClockFirstFrame,
                          ::testing::Values(FirstFrameCase{Mode::Solo, 41, 273, "1639"},
                                            FirstFrameCase{Mode::Versus, 41, 273, "1639"},
-                                           FirstFrameCase{Mode::Hundred, 20, 133, "799"}));
+                                           FirstFrameCase{Mode::Hundred, 20, 133, "799"}),
+                         testing::CaseName());
 
 // One clock frame from a given Elapsed: the seconds round up, the bar rounds down, and
 // reaching the limit exactly is not yet the end.
@@ -75,6 +89,13 @@ struct CountdownCase {
     int seconds;
     int barWidth;
 };
+
+std::string Name(const CountdownCase& c) {
+    return "elapsed" + std::to_string(c.elapsedBefore);
+}
+void PrintTo(const CountdownCase& c, std::ostream* os) {
+    *os << Name(c);
+}
 
 class ClockCountdown : public ::testing::TestWithParam<CountdownCase> {};
 
@@ -98,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         CountdownCase{39, 40, false, 40, 266}, CountdownCase{40, 41, false, 40, 266},
         CountdownCase{1598, 1599, false, 2, 6}, CountdownCase{1599, 1600, false, 1, 6},
         CountdownCase{1633, 1634, false, 1, 1}, CountdownCase{1634, 1635, false, 1, 0},
-        CountdownCase{1639, 1640, false, 0, 0}, CountdownCase{1640, 1641, true, 0, 0}));
+        CountdownCase{1639, 1640, false, 0, 0}, CountdownCase{1640, 1641, true, 0, 0}),
+    testing::CaseName());
 
 TEST(Clock, HurryTurnsTheBarRedAtOnceAndRaisesTheTopStepTheFrameAfter) {
     for (Mode mode : {Mode::Solo, Mode::Versus}) {
@@ -122,6 +144,13 @@ struct TopStepCase {
     int hurry;
 };
 
+std::string Name(const TopStepCase& c) {
+    return ModeName(c.mode) + "_hand2_" + std::to_string(c.hand2);
+}
+void PrintTo(const TopStepCase& c, std::ostream* os) {
+    *os << Name(c);
+}
+
 class ClockTopStep : public ::testing::TestWithParam<TopStepCase> {};
 
 TEST_P(ClockTopStep, FollowsModeAndPhase) {
@@ -143,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TopStepCase{Mode::Versus, 2, 2, 3}, TopStepCase{Mode::Versus, 3, 3, 4},
                       TopStepCase{Mode::Versus, 4, 4, 6}, TopStepCase{Mode::Versus, 5, 5, 8},
                       // The hundred-critter mode ignores the track bar.
-                      TopStepCase{Mode::Hundred, 1, 6, 9}, TopStepCase{Mode::Hundred, 5, 6, 9}));
+                      TopStepCase{Mode::Hundred, 1, 6, 9}, TopStepCase{Mode::Hundred, 5, 6, 9}),
+    testing::CaseName());
 
 TEST(Clock, LimitsAndSpeedSettingByMode) {
     TestForm t;

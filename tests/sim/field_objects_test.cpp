@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
+#include "case_names.h"
 #include "fake_platform.h"
 #include "world/motion.h"
 #include "world/reset_match.h"
@@ -47,6 +51,13 @@ struct SlowCase {
     int fireHurry;
 };
 
+std::string Name(const SlowCase& c) {
+    return "hand2_" + std::to_string(c.hand2);
+}
+void PrintTo(const SlowCase& c, std::ostream* os) {
+    *os << Name(c);
+}
+
 class SlowedStep : public ::testing::TestWithParam<SlowCase> {};
 
 TEST_P(SlowedStep, FireAndNetReplaceThePlayersStep) {
@@ -73,7 +84,8 @@ TEST_P(SlowedStep, FireAndNetReplaceThePlayersStep) {
 INSTANTIATE_TEST_SUITE_P(Hand2, SlowedStep,
                          ::testing::Values(SlowCase{1, 1, 1, 1, 1}, SlowCase{2, 1, 2, 2, 2},
                                            SlowCase{3, 2, 3, 2, 3}, SlowCase{4, 2, 3, 3, 4},
-                                           SlowCase{5, 2, 4, 3, 4}));
+                                           SlowCase{5, 2, 4, 3, 4}),
+                         testing::CaseName());
 
 TEST(FireTouch, UsesTheTrackBarInTheHundredMode) {
     TestForm t;

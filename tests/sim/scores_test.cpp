@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
+#include "case_names.h"
 #include "fake_platform.h"
 #include "rules/clock.h"
 #include "rules/field_objects.h"
@@ -44,6 +46,13 @@ struct SoloScoreCase {
     int score;
 };
 
+std::string Name(const SoloScoreCase& c) {
+    return "critters" + std::to_string(c.critters) + "_elapsed" + std::to_string(c.elapsed);
+}
+void PrintTo(const SoloScoreCase& c, std::ostream* os) {
+    *os << Name(c);
+}
+
 class SoloScore : public ::testing::TestWithParam<SoloScoreCase> {};
 
 TEST_P(SoloScore, HalfTheTicksLeftForSixCrittersOrMore) {
@@ -67,7 +76,8 @@ TEST_P(SoloScore, HalfTheTicksLeftForSixCrittersOrMore) {
 INSTANTIATE_TEST_SUITE_P(Table, SoloScore,
                          ::testing::Values(SoloScoreCase{6, 1000, 320}, SoloScoreCase{5, 1000, 0},
                                            SoloScoreCase{2, 1, 0}, SoloScoreCase{10, 1, 819},
-                                           SoloScoreCase{6, 1639, 0}));
+                                           SoloScoreCase{6, 1639, 0}),
+                         testing::CaseName());
 
 TEST(Scores, NothingBeforeEveryCritterIsDeadNorInATwoPlayerMatch) {
     TestForm t;
@@ -93,6 +103,13 @@ struct InsertCase {
     Hundred after;
     int place;  // 0-based, -1 when the score does not enter
 };
+
+std::string Name(const InsertCase& c) {
+    return c.place < 0 ? "noPlace" : "place" + std::to_string(c.place);
+}
+void PrintTo(const InsertCase& c, std::ostream* os) {
+    *os << Name(c);
+}
 
 class HundredInsert : public ::testing::TestWithParam<InsertCase> {};
 
@@ -138,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{{"5", "4", "3", "2", "1", "0", "0", "0", "0", "0"},
                    1,
                    {"799", "5", "4", "3", "2", "1", "0", "0", "0", "0"},
-                   0}));
+                   0}),
+    testing::CaseName());
 
 struct SoloInsertCase {
     Solo before;
@@ -146,6 +164,13 @@ struct SoloInsertCase {
     Solo after;
     int place;  // 0-based, -1 when the score does not enter
 };
+
+std::string Name(const SoloInsertCase& c) {
+    return "elapsed" + std::to_string(c.elapsed);
+}
+void PrintTo(const SoloInsertCase& c, std::ostream* os) {
+    *os << Name(c);
+}
 
 class SoloInsert : public ::testing::TestWithParam<SoloInsertCase> {};
 
@@ -174,7 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SoloInsertCase{{"300", "200", "100"}, 1040, {"300", "300", "200"}, 1},
                       SoloInsertCase{{"300", "200", "100"}, 1240, {"300", "200", "200"}, 2},
                       SoloInsertCase{{"300", "200", "100"}, 1438, {"300", "200", "101"}, 2},
-                      SoloInsertCase{{"300", "200", "100"}, 1440, {"300", "200", "100"}, -1}));
+                      SoloInsertCase{{"300", "200", "100"}, 1440, {"300", "200", "100"}, -1}),
+    testing::CaseName());
 
 TEST(Scores, LifetimeGrowsOnceWhenTheScoreDoesNotEnter) {
     TestForm t;
@@ -234,11 +260,19 @@ TEST(Scores, ATimeUpMatchClearedByFireScoresZero) {
 // Entries that are not decimal integers rank below every score and are overwritten by
 // the first score that reaches them; the good entries around them are kept.
 struct DamagedCase {
+    const char* name;
     Solo before;
     int critters;
     int elapsed;
     Solo after;
 };
+
+std::string Name(const DamagedCase& c) {
+    return c.name;
+}
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << Name(c);
+}
 
 class DamagedTable : public ::testing::TestWithParam<DamagedCase> {};
 
@@ -255,15 +289,17 @@ TEST_P(DamagedTable, ADamagedEntryGivesWayToTheNextScore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, DamagedTable,
-    ::testing::Values(DamagedCase{{"100", "x", "50"}, 6, 1520, {"100", "60", "50"}},
-                      DamagedCase{{"100", "x", "50"}, 6, 1340, {"150", "100", "x"}},
-                      DamagedCase{{"", "7", "3"}, 6, 1630, {"5", "7", "3"}},
-                      DamagedCase{{"+5", "5", "3"}, 5, 1000, {"0", "5", "3"}},
-                      DamagedCase{{"9", "12abc", "3"}, 6, 1630, {"9", "5", "3"}},
-                      DamagedCase{{"9", "99999999999", "3"}, 6, 1630, {"9", "5", "3"}},
-                      DamagedCase{{"9", " 8", "3"}, 6, 1630, {"9", "5", "3"}},
-                      // A negative entry is a number and keeps its place above a lower one.
-                      DamagedCase{{"10", "-2", "-3"}, 5, 1000, {"10", "0", "-2"}}));
+    ::testing::Values(
+        DamagedCase{"letterTakenByTheScore", {"100", "x", "50"}, 6, 1520, {"100", "60", "50"}},
+        DamagedCase{"letterPushedDown", {"100", "x", "50"}, 6, 1340, {"150", "100", "x"}},
+        DamagedCase{"emptyTaken", {"", "7", "3"}, 6, 1630, {"5", "7", "3"}},
+        DamagedCase{"plusSignTaken", {"+5", "5", "3"}, 5, 1000, {"0", "5", "3"}},
+        DamagedCase{"trailingLettersTaken", {"9", "12abc", "3"}, 6, 1630, {"9", "5", "3"}},
+        DamagedCase{"tooLongTaken", {"9", "99999999999", "3"}, 6, 1630, {"9", "5", "3"}},
+        DamagedCase{"leadingSpaceTaken", {"9", " 8", "3"}, 6, 1630, {"9", "5", "3"}},
+        // A negative entry is a number and keeps its place above a lower one.
+        DamagedCase{"negativeKeepsItsPlace", {"10", "-2", "-3"}, 5, 1000, {"10", "0", "-2"}}),
+    testing::CaseName());
 
 }  // namespace
 }  // namespace pekorin

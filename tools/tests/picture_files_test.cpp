@@ -96,9 +96,20 @@ TEST_P(PictureFile, LoadsWithSdlAtTheListedSize) {
     SDL_FreeSurface(surface);
 }
 
-TEST_P(PictureFile, KeyColourIsExactAndCutsCleanly) {
+INSTANTIATE_TEST_SUITE_P(Catalogue, PictureFile, testing::ValuesIn(pekorin::kPictures), nameOf);
+
+// The pictures drawn with a key colour; the opaque ones have none to check.
+std::vector<PictureEntry> keyedPictures() {
+    std::vector<PictureEntry> keyed;
+    for (const PictureEntry& e : pekorin::kPictures)
+        if (e.transparent) keyed.push_back(e);
+    return keyed;
+}
+
+class KeyedPicture : public testing::TestWithParam<PictureEntry> {};
+
+TEST_P(KeyedPicture, KeyColourIsExactAndCutsCleanly) {
     const PictureEntry& e = GetParam();
-    if (!e.transparent) GTEST_SKIP() << "opaque";
     const std::vector<uint8_t> bytes = asset_test::readBytes(picturePath(e));
     ASSERT_GE(bytes.size(), 54u);
     if (e.bitsPerPixel != 24) {
@@ -132,7 +143,7 @@ TEST_P(PictureFile, KeyColourIsExactAndCutsCleanly) {
     EXPECT_GT(figure, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalogue, PictureFile, testing::ValuesIn(pekorin::kPictures), nameOf);
+INSTANTIATE_TEST_SUITE_P(Catalogue, KeyedPicture, testing::ValuesIn(keyedPictures()), nameOf);
 
 const PictureEntry& entry(std::string_view list, int index) {
     for (const PictureEntry& e : pekorin::kPictures)
