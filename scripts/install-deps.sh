@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-          libfontconfig-dev libpng-dev libgtest-dev fonts-ipafont-gothic timgm6mb-soundfont)
+          libfontconfig-dev libpng-dev libinih-dev libgtest-dev fonts-ipafont-gothic
+          timgm6mb-soundfont)
 packages+=("$@")
 
 missing=()

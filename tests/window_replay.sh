@@ -20,6 +20,8 @@ if [ "${1:-}" = "--inside" ]; then
     work=$3
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+    # The window's settings of this test's own, never the tester's.
+    export XDG_CONFIG_HOME="$work/config"
     "$exe" --data-dir "$work" --seed 14 --trace "$work/window.jsonl" \
         --record "$work/session.pkreplay" 2>"$work/errors.txt" &
     game=$!

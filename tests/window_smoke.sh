@@ -23,6 +23,8 @@ if [ "${1:-}" = "--inside" ]; then
     # The display's own libraries (D-Bus, GL) keep some memory to the end; the leak check
     # of our code is the headless tests' job.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    # The window's settings of this test's own, never the tester's.
+    export XDG_CONFIG_HOME="$work/config"
     game=""
     status=""
 

@@ -10,6 +10,9 @@ namespace pekorin {
 
 namespace {
 
+// Far beyond any display; a larger multiple is a typing error.
+constexpr int kLargestScale = 16;
+
 template <typename Int>
 std::optional<Int> WholeNumber(std::string_view text, Int min) {
     const std::optional<Int> value = ParseInt<Int>(text);
@@ -39,13 +42,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             name.resize(eq);
         }
         if (name == "--help" || name == "-h") return CommandLineResult::Help;
-        if (name == "--headless" && !inlineValue) {
-            options.headless = true;
+        if (!inlineValue && (name == "--headless" || name == "--fullscreen" || name == "--mute")) {
+            (name == "--headless"     ? options.headless
+             : name == "--fullscreen" ? options.fullscreen
+                                      : options.mute) = true;
             continue;
         }
         const bool takesValue = name == "--frames" || name == "--seed" || name == "--data-dir" ||
                                 name == "--script" || name == "--trace" || name == "--screenshot" ||
-                                name == "--record" || name == "--replay";
+                                name == "--record" || name == "--replay" || name == "--scale";
         if (!takesValue) {
             error = "unknown option '" + args[i] + "'";
             return CommandLineResult::Error;
@@ -74,6 +79,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             options.script = value;
         } else if (name == "--trace") {
             options.trace = value;
+        } else if (name == "--scale") {
+            const auto n = WholeNumber<int>(value, 1);
+            ok = n.has_value() && *n <= kLargestScale;
+            if (ok) options.scale = *n;
         } else if (name == "--record") {
             options.record = value;
         } else if (name == "--replay") {
@@ -108,6 +117,7 @@ std::string UsageText(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
            "       [--trace FILE] [--screenshot F:FILE.png]... [--record FILE] [--replay FILE]\n"
+           "       [--scale N] [--fullscreen] [--mute]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
            "  --frames N             run ticks 1 to N (default: up to the last frame of the "
@@ -124,6 +134,13 @@ std::string UsageText(const std::string& program) {
            "                         save a replay of every record in replays/ as the window does\n"
            "  --replay FILE          play a replay (Space pauses, Right steps, + and - change the\n"
            "                         speed); headless, print every score that entered a table\n"
+           "  --scale N              open the window at N times 845 x 637 (headless: ignored)\n"
+           "  --fullscreen           start in full screen (headless: ignored)\n"
+           "  --mute                 start with music and sound effects off (headless: ignored)\n"
+           "\n"
+           "Keys of the window: F11 or Alt+Enter full screen, F12 screenshot into the pictures\n"
+           "folder, M mute. The window's size, place, full screen, integer_scale and mute are\n"
+           "kept in $XDG_CONFIG_HOME/pekorin/settings.ini (else ~/.config/pekorin/).\n"
            "  --help                 show this text\n";
 }
 

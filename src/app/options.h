@@ -19,6 +19,10 @@ struct Options {
     std::vector<std::pair<int64_t, std::string>> screenshots;  // after frame F, write FILE.png
     std::optional<std::string> record;                         // the session's replay
     std::optional<std::string> replay;                         // a replay to play
+    // The window only; the headless runner accepts and ignores them.
+    std::optional<int> scale;  // open at this multiple of the client area
+    bool fullscreen = false;
+    bool mute = false;
 };
 
 }  // namespace pekorin

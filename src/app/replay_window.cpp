@@ -10,6 +10,7 @@
 #include "app/frame_runner.h"
 #include "app/replay_data.h"
 #include "app/session.h"
+#include "app/window_chrome.h"
 #include "game/form.h"
 #include "platform/replay_file.h"
 #include "platform/scripted_platform.h"
@@ -30,8 +31,8 @@ constexpr size_t kNormalSpeed = 1;
 
 class ReplayLoop {
   public:
-    ReplayLoop(GameWindow& window, SdlPlatform& platform, FrameRunner& runner)
-        : window_(window), platform_(platform), runner_(runner) {}
+    ReplayLoop(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome, FrameRunner& runner)
+        : window_(window), platform_(platform), chrome_(chrome), runner_(runner) {}
 
     void Run() {
         ShowCaption();
@@ -55,6 +56,7 @@ class ReplayLoop {
         if (event.type == SDL_QUIT) quit_ = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
             platform_.Present();
+        if (chrome_.Handle(event)) return;
         if (event.type != SDL_KEYDOWN) return;
         switch (event.key.keysym.sym) {
             case SDLK_SPACE:
@@ -93,6 +95,7 @@ class ReplayLoop {
 
     GameWindow& window_;
     SdlPlatform& platform_;
+    WindowChrome& chrome_;
     FrameRunner& runner_;
     bool quit_ = false;
     bool paused_ = false;
@@ -103,8 +106,8 @@ class ReplayLoop {
 
 }  // namespace
 
-int WatchReplay(GameWindow& window, SdlPlatform& platform, const Options& options,
-                const std::string& appDir) {
+int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
+                const Options& options, const std::string& appDir) {
     std::string error;
     const std::optional<Replay> replay = ReadReplayFile(*options.replay, error);
     if (!replay) {
@@ -139,7 +142,7 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, const Options& option
     }
     FrameRunner runner(form, scripted, trace.Writer(), {});
     for (const ScriptEvent& e : replay->events) runner.Queue(e);
-    ReplayLoop(window, platform, runner).Run();
+    ReplayLoop(window, platform, chrome, runner).Run();
     ReleaseStopSignals();
     // Its Rank.txt is the replay's own copy, gone with the folder.
     form.FormDestroy();

@@ -9,12 +9,13 @@ namespace pekorin {
 
 struct GameWindow;
 class SdlPlatform;
+class WindowChrome;
 
 // Plays options.replay in the window at normal speed, in a folder of its own so that the
 // player's files are never touched; live input does not steer it. Space pauses and
 // resumes, the right arrow steps one frame while paused, + and - change the speed, and
 // the caption shows the frame. Returns the exit status: 2 for a damaged replay.
-int WatchReplay(GameWindow& window, SdlPlatform& platform, const Options& options,
-                const std::string& appDir);
+int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
+                const Options& options, const std::string& appDir);
 
 }  // namespace pekorin

@@ -14,12 +14,14 @@
 #include "app/recording.h"
 #include "app/replay_window.h"
 #include "app/session.h"
+#include "app/window_chrome.h"
 #include "game/form.h"
 #include "platform/recorder.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_window.h"
+#include "platform/settings.h"
 #include "platform/stop_signals.h"
 #include "present/catalogue.h"
 #include "present/field_painter.h"
@@ -97,13 +99,14 @@ struct SdlSession {
 class WindowLoop {
   public:
     WindowLoop(TForm1& form, SdlPlatform& platform, GameWindow& window, FieldPainter& painter,
-               TraceWriter* trace, SessionRecording& recording)
+               TraceWriter* trace, SessionRecording& recording, WindowChrome& chrome)
         : form_(form),
           platform_(platform),
           window_(window),
           input_(form),
           clock_(form, trace),
-          recording_(recording) {
+          recording_(recording),
+          chrome_(chrome) {
         platform_.Attach(&form, &painter, &input_.Popup());
         input_.RecordInto(&recording.Recorder());
         focused_ = window_.HasFocus();
@@ -114,6 +117,7 @@ class WindowLoop {
             SDL_Event event;
             while (SDL_PollEvent(&event)) Handle(event);
             if (StopRequested() || quit_) break;
+            chrome_.KeepSettings(false);
             UpdatePointer();
             const FrameDecision d = DecideFrame(SDL_GetTicks64(), nextDue_, focused_);
             nextDue_ = d.nextDue;
@@ -126,10 +130,13 @@ class WindowLoop {
     }
 
   private:
-    void Handle(const SDL_Event& event) {
-        platform_.Pads().HandleEvent(event);
-        if (event.type == SDL_QUIT) quit_ = true;
-        if (event.type == SDL_WINDOWEVENT) HandleWindowEvent(event.window);
+    void Handle(const SDL_Event& windowEvent) {
+        platform_.Pads().HandleEvent(windowEvent);
+        if (windowEvent.type == SDL_QUIT) quit_ = true;
+        if (windowEvent.type == SDL_WINDOWEVENT) HandleWindowEvent(windowEvent.window);
+        if (chrome_.Handle(windowEvent)) return;
+        SDL_Event event = windowEvent;
+        if (!InClientArea(event)) return;
         const bool menuWasOpen = input_.Popup().IsOpen();
         input_.Run(input_.Route(event));
         if (menuWasOpen || input_.Popup().IsOpen()) menuChanged_ = true;
@@ -153,11 +160,28 @@ class WindowLoop {
         }
     }
 
+    // Mouse events in client-area pixels, whatever the window's size. A press on the black
+    // bars beside the picture is outside the game; moves and releases there still reach
+    // it, so that a drag can run past the edge.
+    bool InClientArea(SDL_Event& e) const {
+        int* x = nullptr;
+        int* y = nullptr;
+        if (e.type == SDL_MOUSEMOTION) x = &e.motion.x, y = &e.motion.y;
+        if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP)
+            x = &e.button.x, y = &e.button.y;
+        if (!x) return true;
+        const ClientPoint p = platform_.PointerAt(*x, *y);
+        *x = p.x;
+        *y = p.y;
+        return p.inside || e.type != SDL_MOUSEBUTTONDOWN;
+    }
+
     void UpdatePointer() {
         int x = 0;
         int y = 0;
         SDL_GetMouseState(&x, &y);
-        const bool hand = input_.OverSurface(x, y) && !input_.Popup().IsOpen();
+        const ClientPoint p = platform_.PointerAt(x, y);
+        const bool hand = p.inside && input_.OverSurface(p.x, p.y) && !input_.Popup().IsOpen();
         if (hand != handShown_) {
             SDL_SetCursor(hand ? window_.hand.get() : window_.arrow.get());
             handShown_ = hand;
@@ -174,6 +198,7 @@ class WindowLoop {
     InputRouter input_;
     FrameClock clock_;
     SessionRecording& recording_;
+    WindowChrome& chrome_;
     bool focused_ = false;
     bool quit_ = false;
     bool handShown_ = false;
@@ -198,14 +223,24 @@ int RunWindow(const Options& options, const std::string& appDir) {
         std::fprintf(stderr, "pekorin: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // A replay being watched neither reads nor writes the player's settings.
+    WindowSettings settings;
+    const std::string settingsPath = options.replay ? std::string() : SettingsPath();
+    if (!settingsPath.empty()) {
+        std::string message;
+        settings = LoadSettings(settingsPath, message);
+        if (!message.empty()) std::fprintf(stderr, "pekorin: %s\n", message.c_str());
+    }
+    if (options.mute) settings.mute = true;
     GameWindow window;
-    if (!window.Open()) {
+    if (!window.Open(PlanWindow(settings, options.scale, options.fullscreen))) {
         const char* why = *SDL_GetError() ? SDL_GetError() : "SDL gives no reason";
         std::fprintf(stderr, "pekorin: cannot open the window: %s\n", why);
         return 1;
     }
     SdlPlatform platform(window.window.get(), window.renderer.get(), appDir);
-    if (options.replay) return WatchReplay(window, platform, options, appDir);
+    WindowChrome chrome(window, platform, settings, settingsPath);
+    if (options.replay) return WatchReplay(window, platform, chrome, options, appDir);
 
     // Every session is recorded, so that a record can be proved and a fault replayed.
     const uint32_t seed = SessionSeed(options);
@@ -252,8 +287,9 @@ int RunWindow(const Options& options, const std::string& appDir) {
         return 1;
     }
 
-    WindowLoop(form, platform, window, *painter, trace.Writer(), recording).Run();
+    WindowLoop(form, platform, window, *painter, trace.Writer(), recording, chrome).Run();
     ReleaseStopSignals();
+    chrome.KeepSettings(true);
 
     form.FormDestroy();
     keepRecording();

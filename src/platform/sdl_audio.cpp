@@ -150,4 +150,11 @@ void SdlAudio::MusicRewind() {
     }
 }
 
+void SdlAudio::SetMuted(bool muted) {
+    if (!open_) return;
+    const int volume = muted ? 0 : MIX_MAX_VOLUME;
+    Mix_Volume(-1, volume);
+    Mix_VolumeMusic(volume);
+}
+
 }  // namespace pekorin

@@ -37,6 +37,8 @@ class SdlAudio {
     void MusicPlay();
     // Back to the start; a playing tune plays on from there, so each screen's tune loops.
     void MusicRewind();
+    // Silences effects and music (they go on playing, unheard) or lets them be heard.
+    void SetMuted(bool muted);
 
   private:
     void ReportOnce(const std::string& what);

@@ -47,6 +47,8 @@ bool SdlPlatform::KeyDown(Key key) {
         case Key::Right:
             return keys[SDL_SCANCODE_RIGHT];
         case Key::Enter:
+            // Alt+Enter switches full screen; it is no Enter of the game's.
+            if (SDL_GetModState() & KMOD_ALT) return false;
             return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
         case Key::LButton:
             return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
@@ -61,7 +63,10 @@ TPoint SdlPlatform::Cursor() {
     int x = 0;
     int y = 0;
     SDL_GetMouseState(&x, &y);
-    return {x, y};
+    // Over the black bars beside the picture is outside the client area too.
+    const ClientPoint p = PointerAt(x, y);
+    if (!p.inside) return {-1000, -1000};
+    return {p.x, p.y};
 }
 
 bool SdlPlatform::ReadPad(int pad, TJoyInfo& out) {
@@ -101,9 +106,28 @@ void SdlPlatform::Present() {
     SDL_BlitSurface(client_.get(), nullptr, composed_.get(), nullptr);
     if (popup_ && form_) popup_->Draw(composed_.get(), form_->N1, form_->N2, menuFont_);
     SDL_UpdateTexture(texture_.get(), nullptr, composed_->pixels, composed_->pitch);
+    int outW = kClientWidth;
+    int outH = kClientHeight;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const SDL_Rect shown = FitClientArea(outW, outH, integerScale_);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_.get(), nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_.get(), nullptr, &shown);
     SDL_RenderPresent(renderer_);
+}
+
+ClientPoint SdlPlatform::PointerAt(int x, int y) const {
+    int windowW = kClientWidth;
+    int windowH = kClientHeight;
+    int outW = kClientWidth;
+    int outH = kClientHeight;
+    if (window_) SDL_GetWindowSize(window_, &windowW, &windowH);
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    return ToClientArea(x, y, windowW, windowH, outW, outH,
+                        FitClientArea(outW, outH, integerScale_));
+}
+
+bool SdlPlatform::SaveScreenshot(const std::string& path) {
+    return client_ && SavePng(client_.get(), path.c_str());
 }
 
 }  // namespace pekorin

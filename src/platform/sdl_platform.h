@@ -13,6 +13,7 @@
 #include "platform/sdl_audio.h"
 #include "platform/sdl_pads.h"
 #include "platform/sdl_popup.h"
+#include "platform/window_scale.h"
 #include "present/field_painter.h"
 #include "present/sdl_owned.h"
 
@@ -37,9 +38,17 @@ class SdlPlatform : public Platform {
     // How to save and end at once when a stop signal comes while a message box waits.
     void OnStopWhileModal(std::function<void()> endNow) { endNow_ = std::move(endNow); }
     PadReader& Pads() { return pads_; }
-    // Shows the last frame again, with the menu as it is now (after the menu changed or
-    // the window was uncovered while no frames run).
+    // Shows the last frame again, with the menu as it is now (after the menu changed, the
+    // window was uncovered or resized while no frames run).
     void Present();
+    // Only whole multiples of the client area, or any size that fits.
+    void SetIntegerScale(bool on) { integerScale_ = on; }
+    // A window point (the pointer's, an event's) in client-area pixels.
+    ClientPoint PointerAt(int x, int y) const;
+    // Music and sound effects on or off; the game goes on asking for them either way.
+    void SetMuted(bool muted) { audio_.SetMuted(muted); }
+    // Writes the client area as last drawn, 845 × 637, as a PNG; false on failure.
+    bool SaveScreenshot(const std::string& path);
 
     bool KeyDown(Key key) override;
     TPoint Cursor() override;
@@ -59,6 +68,7 @@ class SdlPlatform : public Platform {
     SurfacePtr client_;             // the last client area the game drew
     SurfacePtr composed_;           // the client area with the menu on top
     TTF_Font* menuFont_ = nullptr;  // owned by the font cache
+    bool integerScale_ = false;
     TForm1* form_ = nullptr;
     FieldPainter* painter_ = nullptr;
     const PopupMenu* popup_ = nullptr;

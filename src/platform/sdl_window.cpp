@@ -1,17 +1,62 @@
 #include "platform/sdl_window.h"
 
 #include "game/form.h"
+#include "platform/window_scale.h"
 
 namespace pekorin {
 
-bool GameWindow::Open() {
+namespace {
+
+// At least this much of a window must lie on a display for its place to count.
+constexpr int kVisibleEnough = 64;
+
+bool OnSomeDisplay(const SDL_Rect& window) {
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds;
+        SDL_Rect common;
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&bounds, &window, &common) &&
+            common.w >= kVisibleEnough && common.h >= kVisibleEnough)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+WindowPlan PlanWindow(const WindowSettings& settings, std::optional<int> scale, bool fullscreen) {
+    WindowPlan plan;
+    plan.fullscreen = fullscreen || settings.fullscreen;
+    int multiple = 1;
+    if (scale) {
+        multiple = *scale;
+    } else if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        multiple = FittingMultiple(usable.w, usable.h);
+    }
+    plan.width = kClientWidth * multiple;
+    plan.height = kClientHeight * multiple;
+    if (!scale && settings.width && settings.height) {
+        plan.width = *settings.width;
+        plan.height = *settings.height;
+    }
+    if (settings.x && settings.y &&
+        OnSomeDisplay({*settings.x, *settings.y, plan.width, plan.height}))
+        plan.place = SDL_Point{*settings.x, *settings.y};
+    return plan;
+}
+
+bool GameWindow::Open(const WindowPlan& plan) {
     // The window's own surface serves only the software renderer, there for when OpenGL
     // fails or is not wanted (SDL_RENDER_DRIVER=software): it must not reach for OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Some failures leave no reason of their own; an older, unrelated one must not show.
     SDL_ClearError();
-    window.reset(SDL_CreateWindow(kWindowCaption, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  kClientWidth, kClientHeight, SDL_WINDOW_SHOWN));
+    // Sharp pixels when the picture is scaled up.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    const int x = plan.place ? plan.place->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = plan.place ? plan.place->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (plan.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window.reset(SDL_CreateWindow(kWindowCaption, x, y, plan.width, plan.height, flags));
     if (!window) return false;
     renderer.reset(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -21,10 +66,22 @@ bool GameWindow::Open() {
     if (const SurfacePtr icon = MakeIcon()) SDL_SetWindowIcon(window.get(), icon.get());
     hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
     arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
-    SDL_SetRenderDrawColor(renderer.get(), 255, 255, 255, 255);
+    SDL_SetWindowMinimumSize(window.get(), kClientWidth / 4, kClientHeight / 4);
+    // The bars beside a picture that does not fill the window are black.
+    SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer.get());
     SDL_RenderPresent(renderer.get());
     return true;
+}
+
+bool GameWindow::Fullscreen() const {
+    return window && (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                         SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void GameWindow::ToggleFullscreen() {
+    if (window)
+        SDL_SetWindowFullscreen(window.get(), Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 bool GameWindow::HasFocus() const {

@@ -1,12 +1,29 @@
-// The main window: fixed client area, centred, with the program's icon and the two
-// pointer shapes.
+// The main window: a resizable frame around the fixed client area, with the program's
+// icon and the two pointer shapes.
 #pragma once
 
 #include <SDL.h>
 
+#include <optional>
+
+#include "platform/settings.h"
 #include "present/sdl_owned.h"
 
 namespace pekorin {
+
+// How the window opens: its size in screen units, where (centred without a place), and
+// whether it fills the screen.
+struct WindowPlan {
+    int width = 0;
+    int height = 0;
+    std::optional<SDL_Point> place;
+    bool fullscreen = false;
+};
+
+// The plan from the kept settings and this run's options: a size the player left, else
+// `scale` times the client area, else the largest whole multiple that fits the display;
+// the place the player left, unless no display shows it.
+WindowPlan PlanWindow(const WindowSettings& settings, std::optional<int> scale, bool fullscreen);
 
 struct GameWindow {
     // Destroyed in the reverse order: cursors and renderer before the window.
@@ -16,8 +33,11 @@ struct GameWindow {
     CursorPtr arrow;
 
     // false with SDL_GetError set when no window could be made.
-    bool Open();
+    bool Open(const WindowPlan& plan);
     bool HasFocus() const;
+    bool Fullscreen() const;
+    // Between the window and the desktop's full screen.
+    void ToggleFullscreen();
 };
 
 // The program's icon: a cyan ball on a transparent ground, 32 × 32.

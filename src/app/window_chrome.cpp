@@ -1,0 +1,155 @@
+#include "app/window_chrome.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl_platform.h"
+#include "platform/sdl_window.h"
+
+namespace pekorin {
+
+namespace {
+
+constexpr uint64_t kSettleMs = 500;
+// While the window switches to or from full screen, the sizes it reports are the switch's,
+// not the player's.
+constexpr uint64_t kSwitchMs = 1000;
+
+std::string Home() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? home : ".";
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" in xdg-user-dirs' file, $HOME spelled out.
+std::string FromUserDirs() {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string folder = config && *config == '/' ? config : Home() + "/.config";
+    std::ifstream in(folder + "/user-dirs.dirs");
+    std::string line;
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
+    while (std::getline(in, line)) {
+        if (!line.starts_with(kKey) || !line.ends_with('"')) continue;
+        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+        if (value.starts_with("$HOME")) value = Home() + value.substr(5);
+        if (value.starts_with('/')) return value;
+    }
+    return "";
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+std::string PicturesFolder() {
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') return env;
+    if (std::string dir = FromUserDirs(); !dir.empty()) return dir;
+    return Home() + "/Pictures";
+}
+
+WindowChrome::WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSettings settings,
+                           std::string settingsPath)
+    : window_(window),
+      platform_(platform),
+      settings_(settings),
+      settingsPath_(std::move(settingsPath)) {
+    platform_.SetIntegerScale(settings_.integerScale);
+    platform_.SetMuted(settings_.mute);
+}
+
+bool WindowChrome::Handle(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT) {
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_MOVED) {
+            NoteWindowPlace();
+            platform_.Present();
+        }
+        return false;
+    }
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const Uint16 mod = event.key.keysym.mod;
+    const bool alt = mod & KMOD_ALT;
+    const bool other = mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI);
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        window_.ToggleFullscreen();
+        settings_.fullscreen = window_.Fullscreen();
+        switchedAt_ = SDL_GetTicks64();
+        // Back in a window: the size and place the player had before.
+        if (!settings_.fullscreen && settings_.width && settings_.height) {
+            SDL_SetWindowSize(window_.window.get(), *settings_.width, *settings_.height);
+            if (settings_.x && settings_.y)
+                SDL_SetWindowPosition(window_.window.get(), *settings_.x, *settings_.y);
+        }
+        Changed();
+        return true;
+    }
+    if (key == SDLK_F12) {
+        Screenshot();
+        return true;
+    }
+    if (key == SDLK_m && !alt && !other) {
+        settings_.mute = !settings_.mute;
+        platform_.SetMuted(settings_.mute);
+        Changed();
+        return true;
+    }
+    return false;
+}
+
+void WindowChrome::NoteWindowPlace() {
+    // The window's own size and place; full screen is a setting of its own.
+    if (window_.Fullscreen() || SDL_GetTicks64() - switchedAt_ < kSwitchMs) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_.window.get(), &w, &h);
+    SDL_GetWindowPosition(window_.window.get(), &x, &y);
+    if (settings_.width == w && settings_.height == h && settings_.x == x && settings_.y == y)
+        return;
+    settings_.width = w;
+    settings_.height = h;
+    settings_.x = x;
+    settings_.y = y;
+    Changed();
+}
+
+void WindowChrome::Changed() {
+    dirty_ = true;
+    changedAt_ = SDL_GetTicks64();
+}
+
+void WindowChrome::KeepSettings(bool now) {
+    if (!dirty_ || settingsPath_.empty()) return;
+    if (!now && SDL_GetTicks64() - changedAt_ < kSettleMs) return;
+    dirty_ = false;
+    const std::string failure = SaveSettings(settingsPath_, settings_);
+    if (!failure.empty())
+        std::fprintf(stderr, "pekorin: cannot keep the settings: %s\n", failure.c_str());
+}
+
+void WindowChrome::Screenshot() {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(PicturesFolder()) / "pekorin";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::string name = "pekorin-" + TimeStamp();
+    fs::path path = folder / (name + ".png");
+    // Never over an earlier one, also within the same second.
+    for (int n = 2; fs::exists(path, ec); ++n)
+        path = folder / (name + "-" + std::to_string(n) + ".png");
+    if (!ec && platform_.SaveScreenshot(path.string()))
+        std::fprintf(stderr, "pekorin: screenshot saved as %s\n", path.c_str());
+    else
+        std::fprintf(stderr, "pekorin: cannot save a screenshot in %s: %s\n",
+                     folder.string().c_str(), ec ? ec.message().c_str() : SDL_GetError());
+}
+
+}  // namespace pekorin

@@ -1,0 +1,47 @@
+// The window's own keys, which the game never sees: F11 and Alt+Enter for full screen, F12
+// for a screenshot, M for mute. And keeping how the player left the window for next time.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/settings.h"
+
+namespace pekorin {
+
+struct GameWindow;
+class SdlPlatform;
+
+// The player's pictures folder: XDG_PICTURES_DIR from the environment or from
+// xdg-user-dirs' user-dirs.dirs, else ~/Pictures.
+std::string PicturesFolder();
+
+class WindowChrome {
+  public:
+    // settingsPath empty: the settings are never written (a replay being watched).
+    WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSettings settings,
+                 std::string settingsPath);
+
+    // True when the event was one of the window's own keys.
+    bool Handle(const SDL_Event& event);
+    // Writes changed settings once they have rested a moment (a drag sends many), or at
+    // once with `now`.
+    void KeepSettings(bool now);
+
+  private:
+    void NoteWindowPlace();
+    void Screenshot();
+    void Changed();
+
+    GameWindow& window_;
+    SdlPlatform& platform_;
+    WindowSettings settings_;
+    std::string settingsPath_;
+    bool dirty_ = false;
+    uint64_t changedAt_ = 0;
+    uint64_t switchedAt_ = 0;
+};
+
+}  // namespace pekorin

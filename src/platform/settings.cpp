@@ -1,0 +1,120 @@
+#include "platform/settings.h"
+
+#include <ini.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "base/numbers.h"
+#include "base/whole_file.h"
+#include "store/safe_write.h"
+
+namespace pekorin {
+
+namespace {
+
+constexpr size_t kLargestSettings = 64 << 10;
+// A window further than this off any screen, or larger, is not a size anyone chose.
+constexpr int kLargestCoordinate = 1 << 16;
+
+std::optional<bool> Flag(const char* text) {
+    if (std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0) return true;
+    if (std::strcmp(text, "false") == 0 || std::strcmp(text, "0") == 0) return false;
+    return std::nullopt;
+}
+
+std::optional<int> Number(const char* text, int min) {
+    const std::optional<int> n = ParseInt<int>(text);
+    if (!n || *n < min || *n > kLargestCoordinate) return std::nullopt;
+    return n;
+}
+
+// One name=value pair; returns 0 for a value that cannot be the setting's, which makes the
+// parser report its line. Names it does not know are left for newer versions.
+int TakeSetting(void* user, const char* section, const char* name, const char* value) {
+    auto& s = *static_cast<WindowSettings*>(user);
+    const std::string key = std::string(section) + "." + name;
+    if (key == "window.width" || key == "window.height") {
+        const std::optional<int> n = Number(value, 1);
+        if (!n) return 0;
+        (key == "window.width" ? s.width : s.height) = n;
+    } else if (key == "window.x" || key == "window.y") {
+        const std::optional<int> n = Number(value, -kLargestCoordinate);
+        if (!n) return 0;
+        (key == "window.x" ? s.x : s.y) = n;
+    } else if (key == "window.fullscreen" || key == "window.integer_scale" || key == "sound.mute") {
+        const std::optional<bool> f = Flag(value);
+        if (!f) return 0;
+        (key == "window.fullscreen" ? s.fullscreen
+         : key == "sound.mute"      ? s.mute
+                                    : s.integerScale) = *f;
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::string SettingsPath() {
+    namespace fs = std::filesystem;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    fs::path base;
+    if (config && *config == '/') {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home && *home ? home : ".") / ".config";
+    }
+    return (base / "pekorin" / "settings.ini").string();
+}
+
+WindowSettings LoadSettings(const std::string& path, std::string& message) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        message = "no settings yet at " + path + "; the window starts as it likes";
+        return {};
+    }
+    std::string why;
+    const std::optional<std::string> text = ReadWholeFile(path, kLargestSettings, why);
+    if (!text) {
+        message = "cannot read the settings " + path + " (" + why + "); using the defaults";
+        return {};
+    }
+    WindowSettings settings;
+    const int bad = ini_parse_string(text->c_str(), TakeSetting, &settings);
+    // A size without its other half, or a place without its other half, is damage too.
+    const bool halves = settings.width.has_value() == settings.height.has_value() &&
+                        settings.x.has_value() == settings.y.has_value();
+    if (bad != 0 || !halves || text->find('\0') != std::string::npos) {
+        message = path;
+        if (bad > 0) {
+            message += ':';
+            message += std::to_string(bad);
+        }
+        message += ": damaged settings; using the defaults";
+        return {};
+    }
+    return settings;
+}
+
+std::string SettingsText(const WindowSettings& s) {
+    const auto flag = [](bool b) { return b ? "true" : "false"; };
+    std::string text = "; How the window of pekorin was left. Written by the game.\n[window]\n";
+    if (s.width && s.height)
+        text +=
+            "width=" + std::to_string(*s.width) + "\nheight=" + std::to_string(*s.height) + "\n";
+    if (s.x && s.y) text += "x=" + std::to_string(*s.x) + "\ny=" + std::to_string(*s.y) + "\n";
+    text += std::string("fullscreen=") + flag(s.fullscreen) + "\n";
+    text += std::string("integer_scale=") + flag(s.integerScale) + "\n";
+    text += std::string("[sound]\nmute=") + flag(s.mute) + "\n";
+    return text;
+}
+
+std::string SaveSettings(const std::string& path, const WindowSettings& settings) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) return "cannot make the folder of " + path + ": " + ec.message();
+    return ReplaceFile(path, SettingsText(settings));
+}
+
+}  // namespace pekorin

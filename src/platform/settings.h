@@ -1,0 +1,38 @@
+// How the player likes the window: its size and place, full screen, whole-multiple
+// scaling and mute. Kept in $XDG_CONFIG_HOME/pekorin/settings.ini (else
+// ~/.config/pekorin/settings.ini) between runs; the game's rules never read it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pekorin {
+
+struct WindowSettings {
+    // The window's size in screen units and its top-left corner, when it was ever moved or
+    // resized; nothing means "work it out from the display".
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<int> x;
+    std::optional<int> y;
+    bool fullscreen = false;
+    bool integerScale = false;
+    bool mute = false;
+
+    bool operator==(const WindowSettings&) const = default;
+};
+
+// Where the settings live: $XDG_CONFIG_HOME or, without one, ~/.config.
+std::string SettingsPath();
+
+// The settings in the file; a missing, unreadable or damaged file gives the defaults and,
+// in `message`, a line saying why. Never fails otherwise.
+WindowSettings LoadSettings(const std::string& path, std::string& message);
+
+// The text of the settings file.
+std::string SettingsText(const WindowSettings& settings);
+
+// Writes the file atomically, making its folder; an empty result means success.
+std::string SaveSettings(const std::string& path, const WindowSettings& settings);
+
+}  // namespace pekorin

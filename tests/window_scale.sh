@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The window on a large virtual screen: the first start opens at twice the client area; at
+# about twice its size a click on a menu item and a drag on a track bar land where the
+# picture shows them; F11 goes to full screen and back; F12 writes an 845 × 637 picture; M
+# mutes (the sound device gets silence) and the settings come back at the next start; a
+# damaged settings file gives a line and the defaults.
+# Usage: window_scale.sh PEKORIN_EXECUTABLE ASSET_DIR
+set -euo pipefail
+
+deadline=$((SECONDS + ${PEKORIN_WINDOW_DEADLINE:-90} * ${PEKORIN_TEST_TIME_SCALE:-1}))
+wait_for() {
+    until eval "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
+if [ "${1:-}" = "--inside" ]; then
+    exe=$2
+    work=$3
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    export LC_ALL=C.UTF-8 SDL_VIDEODRIVER=x11
+    export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
+    step() { echo "$1" >"$work/step.txt"; }
+    size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+    frames() { wc -l <"$1"; }
+
+    step "first start"
+    SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work" --seed 1 --trace "$work/a.jsonl" \
+        2>"$work/a-errors.txt" &
+    game=$!
+    wait_for '[ -s "$work/a.jsonl" ]'
+    window=$(xdotool search --pid "$game" | tail -1)
+    size "$window" >"$work/first-size.txt"
+
+    step "resize to about twice"
+    xdotool windowsize "$window" 1700 1280
+    wait_for '[ "$(size "$window")" = 1700x1280 ]'
+    # 1700 × 1280 shows the client area 2.0094 times, 1698 wide from x = 1.
+    at() { awk -v x="$1" -v y="$2" 'BEGIN { s = 1280 / 637; printf "%d %d", 1 + x * s, y * s }'; }
+    sleep 0.3
+    read -r x y <<<"$(at 140 110)"
+    xdotool mousemove --window "$window" "$x" "$y" click 1
+    wait_for 'grep -q "\"SoloPlay\":true" "$work/a.jsonl"'
+
+    step "back to the title, drag the speed bar to its end"
+    xdotool key ctrl+z
+    wait_for '[ "$(tail -1 "$work/a.jsonl" | jq .TitleShown)" = true ]'
+    read -r x y <<<"$(at 123 423)"
+    read -r x2 _ <<<"$(at 196 423)"
+    xdotool mousemove --window "$window" "$x" "$y" mousedown 1
+    sleep 0.2
+    xdotool mousemove --window "$window" "$x2" "$y"
+    sleep 0.2
+    xdotool mouseup 1
+    wait_for '[ "$(tail -1 "$work/a.jsonl" | jq .controls.hand2.position)" = 5 ]'
+
+    # Without a window manager X does not resize a full-screen window; the setting that
+    # the game keeps shows the switch instead.
+    step "full screen with F11, back with Alt+Enter"
+    settings="$work/config/pekorin/settings.ini"
+    xdotool key F11
+    wait_for 'grep -q "fullscreen=true" "$settings" 2>/dev/null'
+    xdotool key alt+Return
+    wait_for 'grep -q "fullscreen=false" "$settings"'
+    # The menu cursor is on an item: an Enter the game saw would start a match.
+    sleep 0.3
+    [ "$(tail -1 "$work/a.jsonl" | jq .TitleShown)" = true ] || exit 0
+    [ "$(size "$window")" = 1700x1280 ]
+
+    step "screenshot and mute"
+    xdotool key F12
+    wait_for 'ls "$work"/pictures/pekorin/pekorin-*.png >/dev/null 2>&1'
+    xdotool key m
+    wait_for 'grep -q "mute=true" "$work/config/pekorin/settings.ini" 2>/dev/null'
+    kill -TERM "$game"
+    wait "$game"
+
+    step "the settings come back, muted"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/muted.raw" "$exe" --data-dir "$work" \
+        --seed 1 --trace "$work/b.jsonl" 2>"$work/b-errors.txt" &
+    game=$!
+    wait_for '[ "$(frames "$work/b.jsonl" 2>/dev/null || echo 0)" -ge 80 ]'
+    window=$(xdotool search --pid "$game" | tail -1)
+    size "$window" >"$work/second-size.txt"
+    kill -TERM "$game"
+    wait "$game"
+
+    step "damaged settings"
+    printf '[window]\nwidth=oops\n' >"$work/config/pekorin/settings.ini"
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/heard.raw" "$exe" --data-dir "$work" \
+        --seed 1 --trace "$work/c.jsonl" 2>"$work/c-errors.txt" &
+    game=$!
+    wait_for '[ "$(frames "$work/c.jsonl" 2>/dev/null || echo 0)" -ge 80 ]'
+    window=$(xdotool search --pid "$game" | tail -1)
+    size "$window" >"$work/third-size.txt"
+    kill -TERM "$game"
+    wait "$game"
+    step "done"
+    exit 0
+fi
+
+exe=$1
+assets=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$assets"/Rank.txt "$work"/
+
+fail() {
+    echo "window scale: $* (at: $(cat "$work/step.txt" 2>/dev/null))" >&2
+    for f in a-errors.txt b-errors.txt c-errors.txt; do
+        [ -s "$work/$f" ] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
+    done
+    exit 1
+}
+xvfb-run -a -s "-screen 0 2560x1600x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
+[ "$(cat "$work/step.txt")" = done ] || fail "did not get through"
+[ "$(cat "$work/first-size.txt")" = 1690x1274 ] || fail "first start at $(cat "$work/first-size.txt"), not 2x"
+png=$(ls "$work"/pictures/pekorin/pekorin-*.png | head -1)
+# The PNG header gives the width and height as big-endian words at bytes 16 and 20.
+[ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')" = " 0 0 3 77 0 0 2 125" ] ||
+    fail "the screenshot is not 845 x 637"
+[ "$(stat -c %s "$png")" -gt 20000 ] || fail "the screenshot looks blank"
+grep -q "screenshot saved as $png" "$work/a-errors.txt" || fail "F12 did not say where"
+[ "$(cat "$work/second-size.txt")" = 1700x1280 ] || fail "the size did not come back: $(cat "$work/second-size.txt")"
+# The loudest 16-bit sample the sound device was given. Muted, the synthesiser's rounding
+# leaves a least significant bit here and there; the title tune is thousands strong.
+loudest() { od -An -td2 -v "$1" | tr -s ' ' '\n' | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'; }
+[ -s "$work/muted.raw" ] || fail "no sound was mixed at all"
+[ "$(loudest "$work/muted.raw")" -le 2 ] || fail "muted, yet something was heard"
+grep -q "damaged settings; using the defaults" "$work/c-errors.txt" || fail "no line about the damaged settings"
+[ "$(cat "$work/third-size.txt")" = 1690x1274 ] || fail "damaged settings did not give the defaults"
+[ "$(loudest "$work/heard.raw")" -ge 1000 ] || fail "unmuted, nothing was heard"
+echo "window scale: ok"

@@ -1,0 +1,146 @@
+// How the window shows the fixed client area at any size, and how it keeps its settings.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/settings.h"
+#include "platform/window_scale.h"
+
+namespace pekorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+TEST(WindowScale, TheClientAreaFillsWhatFitsWithItsAspectKept) {
+    struct Case {
+        const char* what;
+        int outW, outH;
+        bool integer;
+        SDL_Rect shown;
+    };
+    const Case cases[] = {
+        {"1x", 845, 637, false, {0, 0, 845, 637}},
+        {"2x", 1690, 1274, false, {0, 0, 1690, 1274}},
+        {"wide screen, any size", 1920, 1080, false, {243, 0, 1433, 1080}},
+        {"wide screen, whole multiples", 1920, 1080, true, {537, 221, 845, 637}},
+        {"tall window, whole multiples", 1800, 2000, true, {55, 363, 1690, 1274}},
+        {"smaller than 1x, whole multiples stay at 1x", 600, 400, true, {-122, -118, 845, 637}},
+        {"smaller than 1x", 422, 318, false, {0, 0, 422, 318}},
+    };
+    for (const Case& c : cases) {
+        const SDL_Rect got = FitClientArea(c.outW, c.outH, c.integer);
+        EXPECT_TRUE(SameRect(got, c.shown))
+            << c.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    }
+}
+
+TEST(WindowScale, PointerPositionsMapOntoClientPixelsAndTheBarsAreOutside) {
+    struct Case {
+        const char* what;
+        int x, y, windowW, windowH, outW, outH;
+        bool integer;
+        int cx, cy;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"1x, the last pixel", 844, 636, 845, 637, 845, 637, false, 844, 636, true},
+        {"2x, a menu item", 280, 216, 1690, 1274, 1690, 1274, false, 140, 108, true},
+        {"2x, both halves of a pixel", 281, 217, 1690, 1274, 1690, 1274, false, 140, 108, true},
+        {"high density: points are half the pixels", 100, 100, 845, 637, 1690, 1274, false, 100,
+         100, true},
+        {"the left bar", 242, 500, 1920, 1080, 1920, 1080, false, -1, 295, false},
+        {"just right of the left bar", 243, 500, 1920, 1080, 1920, 1080, false, 0, 295, true},
+        {"the right bar, past the edge", 1900, 10, 1920, 1080, 1920, 1080, false, 977, 6, false},
+    };
+    for (const Case& c : cases) {
+        const ClientPoint p = ToClientArea(c.x, c.y, c.windowW, c.windowH, c.outW, c.outH,
+                                           FitClientArea(c.outW, c.outH, c.integer));
+        EXPECT_EQ(p.x, c.cx) << c.what;
+        EXPECT_EQ(p.y, c.cy) << c.what;
+        EXPECT_EQ(p.inside, c.inside) << c.what;
+    }
+}
+
+TEST(WindowScale, FirstStartOpensAtTheLargestWholeMultipleThatFitsComfortably) {
+    EXPECT_EQ(FittingMultiple(1280, 1024), 1);
+    EXPECT_EQ(FittingMultiple(1920, 1050), 1);
+    EXPECT_EQ(FittingMultiple(2560, 1400), 1);
+    EXPECT_EQ(FittingMultiple(2560, 1600), 2);
+    EXPECT_EQ(FittingMultiple(3840, 2100), 2);
+    EXPECT_EQ(FittingMultiple(5120, 2880), 4);
+    EXPECT_EQ(FittingMultiple(640, 480), 1);
+}
+
+struct SettingsFile : ::testing::Test {
+    std::string dir = [] {
+        std::string pattern = (fs::temp_directory_path() / "pekorin_settings_XXXXXX").string();
+        return std::string(mkdtemp(pattern.data()));
+    }();
+    std::string path = dir + "/pekorin/settings.ini";
+    ~SettingsFile() override { fs::remove_all(dir); }
+    void Write(const std::string& text) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+};
+
+TEST_F(SettingsFile, WhatIsSavedComesBack) {
+    WindowSettings saved;
+    saved.width = 1690;
+    saved.height = 1274;
+    saved.x = -40;
+    saved.y = 12;
+    saved.fullscreen = true;
+    saved.integerScale = true;
+    saved.mute = true;
+    ASSERT_EQ(SaveSettings(path, saved), "");
+    std::string message;
+    EXPECT_EQ(LoadSettings(path, message), saved);
+    EXPECT_EQ(message, "");
+    // Saving again replaces the file whole.
+    ASSERT_EQ(SaveSettings(path, WindowSettings{}), "");
+    EXPECT_EQ(LoadSettings(path, message), WindowSettings{});
+}
+
+TEST_F(SettingsFile, AMissingOrDamagedFileGivesTheDefaultsAndALine) {
+    std::string message;
+    EXPECT_EQ(LoadSettings(path, message), WindowSettings{});
+    EXPECT_NE(message.find("no settings yet"), std::string::npos) << message;
+
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"a size that is no number", "[window]\nwidth=big\nheight=9\n", "settings.ini:2: damaged"},
+        {"a flag that is no flag", "[window]\nfullscreen=maybe\n", "settings.ini:2: damaged"},
+        {"a line that is no setting", "[window]\nwidth 100\n", "settings.ini:2: damaged"},
+        {"a width without its height", "[window]\nwidth=900\n", "settings.ini: damaged"},
+        {"a size out of all range", "[window]\nwidth=0\nheight=10\n", "settings.ini:2: damaged"},
+    };
+    for (const Case& c : cases) {
+        Write(c.text);
+        message.clear();
+        EXPECT_EQ(LoadSettings(path, message), WindowSettings{}) << c.what;
+        EXPECT_NE(message.find(c.complaint), std::string::npos) << c.what << ": " << message;
+    }
+
+    // What a newer version may add is left alone.
+    Write("[window]\nwidth=900\nheight=700\nshadow=soft\n[sound]\nmute=1\n");
+    message.clear();
+    const WindowSettings read = LoadSettings(path, message);
+    EXPECT_EQ(message, "");
+    EXPECT_EQ(read.width, 900);
+    EXPECT_TRUE(read.mute);
+}
+
+}  // namespace
+}  // namespace pekorin
