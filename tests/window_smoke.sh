@@ -86,6 +86,8 @@ if [ "${1:-}" = "--inside" ]; then
     }
 
     window_shown() { window=$(xdotool search --pid "$game" 2>/dev/null | tail -1); }
+    # SDL may replace its first window while it sets up drawing: measure the one that stays.
+    window_measured() { window_shown && geometry=$(xwininfo -id "$window" 2>/dev/null); }
     in_trace() { [ -f "$trace" ] && grep -q "$1" "$trace"; }
     box_shown() { box=$(xwininfo -root -children | grep "$box_title" | awk '{print $1}'); }
     box_gone() { ! box_shown; }
@@ -101,8 +103,8 @@ if [ "${1:-}" = "--inside" ]; then
 
     # A sound score file, in the caller's locale.
     start play "$work/play" -u LC_ALL
-    await "window" window_shown
-    geometry=$(xwininfo -id "$window")
+    await "title frame" in_trace '"TitleShown":true'
+    await "window" window_measured
     grep -q "Width: 845" <<<"$geometry" || fail "client width is not 845: $geometry"
     grep -q "Height: 637" <<<"$geometry" || fail "client height is not 637: $geometry"
     grep -q "Absolute upper-left X:  217" <<<"$geometry" || fail "not centred across: $geometry"
