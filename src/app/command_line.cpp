@@ -39,8 +39,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             name.resize(eq);
         }
         if (name == "--help" || name == "-h") return CommandLineResult::Help;
+        if (name == "--version" && !inlineValue) return CommandLineResult::Version;
         if (name == "--headless" && !inlineValue) {
             options.headless = true;
+            continue;
+        }
+        if (name == "--where" && !inlineValue) {
+            options.where = true;
             continue;
         }
         const bool takesValue = name == "--frames" || name == "--seed" || name == "--data-dir" ||
@@ -93,7 +98,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
 std::string UsageText(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
-           "       [--trace FILE] [--screenshot F:FILE.png]...\n"
+           "       [--trace FILE] [--screenshot F:FILE.png]... [--where] [--version]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
            "  --frames N             run ticks 1 to N (default: up to the last frame of the "
@@ -101,12 +106,21 @@ std::string UsageText(const std::string& program) {
            "  --seed S               seed the random numbers with S (0 to 4294967295) instead of "
            "the clock\n"
            "  --data-dir DIR         read and write Rank.txt, level.txt and the assets in DIR\n"
+           "                         (default: beside the executable, else ../share/pekorin; when\n"
+           "                         that is read-only, Rank.txt is kept in $XDG_DATA_HOME/pekorin\n"
+           "                         or ~/.local/share/pekorin)\n"
            "  --script FILE          events to play, one \"F COMMAND ARGS...\" a line; - reads "
            "standard input\n"
            "  --trace FILE           one JSON line of game state after every frame; - writes "
            "standard output\n"
            "  --screenshot F:FILE    after frame F, save the whole window as a PNG (repeatable)\n"
+           "  --where                print the data folder and the score file in use, then end\n"
+           "  --version              print the version\n"
            "  --help                 show this text\n";
+}
+
+std::string VersionText() {
+    return std::string("pekorin ") + PEKORIN_VERSION + "\n";
 }
 
 }  // namespace pekorin

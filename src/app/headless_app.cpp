@@ -75,7 +75,7 @@ bool PlayFromPipe(std::istream& in, const Options& options, FrameRunner& runner,
 
 }  // namespace
 
-int RunHeadless(const Options& options, const std::string& appDir) {
+int RunHeadless(const Options& options, const std::string& appDir, const std::string& rankFile) {
     // From the start: a stop asked for while the game is still being set up ends it the
     // same orderly way.
     const bool fromPipe = options.script && *options.script == "-";
@@ -114,6 +114,7 @@ int RunHeadless(const Options& options, const std::string& appDir) {
 
     ScriptedPlatform platform;
     auto form = std::make_unique<TForm1>(platform, appDir);
+    form->state.RankFile = rankFile;
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {

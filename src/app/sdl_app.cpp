@@ -120,7 +120,7 @@ class WindowLoop {
 
 }  // namespace
 
-int RunWindow(const Options& options, const std::string& appDir) {
+int RunWindow(const Options& options, const std::string& appDir, const std::string& rankFile) {
     // From the start: a stop asked for while the window is still being set up ends the
     // game the same orderly way, scores saved.
     CatchStopSignals();
@@ -136,6 +136,7 @@ int RunWindow(const Options& options, const std::string& appDir) {
     }
     SdlPlatform platform(window.window.get(), window.renderer.get(), appDir);
     TForm1 form(platform, appDir);
+    form.state.RankFile = rankFile;
     TraceOutput trace;
     // A stop while a message box waits for its answer: the box's thread stays blocked in
     // it, untouched, while this saves and ends.
