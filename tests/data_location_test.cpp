@@ -64,22 +64,70 @@ TEST_F(Trees, DataAndScoresAreFoundWhereThePlayerExpects) {
         bool perUser;
     } cases[] = {
         {"build tree", {}, build, {xdg, home}, true, build, build + "Rank.txt", false},
-        {"build tree, no slash", {}, (root_ / "build").string(), {xdg, home}, true, build,
-         build + "Rank.txt", false},
-        {"read-only build tree", {}, build, {xdg, home}, false, build, xdg + "/pekorin/Rank.txt",
+        {"build tree, no slash",
+         {},
+         (root_ / "build").string(),
+         {xdg, home},
+         true,
+         build,
+         build + "Rank.txt",
+         false},
+        {"read-only build tree",
+         {},
+         build,
+         {xdg, home},
+         false,
+         build,
+         xdg + "/pekorin/Rank.txt",
          true},
-        {"installed", {}, installedBin, {xdg, home}, false, installed, xdg + "/pekorin/Rank.txt",
+        {"installed",
+         {},
+         installedBin,
+         {xdg, home},
+         false,
+         installed,
+         xdg + "/pekorin/Rank.txt",
          true},
-        {"installed, no XDG_DATA_HOME", {}, installedBin, {"", home}, false, installed,
-         home + ".local/share/pekorin/Rank.txt", true},
-        {"installed, relative XDG_DATA_HOME", {}, installedBin, {"rel/data", home}, false,
-         installed, home + ".local/share/pekorin/Rank.txt", true},
-        {"installed into a writable prefix", {}, installedBin, {xdg, home}, true, installed,
-         installed + "Rank.txt", false},
-        {"--data-dir, even read-only", named, installedBin, {xdg, home}, false, named + "/",
-         named + "/Rank.txt", false},
-        {"no data anywhere", {}, Dir(root_ / "empty"), {xdg, home}, true, Dir(root_ / "empty"),
-         Dir(root_ / "empty") + "Rank.txt", false},
+        {"installed, no XDG_DATA_HOME",
+         {},
+         installedBin,
+         {"", home},
+         false,
+         installed,
+         home + ".local/share/pekorin/Rank.txt",
+         true},
+        {"installed, relative XDG_DATA_HOME",
+         {},
+         installedBin,
+         {"rel/data", home},
+         false,
+         installed,
+         home + ".local/share/pekorin/Rank.txt",
+         true},
+        {"installed into a writable prefix",
+         {},
+         installedBin,
+         {xdg, home},
+         true,
+         installed,
+         installed + "Rank.txt",
+         false},
+        {"--data-dir, even read-only",
+         named,
+         installedBin,
+         {xdg, home},
+         false,
+         named + "/",
+         named + "/Rank.txt",
+         false},
+        {"no data anywhere",
+         {},
+         Dir(root_ / "empty"),
+         {xdg, home},
+         true,
+         Dir(root_ / "empty"),
+         Dir(root_ / "empty") + "Rank.txt",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,8 +160,8 @@ TEST_F(Trees, FirstStartCopiesTheShippedScoresAndLaterStartsKeepThePlayers) {
 }
 
 TEST_F(Trees, PreparingTouchesNothingUnlessTheScoresLiveApart) {
-    const DataLocation beside = LocateData({}, Dir(root_ / "build"), {"", ""},
-                                           [](const std::string&) { return true; });
+    const DataLocation beside =
+        LocateData({}, Dir(root_ / "build"), {"", ""}, [](const std::string&) { return true; });
     EXPECT_EQ(PrepareScoreFile(beside), "");
     EXPECT_FALSE(fs::exists(beside.rankFile));
 }
@@ -121,9 +169,9 @@ TEST_F(Trees, PreparingTouchesNothingUnlessTheScoresLiveApart) {
 TEST_F(Trees, AFolderThatCannotBeMadeIsReported) {
     // A file where the folder should be stops even root.
     Put(root_ / "blocked", "a file");
-    const DataLocation where = LocateData({}, Dir(root_ / "prefix" / "bin"),
-                                          {(root_ / "blocked").string(), ""},
-                                          [](const std::string&) { return false; });
+    const DataLocation where =
+        LocateData({}, Dir(root_ / "prefix" / "bin"), {(root_ / "blocked").string(), ""},
+                   [](const std::string&) { return false; });
     const std::string why = PrepareScoreFile(where);
     EXPECT_NE(why.find((root_ / "blocked" / "pekorin").string()), std::string::npos) << why;
 }

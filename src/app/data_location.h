@@ -9,8 +9,10 @@
 namespace pekorin {
 
 struct DataLocation {
-    std::string dataDir;   // pictures, sounds, tunes, level.txt and the shipped Rank.txt; ends in '/'
-    std::string rankFile;  // the scores the game reads and writes
+    // Pictures, sounds, tunes, level.txt and the shipped Rank.txt; ends in '/'.
+    std::string dataDir;
+    // The scores the game reads and writes.
+    std::string rankFile;
     // The scores live apart from the data, in the player's own folder.
     bool perUser = false;
 };

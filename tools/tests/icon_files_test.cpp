@@ -33,19 +33,21 @@ class IconFile : public testing::TestWithParam<int> {};
 
 TEST_P(IconFile, IsASquareOfItsSizeWithHardEdgesOnATransparentGround) {
     const int size = GetParam();
-    const auto path =
-        asset_test::assetRoot() / "icons" / (std::to_string(size) + "x" + std::to_string(size) + ".png");
+    const auto path = asset_test::assetRoot() / "icons" /
+                      (std::to_string(size) + "x" + std::to_string(size) + ".png");
     const Rgba icon = readPng(path);
     ASSERT_EQ(icon.width, size) << path;
     ASSERT_EQ(icon.height, size);
-    for (const auto& [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
-        EXPECT_EQ(icon.at(x, y)[3], 0) << "corner " << x << "," << y;
+    const std::pair<int, int> corners[] = {
+        {0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}};
+    for (const auto& [x, y] : corners) EXPECT_EQ(icon.at(x, y)[3], 0) << "corner " << x << "," << y;
     int opaque = 0, critterBlue = 0;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const uint8_t* p = icon.at(x, y);
             // Half-transparent pixels would be the blur of a resampled picture.
-            ASSERT_TRUE(p[3] == 0 || p[3] == 255) << "alpha " << int(p[3]) << " at " << x << "," << y;
+            ASSERT_TRUE(p[3] == 0 || p[3] == 255)
+                << "alpha " << int(p[3]) << " at " << x << "," << y;
             if (p[3] == 0) continue;
             ++opaque;
             if (p[0] == 0x3C && p[1] == 0x7C && p[2] == 0xE6) ++critterBlue;
