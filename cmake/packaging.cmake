@@ -3,7 +3,7 @@
 include(GNUInstallDirs)
 
 # One reverse-DNS name for the desktop entry, the icons and the AppStream data.
-set(PEKORIN_APP_ID io.github.pekorin.Pekorin)
+set(PEKORIN_APP_ID io.github.pekorin.pekorin)
 set(PEKORIN_RELEASE_DATE 2026-12-16)
 
 # The installed executable finds its data relative to itself, so that the installed tree
@@ -38,10 +38,12 @@ set(CPACK_PACKAGE_VENDOR "The pekorin developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "arcade game: catch the critters of the afternoon hill")
 set(CPACK_PACKAGE_DESCRIPTION
-    "A small arcade game for one or two players (ペコリン探検記 ～午後の丘で～). Walk a little \
-figure around a grassy field and catch the critters that live there, in a match against a few \
-clever critters, a twenty-second time attack against a hundred, or a two-player match in which \
-the other player steers the herd with a game pad. Scores are kept for each player.")
+    "A small arcade game for one or two players: ペコリン探検記 ～午後の丘で～.\n\
+Walk a little figure around a grassy field and catch the critters that live\n\
+there: in a match against a few clever critters, in a twenty-second time\n\
+attack against a hundred, or in a two-player match in which the other player\n\
+steers the whole herd with a game pad. Each player's scores are kept in their\n\
+own home folder.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

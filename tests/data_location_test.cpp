@@ -141,7 +141,9 @@ TEST_F(Trees, DataAndScoresAreFoundWhereThePlayerExpects) {
         EXPECT_EQ(where.rankFile, c.rankFile);
         EXPECT_EQ(where.perUser, c.perUser);
         // Only the data folder's own writability decides; --data-dir does not ask.
-        if (!c.dataDirOption) EXPECT_EQ(asked, c.dataDir);
+        if (!c.dataDirOption) {
+            EXPECT_EQ(asked, c.dataDir);
+        }
     }
 }
 
