@@ -6,6 +6,9 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libfontconfig-dev libpng-dev libinih-dev libgtest-dev fonts-ipafont-gothic
           timgm6mb-soundfont)
+# Installing and packing: the desktop-entry and AppStream validators, the man page viewer,
+# and what cpack needs to work out the package's dependencies.
+packages+=(desktop-file-utils appstream man-db dpkg-dev file)
 packages+=("$@")
 
 missing=()

@@ -10,11 +10,12 @@ TEST(CommandLineTest, EveryOptionLandsInItsField) {
     std::string error;
     ASSERT_EQ(ParseCommandLine({"--headless", "--frames", "120", "--seed=4294967295", "--data-dir",
                                 "/tmp/d", "--script", "-", "--trace=t.jsonl", "--screenshot",
-                                "3:a.png", "--screenshot=40:dir/b:c.png"},
+                                "3:a.png", "--screenshot=40:dir/b:c.png", "--where"},
                                o, error),
               CommandLineResult::Run)
         << error;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.where);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.seed, 4294967295u);
     EXPECT_EQ(o.dataDir, "/tmp/d");
@@ -28,9 +29,11 @@ TEST(CommandLineTest, NoArgumentsMeanTheWindowWithDefaults) {
     Options o;
     std::string error;
     ASSERT_EQ(ParseCommandLine({}, o, error), CommandLineResult::Run);
-    EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.headless || o.where);
     EXPECT_FALSE(o.frames || o.seed || o.dataDir || o.script || o.trace);
     EXPECT_EQ(ParseCommandLine({"--trace", "x", "--help"}, o, error), CommandLineResult::Help);
+    EXPECT_EQ(ParseCommandLine({"--headless", "--version", "--bogus"}, o, error),
+              CommandLineResult::Version);
 }
 
 TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
@@ -39,6 +42,8 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"-x"}, "unknown option '-x'"},
         {{"game.txt"}, "unknown option 'game.txt'"},
         {{"--headless=1"}, "unknown option '--headless=1'"},
+        {{"--where=yes"}, "unknown option '--where=yes'"},
+        {{"--version=2"}, "unknown option '--version=2'"},
         {{"--seed"}, "--seed needs a value"},
         {{"--frames", "-1"}, "bad value '-1' for --frames"},
         {{"--frames", "12x"}, "bad value '12x' for --frames"},

@@ -362,5 +362,31 @@ TEST(WindowModeTest, WithoutADisplayOneLineSaysSoAndTheGameEnds) {
     fs::remove_all(dir);
 }
 
+// The build tree keeps everything beside the executable, as it always has; --data-dir keeps
+// everything in its folder. --where tells which, without starting the game.
+TEST(HeadlessTest, WhereNamesTheDataFolderAndTheScoreFile) {
+    const std::string beside = PEKORIN_ASSET_DIR;
+    const std::string named = DataDirForTests();
+    const struct {
+        std::vector<std::string> args;
+        std::string data;
+    } cases[] = {{{"--where"}, beside}, {{"--data-dir", named, "--where"}, named}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const RunResult r = RunGame(c.args);
+        EXPECT_EQ(r.status, 0) << r.errors;
+        const std::vector<std::string> expected = {"data folder: " + c.data,
+                                                   "score file: " + c.data + "Rank.txt"};
+        EXPECT_EQ(r.output, expected);
+    }
+    fs::remove_all(named);
+}
+
+TEST(HeadlessTest, VersionIsTheOneTheBuildSets) {
+    const RunResult r = RunGame({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.output, std::vector<std::string>{std::string("pekorin ") + PEKORIN_VERSION});
+}
+
 }  // namespace
 }  // namespace pekorin

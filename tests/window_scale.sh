@@ -24,14 +24,33 @@ if [ "${1:-}" = "--inside" ]; then
     step() { echo "$1" >"$work/step.txt"; }
     size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
     frames() { wc -l <"$1"; }
+    # SIGTERM ends the game in order: exit status 0, or the step fails with the status.
+    stop() {
+        local status=0
+        kill -TERM "$game" 2>/dev/null || true
+        wait "$game" || status=$?
+        [ "$status" = 0 ] || { echo "exit status $status" >"$work/stop-failed.txt"; exit 0; }
+    }
+    # The size of the game's window once it is `want`, or the last one seen by the deadline.
+    # SDL may replace its first window while it sets up drawing, so each look finds it anew.
+    settled_size() {
+        local want=$1 got="" w
+        while :; do
+            w=$(xdotool search --pid "$game" 2>/dev/null | tail -1) || true
+            if [ -n "$w" ]; then got=$(size "$w" 2>/dev/null) || got=""; fi
+            [ "$got" = "$want" ] || [ "$SECONDS" -ge "$deadline" ] && break
+            sleep 0.1
+        done
+        echo "$got"
+    }
 
     step "first start"
     SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work" --seed 1 --trace "$work/a.jsonl" \
         2>"$work/a-errors.txt" &
     game=$!
     wait_for '[ -s "$work/a.jsonl" ]'
+    settled_size 1690x1274 >"$work/first-size.txt"
     window=$(xdotool search --pid "$game" | tail -1)
-    size "$window" >"$work/first-size.txt"
 
     step "resize to about twice"
     xdotool windowsize "$window" 1700 1280
@@ -73,18 +92,15 @@ if [ "${1:-}" = "--inside" ]; then
     wait_for 'ls "$work"/pictures/pekorin/pekorin-*.png >/dev/null 2>&1'
     xdotool key m
     wait_for 'grep -q "mute=true" "$work/config/pekorin/settings.ini" 2>/dev/null'
-    kill -TERM "$game"
-    wait "$game"
+    stop
 
     step "the settings come back, muted"
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/muted.raw" "$exe" --data-dir "$work" \
         --seed 1 --trace "$work/b.jsonl" 2>"$work/b-errors.txt" &
     game=$!
     wait_for '[ "$(frames "$work/b.jsonl" 2>/dev/null || echo 0)" -ge 80 ]'
-    window=$(xdotool search --pid "$game" | tail -1)
-    size "$window" >"$work/second-size.txt"
-    kill -TERM "$game"
-    wait "$game"
+    settled_size 1700x1280 >"$work/second-size.txt"
+    stop
 
     step "damaged settings"
     printf '[window]\nwidth=oops\n' >"$work/config/pekorin/settings.ini"
@@ -92,10 +108,8 @@ if [ "${1:-}" = "--inside" ]; then
         --seed 1 --trace "$work/c.jsonl" 2>"$work/c-errors.txt" &
     game=$!
     wait_for '[ "$(frames "$work/c.jsonl" 2>/dev/null || echo 0)" -ge 80 ]'
-    window=$(xdotool search --pid "$game" | tail -1)
-    size "$window" >"$work/third-size.txt"
-    kill -TERM "$game"
-    wait "$game"
+    settled_size 1690x1274 >"$work/third-size.txt"
+    stop
     step "done"
     exit 0
 fi
@@ -114,6 +128,7 @@ fail() {
     exit 1
 }
 xvfb-run -a -s "-screen 0 2560x1600x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
+[ ! -e "$work/stop-failed.txt" ] || fail "the game did not end in order: $(cat "$work/stop-failed.txt")"
 [ "$(cat "$work/step.txt")" = done ] || fail "did not get through"
 [ "$(cat "$work/first-size.txt")" = 1690x1274 ] || fail "first start at $(cat "$work/first-size.txt"), not 2x"
 png=$(ls "$work"/pictures/pekorin/pekorin-*.png | head -1)

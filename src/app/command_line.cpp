@@ -42,10 +42,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             name.resize(eq);
         }
         if (name == "--help" || name == "-h") return CommandLineResult::Help;
+        if (name == "--version" && !inlineValue) return CommandLineResult::Version;
         if (!inlineValue && (name == "--headless" || name == "--fullscreen" || name == "--mute")) {
             (name == "--headless"     ? options.headless
              : name == "--fullscreen" ? options.fullscreen
                                       : options.mute) = true;
+            continue;
+        }
+        if (name == "--where" && !inlineValue) {
+            options.where = true;
             continue;
         }
         const bool takesValue = name == "--frames" || name == "--seed" || name == "--data-dir" ||
@@ -117,7 +122,7 @@ std::string UsageText(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
            "       [--trace FILE] [--screenshot F:FILE.png]... [--record FILE] [--replay FILE]\n"
-           "       [--scale N] [--fullscreen] [--mute]\n"
+           "       [--scale N] [--fullscreen] [--mute] [--where] [--version]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
            "  --frames N             run ticks 1 to N (default: up to the last frame of the "
@@ -125,6 +130,9 @@ std::string UsageText(const std::string& program) {
            "  --seed S               seed the random numbers with S (0 to 4294967295) instead of "
            "the clock\n"
            "  --data-dir DIR         read and write Rank.txt, level.txt and the assets in DIR\n"
+           "                         (default: beside the executable, else ../share/pekorin;\n"
+           "                         when that is read-only, Rank.txt is kept in\n"
+           "                         $XDG_DATA_HOME/pekorin or ~/.local/share/pekorin)\n"
            "  --script FILE          events to play, one \"F COMMAND ARGS...\" a line; - reads "
            "standard input\n"
            "  --trace FILE           one JSON line of game state after every frame; - writes "
@@ -137,11 +145,17 @@ std::string UsageText(const std::string& program) {
            "  --scale N              open the window at N times 845 x 637 (headless: ignored)\n"
            "  --fullscreen           start in full screen (headless: ignored)\n"
            "  --mute                 start with music and sound effects off (headless: ignored)\n"
+           "  --where                print the data folder and the score file in use, then end\n"
+           "  --version              print the version\n"
+           "  --help                 show this text\n"
            "\n"
            "Keys of the window: F11 or Alt+Enter full screen, F12 screenshot into the pictures\n"
            "folder, M mute. The window's size, place, full screen, integer_scale and mute are\n"
-           "kept in $XDG_CONFIG_HOME/pekorin/settings.ini (else ~/.config/pekorin/).\n"
-           "  --help                 show this text\n";
+           "kept in $XDG_CONFIG_HOME/pekorin/settings.ini (else ~/.config/pekorin/).\n";
+}
+
+std::string VersionText() {
+    return std::string("pekorin ") + PEKORIN_VERSION + "\n";
 }
 
 }  // namespace pekorin

@@ -8,12 +8,14 @@
 
 namespace pekorin {
 
-enum class CommandLineResult { Run, Help, Error };
+enum class CommandLineResult { Run, Help, Version, Error };
 
 // Reads the arguments after the program name. On Error, `error` says what was wrong.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
                                    std::string& error);
 
 std::string UsageText(const std::string& program);
+// "pekorin VERSION", one line.
+std::string VersionText();
 
 }  // namespace pekorin

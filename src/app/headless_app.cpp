@@ -79,7 +79,7 @@ bool PlayFromPipe(std::istream& in, const Options& options, FrameRunner& runner,
 
 }  // namespace
 
-int RunHeadless(const Options& options, const std::string& appDir) {
+int RunHeadless(const Options& options, const std::string& appDir, const std::string& rankFile) {
     // From the start: a stop asked for while the game is still being set up ends it the
     // same orderly way.
     const bool fromPipe = options.script && *options.script == "-";
@@ -136,16 +136,18 @@ int RunHeadless(const Options& options, const std::string& appDir) {
     }
 
     const uint32_t seed = replay ? replay->seed : SessionSeed(options);
+    // A replay keeps its scores in its own folder, never in the player's score file.
+    const std::string scoreFile = replay ? dataDir + "Rank.txt" : rankFile;
     ScriptedPlatform scripted;
     std::unique_ptr<SessionRecording> recording;
     std::unique_ptr<RecordingPlatform> recordingPlatform;
     if (options.record) {
-        recording =
-            std::make_unique<SessionRecording>(seed, dataDir + "Rank.txt", dataDir + "level.txt");
+        recording = std::make_unique<SessionRecording>(seed, scoreFile, dataDir + "level.txt");
         recordingPlatform = std::make_unique<RecordingPlatform>(scripted, recording->Recorder());
     }
     Platform& platform = recordingPlatform ? static_cast<Platform&>(*recordingPlatform) : scripted;
     auto form = std::make_unique<TForm1>(platform, dataDir);
+    form->state.RankFile = scoreFile;
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {

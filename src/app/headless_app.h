@@ -8,6 +8,6 @@
 namespace pekorin {
 
 // Runs start-up, the frames the script names and shut-down; returns the exit status.
-int RunHeadless(const Options& options, const std::string& appDir);
+int RunHeadless(const Options& options, const std::string& appDir, const std::string& rankFile);
 
 }  // namespace pekorin

@@ -1,5 +1,5 @@
-// The main block: reads the command line and hands over to the window or to the scripted
-// headless runner.
+// The main block: reads the command line, finds the data and the scores, and hands over to
+// the window or to the scripted headless runner.
 #include <SDL.h>
 
 #include <cstdio>
@@ -7,25 +7,18 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/data_location.h"
 #include "app/headless_app.h"
 #include "app/sdl_app.h"
 
 namespace {
 
-// Where Rank.txt, level.txt and the assets are: the data directory when one is given,
-// else the executable's own directory.
-std::string FindAppDir(const pekorin::Options& options) {
-    std::string dir;
-    if (options.dataDir) {
-        dir = *options.dataDir;
-    } else if (char* base = SDL_GetBasePath()) {
+std::string ExecutableDir() {
+    std::string dir = "./";
+    if (char* base = SDL_GetBasePath()) {
         dir = base;
         SDL_free(base);
-    } else {
-        dir = "./";
     }
-    if (dir.empty()) dir = "./";
-    if (dir.back() != '/') dir += '/';
     return dir;
 }
 
@@ -40,6 +33,9 @@ int main(int argc, char** argv) {
         case pekorin::CommandLineResult::Help:
             std::fputs(pekorin::UsageText(program).c_str(), stdout);
             return 0;
+        case pekorin::CommandLineResult::Version:
+            std::fputs(pekorin::VersionText().c_str(), stdout);
+            return 0;
         case pekorin::CommandLineResult::Error:
             std::fprintf(stderr, "pekorin: %s\n%s", error.c_str(),
                          pekorin::UsageText(program).c_str());
@@ -47,13 +43,24 @@ int main(int argc, char** argv) {
         case pekorin::CommandLineResult::Run:
             break;
     }
-    const std::string appDir = FindAppDir(options);
+    const pekorin::DataLocation where =
+        pekorin::LocateData(options.dataDir, ExecutableDir(), pekorin::UserDirsFromEnvironment(),
+                            pekorin::CanWriteDirectory);
+    if (options.where) {
+        std::printf("data folder: %s\nscore file: %s\n", where.dataDir.c_str(),
+                    where.rankFile.c_str());
+        return 0;
+    }
+    // The game still runs; saving then tells what is wrong in its own message.
+    if (const std::string why = pekorin::PrepareScoreFile(where); !why.empty())
+        std::fprintf(stderr, "pekorin: %s\n", why.c_str());
+    const std::string& appDir = where.dataDir;
     if (options.headless) {
         // Nothing headless may reach for a display or a sound device, whatever SDL
         // subsystem some part of the game starts.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        return pekorin::RunHeadless(options, appDir);
+        return pekorin::RunHeadless(options, appDir, where.rankFile);
     }
-    return pekorin::RunWindow(options, appDir);
+    return pekorin::RunWindow(options, appDir, where.rankFile);
 }

@@ -11,6 +11,7 @@ namespace pekorin {
 
 struct Options {
     bool headless = false;
+    bool where = false;  // print the data folder and the score file, then end
     std::optional<int64_t> frames;
     std::optional<uint32_t> seed;
     std::optional<std::string> dataDir;

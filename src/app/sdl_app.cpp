@@ -208,7 +208,7 @@ class WindowLoop {
 
 }  // namespace
 
-int RunWindow(const Options& options, const std::string& appDir) {
+int RunWindow(const Options& options, const std::string& appDir, const std::string& rankFile) {
     // From the start: a stop asked for while the window is still being set up ends the
     // game the same orderly way, scores saved.
     CatchStopSignals();
@@ -244,9 +244,10 @@ int RunWindow(const Options& options, const std::string& appDir) {
 
     // Every session is recorded, so that a record can be proved and a fault replayed.
     const uint32_t seed = SessionSeed(options);
-    SessionRecording recording(seed, appDir + "Rank.txt", appDir + "level.txt");
+    SessionRecording recording(seed, rankFile, appDir + "level.txt");
     RecordingPlatform recorded(platform, recording.Recorder());
     TForm1 form(recorded, appDir);
+    form.state.RankFile = rankFile;
     TraceOutput trace;
     const auto keepRecording = [&] {
         recording.FinishSaving();

@@ -8,6 +8,6 @@
 namespace pekorin {
 
 // Opens the window, runs the game until it is closed and returns the exit status.
-int RunWindow(const Options& options, const std::string& appDir);
+int RunWindow(const Options& options, const std::string& appDir, const std::string& rankFile);
 
 }  // namespace pekorin

@@ -81,6 +81,7 @@ bool WindowChrome::Handle(const SDL_Event& event) {
     const bool alt = mod & KMOD_ALT;
     const bool other = mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI);
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+        if (key != SDLK_F11) platform_.SwallowEnter();
         window_.ToggleFullscreen();
         settings_.fullscreen = window_.Fullscreen();
         switchedAt_ = SDL_GetTicks64();

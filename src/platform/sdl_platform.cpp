@@ -46,10 +46,12 @@ bool SdlPlatform::KeyDown(Key key) {
             return keys[SDL_SCANCODE_LEFT];
         case Key::Right:
             return keys[SDL_SCANCODE_RIGHT];
-        case Key::Enter:
+        case Key::Enter: {
+            const bool held = keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
+            if (!held) enterSwallowed_ = false;
             // Alt+Enter switches full screen; it is no Enter of the game's.
-            if (SDL_GetModState() & KMOD_ALT) return false;
-            return keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
+            return held && !enterSwallowed_ && !(SDL_GetModState() & KMOD_ALT);
+        }
         case Key::LButton:
             return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
     }

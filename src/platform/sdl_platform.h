@@ -41,6 +41,9 @@ class SdlPlatform : public Platform {
     // Shows the last frame again, with the menu as it is now (after the menu changed, the
     // window was uncovered or resized while no frames run).
     void Present();
+    // The Enter of an Alt+Enter is the window's: the game does not see it until it is let
+    // go, whichever key is let go first.
+    void SwallowEnter() { enterSwallowed_ = true; }
     // Only whole multiples of the client area, or any size that fits.
     void SetIntegerScale(bool on) { integerScale_ = on; }
     // A window point (the pointer's, an event's) in client-area pixels.
@@ -69,6 +72,7 @@ class SdlPlatform : public Platform {
     SurfacePtr composed_;           // the client area with the menu on top
     TTF_Font* menuFont_ = nullptr;  // owned by the font cache
     bool integerScale_ = false;
+    bool enterSwallowed_ = false;
     TForm1* form_ = nullptr;
     FieldPainter* painter_ = nullptr;
     const PopupMenu* popup_ = nullptr;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "data_dir.h"
 #include "fake_platform.h"
 #include "input/menu.h"
 
@@ -89,6 +93,38 @@ TEST(ClickByName, RunsOnlyAVisibleEnabledButtonOrAnEnabledMenuItem) {
     EXPECT_TRUE(pads.form.ClickByName("joyButton2"));
     EXPECT_EQ(pads.s.P1Device, 1);
     EXPECT_EQ(pads.s.P2Device, 1);
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An installed game picks the player's own score file before start-up; every read and save
+// must go there, and the shipped file beside the data must stay as it was.
+TEST(ScoreFile, ChosenBeforeStartUpIsReadAndSavedInsteadOfTheOneBesideTheData) {
+    const std::string data = testing::FreshDataDir("form-data");
+    const std::string own = testing::FreshDataDir("form-own") + "Rank.txt";
+    std::string mine = Slurp(own);
+    const size_t top = mine.find("\r\n") + 2;  // the first value, after the heading line
+    mine.replace(top, mine.find("\r\n", top) - top, "777");
+    std::ofstream(own, std::ios::binary) << mine;
+    const std::string shipped = Slurp(data + "Rank.txt");
+
+    TestForm t(data);
+    t.s.RankFile = own;
+    t.form.FormCreate(1);
+    EXPECT_EQ(t.s.RankFile, own);
+    EXPECT_EQ(t.s.HundredTable[0], "777");
+    t.form.joybutton1Click();
+    EXPECT_EQ(Slurp(own), mine.substr(0, mine.size() - 8) + "1\r\n-1\r\n");
+    EXPECT_EQ(Slurp(data + "Rank.txt"), shipped);
+
+    TestForm beside(data);
+    beside.form.FormCreate(1);
+    EXPECT_EQ(beside.s.RankFile, data + "Rank.txt");
+    std::filesystem::remove_all(data);
+    std::filesystem::remove_all(std::filesystem::path(own).parent_path());
 }
 
 }  // namespace

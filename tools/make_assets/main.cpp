@@ -11,6 +11,7 @@
 #include "bmp_writer.h"
 #include "game/catalogue_table.h"
 #include "painters.h"
+#include "png_writer.h"
 #include "sounds.h"
 #include "text_files.h"
 #include "tunes.h"
@@ -101,6 +102,10 @@ int main(int argc, char** argv) {
         writeFile(root / "bgm/menu.mid", art::menuTune());
         writeFile(root / "bgm/vs.mid", art::matchTune());
         writeFile(root / "bgm/non.mid", art::hurryTune());
+        // The desktop icons, installed under the icon theme rather than beside the game.
+        for (const int size : {16, 32, 48, 64, 128, 256})
+            writeFile(root / "icons" / (std::to_string(size) + "x" + std::to_string(size) + ".png"),
+                      art::encodePng(art::critterIcon(size), 0xFFFFFF));
         const std::string rank = art::rankFile(), level = art::levelFile();
         writeFile(root / "Rank.txt", rank.data(), rank.size());
         writeFile(root / "level.txt", level.data(), level.size());

@@ -7,6 +7,9 @@ namespace art {
 
 // Critter frames, DXImageList5 0..11.
 Image critter(int index);
+// The application icon, size × size, on white: the critter's face up to 48 pixels, the
+// whole critter above. Always a whole-number blow-up of pixel art, never resampled.
+Image critterIcon(int size);
 // The octopus friend; frame 0 or 1.
 Image tama(int frame);
 // A bonfire frame of the given size on the key colour.

@@ -141,6 +141,22 @@ Image corpse() {
     return img;
 }
 
+// The face alone, for icons too small to show the whole critter.
+const Rows kIconFace = {
+    ".....oooooo.....", "...oohhhbbboo...", "..ohhhbbbbbbso..", ".ohhbbbbbbbbsso.",
+    ".ohbwwbbbbwwbso.", "obhbwkbbbbwkbsso", "obbbwkbbbbwkbsso", "obbpbbbbbbbbpsso",
+    "OyyyyyyyyyyyyyyO", "OrrrrrrrrrrrrrrO", "OyyyyyyyyyyyyyyO", ".OrrrrrrrrrrrrO.",
+    ".obOyyyyyyyyOso.", "..obbOOOOOOsso..", "...oossssssoo...", ".....oooooo.....",
+};
+
+// Each pixel of img as a factor × factor block.
+Image blownUp(const Image& img, int factor) {
+    Image out(img.width * factor, img.height * factor, kWhite);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) out.set(x, y, img.at(x / factor, y / factor));
+    return out;
+}
+
 // ---- the octopus -------------------------------------------------------------------------
 
 constexpr Legend kTamaColours = {{'c', 0x34CAE2},  {'h', 0xA8F2FA}, {'d', 0x1A92B2},
@@ -321,6 +337,23 @@ Image critter(int index) {
         default:
             throw std::out_of_range("no such critter frame");
     }
+}
+
+Image critterIcon(int size) {
+    if (size % 16 != 0 || size <= 0) throw std::invalid_argument("icon sizes are multiples of 16");
+    if (size <= 48) {
+        Image face(16, 16, kWhite);
+        for (const auto row : kIconFace)
+            if (row.size() != 16) throw std::logic_error("ragged pixel map");
+        stamp(face, 0, 0, kIconFace, kCritterColours);
+        stamp(face, 0, 0, kIconFace, {{'o', kHeadOutline}, {'O', kBillOutline}});
+        return blownUp(face, size / 16);
+    }
+    if (size % 32 != 0) throw std::invalid_argument("large icon sizes are multiples of 32");
+    // The 31-pixel-wide figure on a square canvas, its spare column on the right.
+    Image square(32, 32, kWhite);
+    blit(square, critterPose(Facing::Front, false), 0, 0, kWhite);
+    return blownUp(square, size / 32);
 }
 
 Image tama(int frame) {

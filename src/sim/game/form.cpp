@@ -139,7 +139,8 @@ void TForm1::FormCreate(uint32_t seed) {
     state.CritterSetting = Hand1.position;
     state.SpeedSetting = hand2.position;
     state.FramesPerSecond = static_cast<int32_t>(std::lround(1000.0 / kTimerIntervalMs));
-    state.RankFile = state.AppDir + "Rank.txt";
+    // An installed game keeps the scores in the player's own folder, chosen before this.
+    if (state.RankFile.empty()) state.RankFile = state.AppDir + "Rank.txt";
     state.LevelFile = state.AppDir + "level.txt";
     ReadRankFiles(*this);
     ConvertDevices(*this);
