@@ -6,14 +6,8 @@
 # Usage: window_replay.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-# Polls a condition until it holds or the deadline passes; slow machines only wait longer.
-deadline=$((SECONDS + ${PEKORIN_WINDOW_DEADLINE:-90}))
-wait_for() {
-    until eval "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+# shellcheck source=window_wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     exe=$2

@@ -7,13 +7,8 @@
 # Usage: window_scale.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-deadline=$((SECONDS + ${PEKORIN_WINDOW_DEADLINE:-90} * ${PEKORIN_TEST_TIME_SCALE:-1}))
-wait_for() {
-    until eval "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+# shellcheck source=window_wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     exe=$2

@@ -1,9 +1,9 @@
 #include "app/recording.h"
 
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 
+#include "app/file_names.h"
 #include "base/whole_file.h"
 #include "game/form.h"
 #include "store/safe_write.h"
@@ -18,15 +18,6 @@ constexpr size_t kLargestTextFile = 16 << 20;
 std::optional<std::string> StartingBytes(const std::string& path) {
     std::string why;
     return ReadWholeFile(path, kLargestTextFile, why);
-}
-
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 }  // namespace
@@ -62,14 +53,12 @@ void SessionRecording::SaveBeside(const std::string& rankFile, const std::string
                                   int32_t score) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(rankFile).parent_path() / "replays";
-    const std::string name = TimeStamp() + "-" + mode + "-" + std::to_string(score);
+    const std::string name = FileTimeStamp() + "-" + mode + "-" + std::to_string(score);
     savers_.emplace_back([folder, name, replay = SoFar()] {
         std::error_code ec;
         fs::create_directories(folder, ec);
         // Two records within a second get names of their own.
-        fs::path path = folder / (name + kReplayExtension);
-        for (int n = 2; fs::exists(path, ec); ++n)
-            path = folder / (name + "-" + std::to_string(n) + kReplayExtension);
+        const fs::path path = FreeFileName(folder, name, kReplayExtension);
         const std::string failure = WriteReplay(path.string(), replay);
         if (failure.empty())
             std::cerr << "pekorin: the record's replay is " << path.string() << "\n";

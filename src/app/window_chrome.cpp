@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
+#include "app/file_names.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_window.h"
 
@@ -37,15 +37,6 @@ std::string FromUserDirs() {
         if (value.starts_with('/')) return value;
     }
     return "";
-}
-
-std::string TimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 }  // namespace
@@ -141,11 +132,8 @@ void WindowChrome::Screenshot() {
     const fs::path folder = fs::path(PicturesFolder()) / "pekorin";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const std::string name = "pekorin-" + TimeStamp();
-    fs::path path = folder / (name + ".png");
     // Never over an earlier one, also within the same second.
-    for (int n = 2; fs::exists(path, ec); ++n)
-        path = folder / (name + "-" + std::to_string(n) + ".png");
+    const fs::path path = FreeFileName(folder, "pekorin-" + FileTimeStamp(), ".png");
     if (!ec && platform_.SaveScreenshot(path.string()))
         std::fprintf(stderr, "pekorin: screenshot saved as %s\n", path.c_str());
     else

@@ -1,0 +1,25 @@
+#include "app/file_names.h"
+
+#include <ctime>
+
+namespace pekorin {
+
+std::string FileTimeStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::filesystem::path FreeFileName(const std::filesystem::path& folder, const std::string& stem,
+                                   const std::string& extension) {
+    std::error_code ec;
+    std::filesystem::path path = folder / (stem + extension);
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = folder / (stem + "-" + std::to_string(n) + extension);
+    return path;
+}
+
+}  // namespace pekorin
