@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "score_folder.h"
 #include "store/line_reader.h"
 #include "store/rank_title.h"
 
@@ -22,18 +23,12 @@ namespace fs = std::filesystem;
 using testing::TestForm;
 
 const std::string kDamageMessage = "えらーがえららでえらららら（お前なんか変なトコいじったろ）";
-// "{書き換えちゃだめよん}" in CP932, written out by hand.
-const std::string kHeadingCp932 =
-    "\x7b\x8f\x91\x82\xab\x8a\xb7\x82\xa6\x82\xbf\x82\xe1\x82\xbe\x82\xdf\x82\xe6\x82\xf1\x7d";
-// Lines 2 to 17 of the example score file.
-const std::vector<std::string> kExampleValues = {"790", "700", "650", "600", "500", "400",
-                                                 "300", "200", "150", "100", "520", "320",
-                                                 "200", "100", "-1",  "1"};
+const std::string& kHeadingCp932 = testing::kRankHeadingCp932;
+const std::vector<std::string>& kExampleValues = testing::kExampleRankValues;
+using testing::kGoodLevelFile;
 
 std::string Join(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-    std::string text;
-    for (const std::string& line : lines) text += line + end;
-    return text;
+    return testing::JoinLines(lines, end);
 }
 
 std::string ExampleRankFile(const std::string& end = "\r\n") {
@@ -48,10 +43,6 @@ std::string ExamplePrefix(size_t count) {
     lines.insert(lines.end(), kExampleValues.begin(), kExampleValues.begin() + count);
     return Join(lines);
 }
-
-const std::string kGoodLevelFile =
-    Join({"titles", "2", "thresholds", "900", "100", "names",
-          "\x83\x79\x83\x52\x83\x8a\x83\x93\x96\xbc\x90\x6c", "\x8c\xa9\x8f\x4b\x82\xa2\x81\x60"});
 
 class RankFiles : public ::testing::Test {
   protected:
@@ -373,6 +364,48 @@ TEST_F(RankFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_TRUE(fs::is_directory(Path("blocked/inside")));
     EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "blocked", "level.txt"}));
+}
+
+// Each start on a damaged file keeps it before the first save; no backup is ever written
+// over, the first one stays for good and of the later ones the newest five.
+TEST(RankBackups, FirstStaysLaterOnesTakeNewNumbersNewestFiveKept) {
+    testing::ScoreFolder folder("backups");
+    folder.Put("level.txt", kGoodLevelFile);
+    std::vector<std::string> damaged;
+    for (int start = 1; start <= 8; ++start) {
+        std::vector<std::string> values = kExampleValues;
+        values[3] = "bad" + std::to_string(start);
+        damaged.push_back(testing::RankFileWith(values));
+        folder.Put("Rank.txt", damaged.back());
+        testing::ScoreGame game(folder.Dir());
+        game.Start();
+        game.Save();
+        game.Save();  // a later save of the same run keeps no second backup
+        ASSERT_EQ(game.Messages(), std::vector<std::string>{kDamageMessage});
+    }
+    EXPECT_EQ(folder.Get("Rank.txt.bak"), damaged[0]);
+    for (int n = 3; n <= 7; ++n)
+        EXPECT_EQ(folder.Get("Rank.txt.bak." + std::to_string(n)), damaged[n]);
+    EXPECT_EQ(folder.Files(),
+              (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "Rank.txt.bak.3",
+                                        "Rank.txt.bak.4", "Rank.txt.bak.5", "Rank.txt.bak.6",
+                                        "Rank.txt.bak.7", "level.txt"}));
+}
+
+TEST(RankBackups, OnlyTheGamesOwnNamesCount) {
+    struct Case {
+        const char* name;
+        std::optional<int> number;
+    };
+    const Case cases[] = {
+        {"Rank.txt.bak", 0},     {"Rank.txt.bak.1", 1},
+        {"Rank.txt.bak.42", 42}, {"Rank.txt.bak.0", {}},
+        {"Rank.txt.bak.07", {}}, {"Rank.txt.bak.-1", {}},
+        {"Rank.txt.bak.", {}},   {"Rank.txt.bak.1x", {}},
+        {"Rank.txt.backup", {}}, {"Rank.txt.bak.99999999999", {}},
+        {"level.txt.bak", {}},   {"Rank.txt", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BackupNumber(c.name, "Rank.txt"), c.number) << c.name;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,8 +187,8 @@ bool KeepBackup(TForm1& form) {
     std::string error = CreateNewFile(first, *s.RankFileAtStart, taken);
     if (taken) {
         const auto backups = NumberedBackups(s);
-        int next = backups.empty() ? 1 : backups.back().first + 1;
-        for (int tries = 0; taken && tries < kBackupNameTries && next > 0; ++tries, ++next)
+        int64_t next = backups.empty() ? 1 : int64_t{backups.back().first} + 1;
+        for (int tries = 0; taken && tries < kBackupNameTries; ++tries, ++next)
             error = CreateNewFile(first + "." + std::to_string(next), *s.RankFileAtStart, taken);
         if (error.empty()) RemoveOldBackups(s);
     }
