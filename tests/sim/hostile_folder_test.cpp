@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -65,6 +66,25 @@ struct OddCase {
     bool saveRefused;  // Rank.txt is never written over, and the first save says so
     std::function<void(ScoreFolder&)> check;
 };
+
+// Starts in the folder as the case arranges it and saves twice with a new lifetime count.
+void RunOddCase(const OddCase& c) {
+    SCOPED_TRACE(c.name);
+    ScoreFolder f("odd");
+    f.Put("level.txt", testing::kGoodLevelFile);
+    c.arrange(f);
+    ScoreGame game(f.Dir());
+    game.Start();  // must not wait for a writer of a pipe
+    game.s.LifetimeCount = 777;
+    game.Save();
+    game.Save();
+    EXPECT_EQ(CountSaying(game.Messages(), kDamageMessage), c.damageReported ? 1u : 0u);
+    EXPECT_EQ(CountSaying(game.Messages(), "上書きしません"), c.saveRefused ? 1u : 0u);
+    EXPECT_EQ(game.Messages().size(), (c.damageReported ? 1u : 0u) + (c.saveRefused ? 1u : 0u))
+        << ::testing::PrintToString(game.Messages());
+    c.check(f);
+    EXPECT_EQ(Leftovers(f), std::vector<std::string>{});
+}
 
 TEST(HostileFolder, LinksPipesAndFoldersAreNeitherWrittenThroughNorOver) {
     ScoreFolder outside("outside");
@@ -138,23 +158,25 @@ TEST(HostileFolder, LinksPipesAndFoldersAreNeitherWrittenThroughNorOver) {
              EXPECT_EQ(f.Get("Rank.txt"), kSavedFromExample);
          }},
     };
-    for (const OddCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        ScoreFolder f("odd");
-        f.Put("level.txt", testing::kGoodLevelFile);
-        c.arrange(f);
-        ScoreGame game(f.Dir());
-        game.Start();  // must not wait for a writer of a pipe
-        game.s.LifetimeCount = 777;
-        game.Save();
-        game.Save();
-        EXPECT_EQ(CountSaying(game.Messages(), kDamageMessage), c.damageReported ? 1u : 0u);
-        EXPECT_EQ(CountSaying(game.Messages(), "上書きしません"), c.saveRefused ? 1u : 0u);
-        EXPECT_EQ(game.Messages().size(), (c.damageReported ? 1u : 0u) + (c.saveRefused ? 1u : 0u))
-            << ::testing::PrintToString(game.Messages());
-        c.check(f);
-        EXPECT_EQ(Leftovers(f), std::vector<std::string>{});
-    }
+    for (const OddCase& c : cases) RunOddCase(c);
+}
+
+// A device node in place of Rank.txt: read as damaged, never written over. Only where the
+// test may make one.
+TEST(HostileFolder, DeviceInPlaceOfRankTxtIsNeverWrittenOver) {
+    ScoreFolder probe("device-probe");
+    if (mknod(probe.Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "cannot make a device node here (needs CAP_MKNOD)";
+    RunOddCase({"a device as Rank.txt",
+                [](ScoreFolder& f) {
+                    ASSERT_EQ(mknod(f.Path("Rank.txt").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                },
+                true, true,
+                [](ScoreFolder& f) {
+                    struct stat info {};
+                    ASSERT_EQ(lstat(f.Path("Rank.txt").c_str(), &info), 0);
+                    EXPECT_TRUE(S_ISCHR(info.st_mode));
+                }});
 }
 
 // Only files named as the game names its temporary files, for Rank.txt and its backups,

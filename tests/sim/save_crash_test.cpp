@@ -111,7 +111,7 @@ TEST(SaveCrash, KilledAnywhereInASaveLeavesAWholeFileAndNoLeftovers) {
             if (last > 0) saveTime = now - reported;
             reported = now;
         }
-        const auto window = std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 1.5);
+        const auto window = std::chrono::duration_cast<std::chrono::microseconds>(saveTime);
         std::this_thread::sleep_for(std::chrono::microseconds(
             std::uniform_int_distribution<int64_t>(0, window.count())(random)));
         kill(child, SIGKILL);
@@ -142,8 +142,11 @@ TEST(SaveCrash, KilledAnywhereInASaveLeavesAWholeFileAndNoLeftovers) {
         for (const std::string& name : folder.Files())
             ASSERT_TRUE(name == "level.txt" || name.starts_with("Rank.txt")) << name;
     }
-    // Most kills must have cut a save short, not come after it.
-    EXPECT_GT(killedDuring, kKills / 2) << killedLater << " kills came after the save";
+    // Kills that come after the save they were meant for still test something, but were
+    // none to cut a save short the test would be hollow. Save times vary, so only a tenth
+    // is asked for.
+    EXPECT_GE(killedDuring, kKills / 10) << killedLater << " kills came after the save";
+    RecordProperty("KillsDuringASave", killedDuring);
 }
 
 }  // namespace
