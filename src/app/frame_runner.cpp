@@ -20,6 +20,11 @@ FrameRunner::FrameRunner(TForm1& form, ScriptedPlatform& platform, TraceWriter* 
 
 void FrameRunner::RunThrough(int64_t last) {
     while (!ended_ && nextTick_ <= last) {
+        // Checked before the frame, so that a stop during start-up runs none at all.
+        if (stopRequested_ && stopRequested_()) {
+            ended_ = true;
+            break;
+        }
         while (!ended_ && !pending_.empty() && pending_.front().frame <= nextTick_) {
             Apply(pending_.front());
             pending_.pop_front();
@@ -28,7 +33,6 @@ void FrameRunner::RunThrough(int64_t last) {
         // A tick while another application is active passes without a frame.
         if (active_) RunFrame();
         ++nextTick_;
-        if (stopRequested_ && stopRequested_()) ended_ = true;
     }
 }
 

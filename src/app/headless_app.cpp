@@ -151,8 +151,15 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {
-        catalogue.Load(dataDir);
-        if (screenshots) painter = std::make_unique<FieldPainter>(catalogue);
+        if (!StopRequested()) catalogue.Load(dataDir);
+        if (screenshots && !StopRequested()) painter = std::make_unique<FieldPainter>(catalogue);
+        // Up to here nothing was read or written: a stop that came meanwhile just ends.
+        if (StopRequested()) {
+            painter.reset();
+            form.reset();
+            if (screenshots) StopFonts();
+            return 0;
+        }
         form->FormCreate(seed);
     } catch (const std::exception& e) {
         PrintError(e.what());

@@ -268,12 +268,15 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {
-        catalogue.Load(appDir);
-        painter = std::make_unique<FieldPainter>(catalogue);
+        if (!StopRequested()) catalogue.Load(appDir);
+        if (!StopRequested()) painter = std::make_unique<FieldPainter>(catalogue);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pekorin: a picture or sound is missing or damaged: %s\n", e.what());
         return 1;
     }
+    // Up to here nothing was read or written: a stop that came meanwhile just ends. From
+    // start-up on, the loop below runs no frame after a stop and the scores are saved.
+    if (StopRequested()) return 0;
     try {
         form.FormCreate(seed);
     } catch (const std::exception& e) {

@@ -100,7 +100,8 @@ bool WindowChrome::Handle(const SDL_Event& event) {
 
 void WindowChrome::NoteWindowPlace() {
     // The window's own size and place; full screen is a setting of its own.
-    if (window_.Fullscreen() || SDL_GetTicks64() - switchedAt_ < kSwitchMs) return;
+    const bool switching = switchedAt_ != 0 && SDL_GetTicks64() - switchedAt_ < kSwitchMs;
+    if (window_.Fullscreen() || switching) return;
     int w = 0, h = 0, x = 0, y = 0;
     SDL_GetWindowSize(window_.window.get(), &w, &h);
     SDL_GetWindowPosition(window_.window.get(), &x, &y);

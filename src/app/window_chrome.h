@@ -41,7 +41,7 @@ class WindowChrome {
     std::string settingsPath_;
     bool dirty_ = false;
     uint64_t changedAt_ = 0;
-    uint64_t switchedAt_ = 0;
+    uint64_t switchedAt_ = 0;  // 0 before the first switch
 };
 
 }  // namespace pekorin

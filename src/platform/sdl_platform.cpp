@@ -77,8 +77,9 @@ bool SdlPlatform::ReadPad(int pad, TJoyInfo& out) {
 
 void SdlPlatform::ShowMessage(const std::string& text) {
     bool shown = false;
-    // While the game saves on its way out no box is waited for.
-    if (!ending_.load()) {
+    // While the game saves on its way out no box is waited for, nor once a stop was asked
+    // for: start-up may still show a message after one came.
+    if (!ending_.load() && StopRequests() == 0) {
         RunModal(
             [&] {
                 shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kApplicationTitle,

@@ -69,6 +69,13 @@ void CatchStopSignals(bool endStandardInput) {
         SetStopHandler(CountStopRequestAndEndInput, 0);
     else
         SetStopHandler(CountStopRequest, SA_RESTART);
+    // Signals held off survive exec: a stop that came while whoever started us held them
+    // off is taken now, and one held off for good would leave the game unstoppable.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 void ReleaseStopSignals() {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "score_folder.h"
+#include "store/line_reader.h"
 #include "store/rank_title.h"
 
 namespace pekorin {
@@ -21,18 +23,12 @@ namespace fs = std::filesystem;
 using testing::TestForm;
 
 const std::string kDamageMessage = "えらーがえららでえらららら（お前なんか変なトコいじったろ）";
-// "{書き換えちゃだめよん}" in CP932, written out by hand.
-const std::string kHeadingCp932 =
-    "\x7b\x8f\x91\x82\xab\x8a\xb7\x82\xa6\x82\xbf\x82\xe1\x82\xbe\x82\xdf\x82\xe6\x82\xf1\x7d";
-// Lines 2 to 17 of the example score file.
-const std::vector<std::string> kExampleValues = {"790", "700", "650", "600", "500", "400",
-                                                 "300", "200", "150", "100", "520", "320",
-                                                 "200", "100", "-1",  "1"};
+const std::string& kHeadingCp932 = testing::kRankHeadingCp932;
+const std::vector<std::string>& kExampleValues = testing::kExampleRankValues;
+using testing::kGoodLevelFile;
 
 std::string Join(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-    std::string text;
-    for (const std::string& line : lines) text += line + end;
-    return text;
+    return testing::JoinLines(lines, end);
 }
 
 std::string ExampleRankFile(const std::string& end = "\r\n") {
@@ -47,10 +43,6 @@ std::string ExamplePrefix(size_t count) {
     lines.insert(lines.end(), kExampleValues.begin(), kExampleValues.begin() + count);
     return Join(lines);
 }
-
-const std::string kGoodLevelFile =
-    Join({"titles", "2", "thresholds", "900", "100", "names",
-          "\x83\x79\x83\x52\x83\x8a\x83\x93\x96\xbc\x90\x6c", "\x8c\xa9\x8f\x4b\x82\xa2\x81\x60"});
 
 class RankFiles : public ::testing::Test {
   protected:
@@ -158,30 +150,59 @@ TEST_F(RankFiles, NoTitlesIsAValidTitleFile) {
     EXPECT_TRUE(s().RankThresholds.empty());
 }
 
+// The example's value lines as start-up leaves them when only the first `count` were read.
+std::vector<std::string> FirstValuesRead(size_t count) {
+    std::vector<std::string> values(16, "");
+    values[10] = "0";  // the lifetime count starts at 0
+    for (size_t i = 0; i < count; ++i) values[i] = kExampleValues[i];
+    return values;
+}
+
+// The example with value line `line` (2 to 17) replaced.
+std::string ExampleWithLine(size_t line, const std::string& text) {
+    std::vector<std::string> values = kExampleValues;
+    values[line - 2] = text;
+    std::vector<std::string> lines = {kHeadingCp932};
+    lines.insert(lines.end(), values.begin(), values.end());
+    return Join(lines);
+}
+
 struct DamageCase {
     const char* name;
     std::optional<std::string> rank;   // nullopt: no Rank.txt
     std::optional<std::string> level;  // nullopt: no level.txt
-    size_t rankValuesRead;             // value lines of Rank.txt taken before the damage
+    std::vector<std::string> values;   // the value lines as the state then holds them
     bool titlesRead;
 };
 
-TEST_F(RankFiles, DamagedFilesKeepWhatWasReadAndReportOnce) {
+TEST_F(RankFiles, DamagedLinesCostOnlyThemselvesAndAreReportedOnce) {
     const std::string rank = ExampleRankFile();
+    // A damaged table entry drops to the bottom of its table; the lines after it still count.
+    std::vector<std::string> hundredDamaged = kExampleValues;
+    hundredDamaged.erase(hundredDamaged.begin() + 3);
+    hundredDamaged.insert(hundredDamaged.begin() + 9, "");
+    std::vector<std::string> soloDamaged = FirstValuesRead(12);
+    soloDamaged[12] = "1";
+    std::vector<std::string> lifetimeDamaged = kExampleValues;
+    lifetimeDamaged[10] = "0";
     const std::vector<DamageCase> cases = {
-        {"no level.txt", rank, std::nullopt, 16, false},
-        {"title count not a number", rank, Join({"t", "lots", "t", "900", "t", "A"}), 16, false},
-        {"negative title count", rank, Join({"t", "-3", "t", "t"}), 16, false},
-        {"huge title count", rank, Join({"t", "2000000000", "t", "t"}), 16, false},
-        {"more titles than lines", rank, Join({"t", "5", "t", "900", "100", "t", "A", "B"}), 16,
-         false},
-        {"no Rank.txt", std::nullopt, kGoodLevelFile, 0, true},
-        {"Rank.txt ends early", ExamplePrefix(7), kGoodLevelFile, 7, true},
-        {"lifetime count not a number", ExamplePrefix(10) + "many\r\n", kGoodLevelFile, 10, true},
-        {"table entry not a number", ExamplePrefix(4) + "abc\r\n", kGoodLevelFile, 4, true},
+        {"no level.txt", rank, std::nullopt, kExampleValues, false},
+        {"title count not a number", rank, Join({"t", "lots", "t", "900", "t", "A"}),
+         kExampleValues, false},
+        {"negative title count", rank, Join({"t", "-3", "t", "t"}), kExampleValues, false},
+        {"huge title count", rank, Join({"t", "2000000000", "t", "t"}), kExampleValues, false},
+        {"more titles than lines", rank, Join({"t", "5", "t", "900", "100", "t", "A", "B"}),
+         kExampleValues, false},
+        {"no Rank.txt", std::nullopt, kGoodLevelFile, FirstValuesRead(0), true},
+        {"empty Rank.txt", "", kGoodLevelFile, FirstValuesRead(0), true},
+        {"Rank.txt ends early", ExamplePrefix(7), kGoodLevelFile, FirstValuesRead(7), true},
+        {"lifetime count not a number", ExampleWithLine(12, "many"), kGoodLevelFile,
+         lifetimeDamaged, true},
+        {"table entry not a number", ExampleWithLine(5, "60x"), kGoodLevelFile, hundredDamaged,
+         true},
         {"invalid CP932 in a table entry", ExamplePrefix(12) + "1\x81\x20\r\n1\r\n", kGoodLevelFile,
-         12, true},
-        {"both damaged", ExamplePrefix(3), std::nullopt, 3, false},
+         soloDamaged, true},
+        {"both damaged", ExamplePrefix(3), std::nullopt, FirstValuesRead(3), false},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,15 +212,65 @@ TEST_F(RankFiles, DamagedFilesKeepWhatWasReadAndReportOnce) {
         if (c.level) Put("level.txt", *c.level);
         StartUp();
         EXPECT_EQ(messages(), std::vector<std::string>{kDamageMessage});
-        const std::vector<std::string> values = RankValues();
-        for (size_t i = 0; i < values.size(); ++i) {
-            SCOPED_TRACE("value line " + std::to_string(i + 2));
-            const bool isLifetime = i == 10;
-            const std::string unread = isLifetime ? "0" : "";
-            EXPECT_EQ(values[i], i < c.rankValuesRead ? kExampleValues[i] : unread);
-        }
+        EXPECT_EQ(RankValues(), c.values);
         EXPECT_EQ(s().RankNames.size(), c.titlesRead ? 2u : 0u);
-        EXPECT_EQ(s().RankFileNeedsBackup, c.rankValuesRead < 16);
+        // The first save keeps a damaged Rank.txt as it was.
+        WriteRankFile(t_->form);
+        const bool damaged = c.rank && c.values != kExampleValues;
+        EXPECT_EQ(fs::exists(Path("Rank.txt.bak")), damaged);
+        if (damaged) {
+            EXPECT_EQ(Get("Rank.txt.bak"), *c.rank);
+        }
+    }
+}
+
+// Whatever start-up read, the file the game writes is read back whole, and every value
+// that was readable survives: the lifetime count, the devices, each table's entries in
+// their order.
+TEST_F(RankFiles, WhatTheGameWritesReadsBackWholeWithEveryReadableValue) {
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"table entry not a number", ExampleWithLine(5, "60x")},
+        {"entries of both tables damaged", ExampleWithLine(3, "") + "ignored extra line\r\n"},
+        {"solo entry not CP932", ExampleWithLine(14, "2\x81")},
+        {"lifetime count too large", ExampleWithLine(12, "99999999999")},
+        {"lifetime count with words after it", ExampleWithLine(12, "520 catches")},
+        {"unknown device", ExampleWithLine(16, "2")},
+        {"ends early", ExamplePrefix(5)},
+        {"no line breaks at all", "400"},
+        {"binary noise", std::string("\x00\xff\r\r\n\x81\n-\n", 9)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        TearDown();
+        SetUp();
+        Put("Rank.txt", bytes);
+        Put("level.txt", kGoodLevelFile);
+        StartUp();
+        const GameState before = s();
+        WriteRankFile(t_->form);
+        const std::string written = Get("Rank.txt");
+
+        TearDown();
+        SetUp();
+        Put("Rank.txt", written);
+        Put("level.txt", kGoodLevelFile);
+        StartUp();
+        EXPECT_TRUE(messages().empty()) << "the game's own file reads as damaged";
+        // The readable entries in their order; the damaged ones, at the bottom, became 0.
+        auto expected = [](const auto& table) {
+            std::vector<std::string> kept;
+            for (const std::string& entry : table)
+                if (ParseInteger(entry)) kept.push_back(entry);
+            kept.resize(table.size(), "0");
+            return kept;
+        };
+        EXPECT_EQ(expected(before.HundredTable),
+                  std::vector<std::string>(s().HundredTable.begin(), s().HundredTable.end()));
+        EXPECT_EQ(expected(before.SoloTable),
+                  std::vector<std::string>(s().SoloTable.begin(), s().SoloTable.end()));
+        EXPECT_EQ(s().LifetimeCount, before.LifetimeCount);
+        EXPECT_EQ(s().P1Device, before.P1Device);
+        EXPECT_EQ(s().P2Device, before.P2Device);
     }
 }
 
@@ -286,21 +357,55 @@ TEST_F(RankFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
     Put("level.txt", kGoodLevelFile);
     StartUp();
 
-    // A score text that CP932 cannot hold must not reach the file.
-    s().SoloTable[0] = "😀";
-    WriteRankFile(t_->form);
-    EXPECT_EQ(messages().size(), 1u);
-    EXPECT_EQ(Get("Rank.txt"), original);
-
     // A name that cannot be replaced: the write fails at the rename.
-    messages().clear();
-    s().SoloTable[0] = "320";
     s().RankFile = Path("blocked");
     fs::create_directories(Path("blocked/inside"));
     WriteRankFile(t_->form);
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_TRUE(fs::is_directory(Path("blocked/inside")));
     EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "blocked", "level.txt"}));
+}
+
+// Each start on a damaged file keeps it before the first save; no backup is ever written
+// over, the first one stays for good and of the later ones the newest five.
+TEST(RankBackups, FirstStaysLaterOnesTakeNewNumbersNewestFiveKept) {
+    testing::ScoreFolder folder("backups");
+    folder.Put("level.txt", kGoodLevelFile);
+    std::vector<std::string> damaged;
+    for (int start = 1; start <= 8; ++start) {
+        std::vector<std::string> values = kExampleValues;
+        values[3] = "bad" + std::to_string(start);
+        damaged.push_back(testing::RankFileWith(values));
+        folder.Put("Rank.txt", damaged.back());
+        testing::ScoreGame game(folder.Dir());
+        game.Start();
+        game.Save();
+        game.Save();  // a later save of the same run keeps no second backup
+        ASSERT_EQ(game.Messages(), std::vector<std::string>{kDamageMessage});
+    }
+    EXPECT_EQ(folder.Get("Rank.txt.bak"), damaged[0]);
+    for (int n = 3; n <= 7; ++n)
+        EXPECT_EQ(folder.Get("Rank.txt.bak." + std::to_string(n)), damaged[n]);
+    EXPECT_EQ(folder.Files(),
+              (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "Rank.txt.bak.3",
+                                        "Rank.txt.bak.4", "Rank.txt.bak.5", "Rank.txt.bak.6",
+                                        "Rank.txt.bak.7", "level.txt"}));
+}
+
+TEST(RankBackups, OnlyTheGamesOwnNamesCount) {
+    struct Case {
+        const char* name;
+        std::optional<int> number;
+    };
+    const Case cases[] = {
+        {"Rank.txt.bak", 0},     {"Rank.txt.bak.1", 1},
+        {"Rank.txt.bak.42", 42}, {"Rank.txt.bak.0", {}},
+        {"Rank.txt.bak.07", {}}, {"Rank.txt.bak.-1", {}},
+        {"Rank.txt.bak.", {}},   {"Rank.txt.bak.1x", {}},
+        {"Rank.txt.backup", {}}, {"Rank.txt.bak.99999999999", {}},
+        {"level.txt.bak", {}},   {"Rank.txt", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BackupNumber(c.name, "Rank.txt"), c.number) << c.name;
 }
 
 }  // namespace

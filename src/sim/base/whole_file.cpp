@@ -1,28 +1,48 @@
 #include "base/whole_file.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace pekorin {
 
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, std::string& why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot open";
+    // Without O_NONBLOCK a named pipe in place of the file would wait for a writer for ever;
+    // only a regular file is read at all, so the flag changes nothing else.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string("cannot open: ") + std::strerror(errno);
         return std::nullopt;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<unsigned long long>(size) > limit) {
-        why = "unreadable size";
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "not a regular file";
         return std::nullopt;
     }
-    in.seekg(0, std::ios::beg);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) {
-        why = "read error";
-        return std::nullopt;
+    // Read to the end rather than to the size stat gave: the file may change meanwhile.
+    std::string bytes;
+    char chunk[65536];
+    while (true) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("read error: ") + std::strerror(errno);
+            return std::nullopt;
+        }
+        if (n == 0) return bytes;
+        if (bytes.size() + static_cast<size_t>(n) > limit) {
+            why = "larger than " + std::to_string(limit) + " bytes";
+            return std::nullopt;
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
     }
-    return bytes;
 }
 
 }  // namespace pekorin

@@ -24,6 +24,7 @@ class Converter {
 
     std::optional<std::string> Run(const std::string& in) {
         if (!ok()) return std::nullopt;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
         std::string out;
         char* src = const_cast<char*>(in.data());
         size_t srcLeft = in.size();
@@ -51,12 +52,16 @@ class Converter {
 
 }  // namespace
 
+// Opening a converter costs far more than a line of text; one of each way is kept per
+// thread. Run leaves it in its initial state, whatever the text was.
 std::optional<std::string> Cp932ToUtf8(const std::string& bytes) {
-    return Converter("UTF-8", kCodePage).Run(bytes);
+    thread_local Converter converter("UTF-8", kCodePage);
+    return converter.Run(bytes);
 }
 
 std::optional<std::string> Utf8ToCp932(const std::string& text) {
-    return Converter(kCodePage, "UTF-8").Run(text);
+    thread_local Converter converter(kCodePage, "UTF-8");
+    return converter.Run(text);
 }
 
 }  // namespace pekorin

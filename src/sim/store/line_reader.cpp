@@ -3,15 +3,11 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "base/whole_file.h"
 #include "store/cp932.h"
 
 namespace pekorin {
 
 namespace {
-
-// A text file of the game is a few hundred bytes; anything far larger is not ours.
-constexpr size_t kLargestFile = 16 << 20;
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
     std::vector<std::string> lines;
@@ -32,12 +28,7 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path) {
-    std::string why;
-    const std::optional<std::string> bytes = ReadWholeFile(path, kLargestFile, why);
-    if (!bytes) throw FileDamage(path + ": " + why);
-    lines_ = SplitLines(*bytes);
-}
+LineReader::LineReader(const std::string& bytes) : lines_(SplitLines(bytes)) {}
 
 const std::string& LineReader::Next() {
     if (next_ >= lines_.size()) throw FileDamage("too few lines");

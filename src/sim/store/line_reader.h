@@ -1,5 +1,6 @@
-// A CP932 text file taken line by line, CR LF or LF alone. Any step that finds the file
-// shorter or other than expected throws FileDamage, which ends the reading of that file.
+// A CP932 text file taken line by line, CR LF or LF alone. A step that finds a line other
+// than expected, or no line left, throws FileDamage; the line is passed over all the same,
+// so that the reader may go on with the next one.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,8 @@ struct FileDamage : std::runtime_error {
 
 class LineReader {
   public:
-    // Reads the whole file at once; the file is closed again before this returns.
-    explicit LineReader(const std::string& path);
+    // The file's bytes as they were read.
+    explicit LineReader(const std::string& bytes);
 
     size_t Remaining() const { return lines_.size() - next_; }
     // Passes over one line whatever bytes it holds.

@@ -1,9 +1,19 @@
 #include "store/rank_files.h"
 
-#include <filesystem>
-#include <string>
-#include <system_error>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/numbers.h"
+#include "base/whole_file.h"
 #include "game/form.h"
 #include "store/cp932.h"
 #include "store/line_reader.h"
@@ -17,6 +27,14 @@ constexpr const char* kDamageMessage = "えらーがえららでえらららら�
 constexpr const char* kRankFileHeading = "{書き換えちゃだめよん}";
 // No hand-made title table comes near this; a larger count is a damaged file.
 constexpr int32_t kMostRankTitles = 100000;
+// A text file of the game is a few hundred bytes; anything far larger is not ours.
+constexpr size_t kLargestFile = 16 << 20;
+// Besides the first backup, which holds the oldest damage, the newest few are kept. Every
+// value a damaged file had readable lives on in the Rank.txt written after it, so an older
+// backup holds nothing more than its unreadable lines.
+constexpr size_t kNumberedBackupsKept = 5;
+// Tries at a backup name that others keep taking before giving up.
+constexpr int kBackupNameTries = 100;
 
 void ReportDamage(TForm1& form) {
     if (form.state.FileDamageReported) return;
@@ -24,26 +42,24 @@ void ReportDamage(TForm1& form) {
     form.platform.ShowMessage(kDamageMessage);
 }
 
-// Fills the variables line by line, so that a damaged file keeps what came before the
-// damage; returns whether the whole file was read.
-template <typename Reading>
-bool ReadFile(const std::string& path, Reading reading) {
+// A value read from its own line: a damaged line gives the value its start value and is
+// noted, and the lines after it are still read.
+template <typename Value, typename Read>
+void Take(Value& value, Read read, Value startValue, bool& whole) {
     try {
-        LineReader in(path);
-        reading(in);
-        return true;
+        value = read();
     } catch (const FileDamage&) {
-        return false;
+        value = std::move(startValue);
+        whole = false;
     }
 }
 
-void ReadRank(LineReader& in, GameState& s) {
-    in.Skip();
-    for (std::string& entry : s.HundredTable) entry = in.IntegerText();
-    s.LifetimeCount = in.LeadingInteger();
-    for (std::string& entry : s.SoloTable) entry = in.IntegerText();
-    s.P1DeviceText = in.Text();
-    s.P2DeviceText = in.Text();
+// A damaged entry goes to the bottom of its table: the table keeps its order, and the next
+// score to reach the bottom takes the damaged entry's place rather than a good one's.
+template <size_t N>
+void SinkDamagedEntries(std::array<std::string, N>& table) {
+    std::stable_partition(table.begin(), table.end(),
+                          [](const std::string& entry) { return ParseInteger(entry).has_value(); });
 }
 
 void ReadLevel(LineReader& in, GameState& s) {
@@ -74,50 +90,191 @@ bool ConvertDevice(const std::string& text, int32_t& device) {
     return known;
 }
 
+// What start-up finds at a file's place: nothing, bytes, or something that is no regular
+// file or cannot be read.
+struct FoundFile {
+    bool missing = false;
+    std::optional<std::string> bytes;
+    std::string why;
+};
+
+FoundFile Find(const std::string& path) {
+    FoundFile found;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+        found.missing = true;
+        return found;
+    }
+    found.bytes = ReadWholeFile(path, kLargestFile, found.why);
+    return found;
+}
+
+bool ReadRankFile(GameState& s) {
+    const FoundFile found = Find(s.RankFile);
+    if (found.missing) return false;
+    if (!found.bytes) {
+        // Replacing it would lose whatever it holds, and it could not be kept as a backup.
+        s.RankFileKeptBecause = found.why;
+        return false;
+    }
+    s.RankFileAtStart = found.bytes;
+    const bool whole = ReadRankText(*found.bytes, s);
+    // A damaged score file is kept aside before the first save replaces it.
+    if (!whole) s.RankFileNeedsBackup = true;
+    return whole;
+}
+
+bool ReadLevelFile(GameState& s) {
+    const FoundFile found = Find(s.LevelFile);
+    return found.bytes && ReadLevelText(*found.bytes, s);
+}
+
+std::string RankFolder(const GameState& s) {
+    return DirectoryOf(s.RankFile);
+}
+
+// Temporary files of a save that was cut short: ours beside Rank.txt and its backups, and
+// beside the file a linked Rank.txt leads to.
+void RemoveInterruptedSaves(const GameState& s) {
+    const std::string rankName = BaseName(s.RankFile);
+    RemoveLeftoverTemporaries(RankFolder(s), [&](const std::string& name) {
+        return name == rankName || BackupNumber(name, rankName).has_value();
+    });
+    const std::string target = FinalTarget(s.RankFile);
+    if (target.empty() || target == s.RankFile) return;
+    const std::string targetName = BaseName(target);
+    RemoveLeftoverTemporaries(DirectoryOf(target),
+                              [&](const std::string& name) { return name == targetName; });
+}
+
+// The numbered backups there are, by number.
+std::vector<std::pair<int, std::string>> NumberedBackups(const GameState& s) {
+    std::vector<std::pair<int, std::string>> backups;
+    const std::string rankName = BaseName(s.RankFile);
+    DIR* dir = opendir(RankFolder(s).c_str());
+    if (!dir) return backups;
+    while (const dirent* entry = readdir(dir)) {
+        const std::optional<int> n = BackupNumber(entry->d_name, rankName);
+        if (n && *n > 0) backups.emplace_back(*n, RankFolder(s) + "/" + entry->d_name);
+    }
+    closedir(dir);
+    std::sort(backups.begin(), backups.end());
+    return backups;
+}
+
+// Only regular files of our own naming go; a link or a folder of that name stays.
+void RemoveOldBackups(const GameState& s) {
+    std::vector<std::pair<int, std::string>> backups = NumberedBackups(s);
+    std::erase_if(backups, [](const auto& b) {
+        struct stat info {};
+        return lstat(b.second.c_str(), &info) != 0 || !S_ISREG(info.st_mode);
+    });
+    if (backups.size() <= kNumberedBackupsKept) return;
+    for (size_t k = 0; k + kNumberedBackupsKept < backups.size(); ++k)
+        unlink(backups[k].second.c_str());
+}
+
+// The first backup keeps its name for good; each later one takes the next number. A name
+// that is taken, by a file, a folder or a link, is never written over or through.
 bool KeepBackup(TForm1& form) {
     GameState& s = form.state;
-    std::error_code ec;
-    if (std::filesystem::exists(s.RankFile, ec))
-        std::filesystem::copy_file(s.RankFile, s.RankFile + ".bak",
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        form.platform.ShowMessage("Rank.txt を Rank.txt.bak に残せないので保存しません（" +
-                                  ec.message() + "）");
+    if (!s.RankFileAtStart) {
+        s.RankFileNeedsBackup = false;  // there was no file to keep
+        return true;
+    }
+    const std::string first = s.RankFile + ".bak";
+    bool taken = false;
+    std::string error = CreateNewFile(first, *s.RankFileAtStart, taken);
+    if (taken) {
+        const auto backups = NumberedBackups(s);
+        int64_t next = backups.empty() ? 1 : int64_t{backups.back().first} + 1;
+        for (int tries = 0; taken && tries < kBackupNameTries; ++tries, ++next)
+            error = CreateNewFile(first + "." + std::to_string(next), *s.RankFileAtStart, taken);
+        if (error.empty()) RemoveOldBackups(s);
+    }
+    if (!error.empty()) {
+        form.platform.ShowMessage("Rank.txt を Rank.txt.bak に残せないので保存しません（" + error +
+                                  "）");
         return false;
     }
     s.RankFileNeedsBackup = false;
     return true;
 }
 
-std::string RankFileText(const GameState& s) {
-    std::string text;
-    auto line = [&text](const std::string& value) { text += value + "\r\n"; };
-    line(kRankFileHeading);
-    for (const std::string& entry : s.HundredTable) line(entry);
-    line(std::to_string(s.LifetimeCount));
-    for (const std::string& entry : s.SoloTable) line(entry);
-    line(std::to_string(s.P1Device));
-    line(std::to_string(s.P2Device));
-    return text;
-}
-
-bool HasLineBreak(const GameState& s) {
-    auto broken = [](const std::string& v) { return v.find_first_of("\r\n") != v.npos; };
-    for (const std::string& entry : s.HundredTable)
-        if (broken(entry)) return true;
-    for (const std::string& entry : s.SoloTable)
-        if (broken(entry)) return true;
-    return false;
+// A damaged entry, of which no value was read, is written as 0: a line the game reads back.
+const std::string& EntryText(const std::string& entry) {
+    static const std::string zero = "0";
+    return ParseInteger(entry) ? entry : zero;
 }
 
 }  // namespace
 
+bool ReadRankText(const std::string& bytes, GameState& s) {
+    LineReader in(bytes);
+    bool whole = true;
+    try {
+        in.Skip();  // the heading, whatever it says
+    } catch (const FileDamage&) {
+        whole = false;
+    }
+    for (std::string& entry : s.HundredTable)
+        Take(
+            entry, [&] { return in.IntegerText(); }, std::string(), whole);
+    Take(
+        s.LifetimeCount, [&] { return in.LeadingInteger(); }, 0, whole);
+    for (std::string& entry : s.SoloTable)
+        Take(
+            entry, [&] { return in.IntegerText(); }, std::string(), whole);
+    Take(
+        s.P1DeviceText, [&] { return in.Text(); }, std::string(), whole);
+    Take(
+        s.P2DeviceText, [&] { return in.Text(); }, std::string(), whole);
+    SinkDamagedEntries(s.HundredTable);
+    SinkDamagedEntries(s.SoloTable);
+    return whole;
+}
+
+bool ReadLevelText(const std::string& bytes, GameState& s) {
+    try {
+        LineReader in(bytes);
+        ReadLevel(in, s);
+        return true;
+    } catch (const FileDamage&) {
+        return false;
+    }
+}
+
+std::optional<std::string> RankFileText(const GameState& s) {
+    std::string text;
+    auto line = [&text](const std::string& value) { text += value + "\r\n"; };
+    // Anything but a game pad is read back as the mouse or the keyboard anyway.
+    auto device = [](int32_t d) { return std::string(d == 1 ? "1" : "-1"); };
+    line(kRankFileHeading);
+    for (const std::string& entry : s.HundredTable) line(EntryText(entry));
+    line(std::to_string(s.LifetimeCount));
+    for (const std::string& entry : s.SoloTable) line(EntryText(entry));
+    line(device(s.P1Device));
+    line(device(s.P2Device));
+    return Utf8ToCp932(text);
+}
+
+std::optional<int> BackupNumber(const std::string& name, const std::string& rankName) {
+    const std::string first = rankName + ".bak";
+    if (name == first) return 0;
+    if (!name.starts_with(first + ".")) return std::nullopt;
+    const std::string digits = name.substr(first.size() + 1);
+    // Only the game's own spelling: no sign, no leading zero.
+    if (digits.empty() || digits.front() < '1' || digits.front() > '9') return std::nullopt;
+    const std::optional<int32_t> n = ParseInteger(digits);
+    if (!n) return std::nullopt;
+    return *n;
+}
+
 void ReadRankFiles(TForm1& form) {
     GameState& s = form.state;
-    const bool rankWhole = ReadFile(s.RankFile, [&](LineReader& in) { ReadRank(in, s); });
-    const bool levelWhole = ReadFile(s.LevelFile, [&](LineReader& in) { ReadLevel(in, s); });
-    // A damaged score file is kept aside before the first save replaces it.
-    if (!rankWhole) s.RankFileNeedsBackup = true;
+    RemoveInterruptedSaves(s);
+    const bool rankWhole = ReadRankFile(s);
+    const bool levelWhole = ReadLevelFile(s);
     if (!rankWhole || !levelWhole) ReportDamage(form);
 }
 
@@ -133,14 +290,24 @@ void ConvertDevices(TForm1& form) {
 void WriteRankFile(TForm1& form) {
     GameState& s = form.state;
     if (s.RankFile.empty()) return;
-    const std::optional<std::string> bytes =
-        HasLineBreak(s) ? std::nullopt : Utf8ToCp932(RankFileText(s));
+    if (!s.RankFileKeptBecause.empty()) {
+        if (!s.RankFileKeptReported)
+            form.platform.ShowMessage("Rank.txt を読めなかったので上書きしません（" +
+                                      s.RankFileKeptBecause + "）");
+        s.RankFileKeptReported = true;
+        return;
+    }
+    const std::optional<std::string> bytes = RankFileText(s);
     if (!bytes) {
         form.platform.ShowMessage("Rank.txt に書けない文字があるので保存しません");
         return;
     }
     if (s.RankFileNeedsBackup && !KeepBackup(form)) return;
-    const std::string error = ReplaceFile(s.RankFile, *bytes);
+    // A Rank.txt that is a link (into a synced folder, say) stays one: the file it leads to
+    // is replaced, beside itself.
+    const std::string target = FinalTarget(s.RankFile);
+    const std::string error =
+        target.empty() ? std::string("links go round in a loop") : ReplaceFile(target, *bytes);
     if (!error.empty()) form.platform.ShowMessage("Rank.txt を保存できません（" + error + "）");
 }
 

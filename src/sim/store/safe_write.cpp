@@ -1,11 +1,17 @@
 #include "store/safe_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace pekorin {
@@ -20,11 +26,10 @@ class FileDescriptor {
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int get() const { return fd_; }
-    bool Close() {
-        if (fd_ < 0) return true;
-        const int fd = fd_;
+    void Close() {
+        if (fd_ < 0) return;
+        close(fd_);
         fd_ = -1;
-        return close(fd) == 0;
     }
 
   private:
@@ -48,10 +53,27 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+// A temporary file is hidden and says what it is, so that removing leftovers can never take
+// a file of the player's ("Rank.txt.backup" would fit a plain "NAME.XXXXXX").
+constexpr std::string_view kTemporaryMark = ".saving-";
+constexpr size_t kRandomPart = 6;  // mkstemp's XXXXXX: letters and digits
+
+std::string TemporaryPattern(const std::string& path) {
+    return DirectoryOf(path) + "/." + BaseName(path) + std::string(kTemporaryMark) +
+           std::string(kRandomPart, 'X');
+}
+
+// The final name a temporary file of ours stands for, or empty when `name` is none of ours.
+std::string FinalNameOf(std::string_view name) {
+    if (name.size() < 1 + kTemporaryMark.size() + kRandomPart || name.front() != '.') return {};
+    const std::string_view random = name.substr(name.size() - kRandomPart);
+    for (char c : random)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+    name.remove_suffix(kRandomPart);
+    if (!name.ends_with(kTemporaryMark)) return {};
+    name.remove_suffix(kTemporaryMark.size());
+    name.remove_prefix(1);
+    return std::string(name);
 }
 
 std::string WriteTemporary(int fd, const std::string& path, const std::string& bytes) {
@@ -64,29 +86,104 @@ std::string WriteTemporary(int fd, const std::string& path, const std::string& b
     return {};
 }
 
-}  // namespace
+// Moves the temporary file to its final name, replacing what is there or only where
+// nothing is.
+int MoveIntoPlace(const std::string& temporary, const std::string& path, bool replace) {
+    if (replace) return rename(temporary.c_str(), path.c_str());
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without that kind of rename: a hard link is never made over a name
+    // either.
+    if (link(temporary.c_str(), path.c_str()) != 0) return -1;
+    unlink(temporary.c_str());
+    return 0;
+}
 
-std::string ReplaceFile(const std::string& path, const std::string& bytes) {
-    std::vector<char> name(path.begin(), path.end());
-    const char suffix[] = ".XXXXXX";
-    name.insert(name.end(), suffix, suffix + sizeof suffix);  // with the closing NUL
-    FileDescriptor fd(mkstemp(name.data()));
+std::string WriteFile(const std::string& path, const std::string& bytes, bool replace,
+                      bool* taken) {
+    std::string pattern = TemporaryPattern(path);
+    FileDescriptor fd(mkstemp(pattern.data()));
     if (fd.get() < 0) return Failure("create temporary file");
-    const std::string temporary(name.data());
+    const std::string& temporary = pattern;
+    // Held until the file has its final name, so that a game starting meanwhile does not
+    // take it for a leftover; the lock goes with the process if it dies.
+    flock(fd.get(), LOCK_EX | LOCK_NB);
 
     std::string error = WriteTemporary(fd.get(), path, bytes);
-    if (error.empty() && !fd.Close()) error = Failure("close");
-    if (error.empty() && rename(temporary.c_str(), path.c_str()) != 0) error = Failure("rename");
+    if (error.empty() && MoveIntoPlace(temporary, path, replace) != 0) {
+        if (taken) *taken = errno == EEXIST;
+        error = Failure("rename");
+    }
     if (!error.empty()) {
-        fd.Close();
         unlink(temporary.c_str());
         return error;
     }
+    // Closed only now: the data is on disk already (fsync), so closing can lose nothing.
+    fd.Close();
     // The rename itself lasts only once the folder is on disk too; failing here leaves a
     // complete file either way, so it is not reported.
-    FileDescriptor dir(open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY));
+    FileDescriptor dir(open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) fsync(dir.get());
     return {};
+}
+
+}  // namespace
+
+std::string ReplaceFile(const std::string& path, const std::string& bytes) {
+    return WriteFile(path, bytes, true, nullptr);
+}
+
+std::string CreateNewFile(const std::string& path, const std::string& bytes, bool& taken) {
+    taken = false;
+    return WriteFile(path, bytes, false, &taken);
+}
+
+std::string FinalTarget(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t n = readlink(current.c_str(), target.data(), target.size() - 1);
+        if (n < 0) return current;  // no link (or nothing at all): this is the place
+        const std::string next(target.data(), static_cast<size_t>(n));
+        current = next.starts_with('/') ? next : DirectoryOf(current) + "/" + next;
+    }
+    return {};
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder,
+                              const std::function<bool(const std::string& finalName)>& isOurs) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string finalName = FinalNameOf(entry->d_name);
+        if (!finalName.empty() && isOurs(finalName)) names.push_back(entry->d_name);
+    }
+    closedir(dir);
+
+    int removed = 0;
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info {};
+        if (fd.get() < 0 || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        // A writer that is alive holds its lock.
+        if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace pekorin

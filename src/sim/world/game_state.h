@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -138,10 +139,16 @@ struct GameState {
     std::string LevelFile;
     std::string AppDir;
     int32_t MusicTrack = 0;
-    // Whether "Rank.txt" must be kept as "Rank.txt.bak" before it is next replaced (it
-    // could not be read whole), and whether a damaged file has been reported already.
+    // Whether "Rank.txt" must be kept as a backup before it is next replaced (it could not
+    // be read whole), and whether a damaged file has been reported already.
     bool RankFileNeedsBackup = false;
     bool FileDamageReported = false;
+    // "Rank.txt" as start-up read it, for that backup; none when there was no file.
+    std::optional<std::string> RankFileAtStart;
+    // Why "Rank.txt" must never be written over (it is no regular file, or it could not be
+    // read), empty when it may be; and whether a save has said so already.
+    std::string RankFileKeptBecause;
+    bool RankFileKeptReported = false;
 
     bool InMatch() const { return VersusPlay || SoloPlay; }
     // A table this long is the hundred-critter match; the other modes have at most 10.

@@ -1,0 +1,115 @@
+// Any bytes as Rank.txt. Reading them never crashes, the file the game then writes reads
+// back without damage, and it keeps every value that was readable in them: each table's
+// whole-number entries in their order, the lifetime count, the devices.
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "game/form.h"
+#include "store/cp932.h"
+#include "store/rank_files.h"
+
+namespace pekorin {
+namespace {
+
+// The file's lines as a plain text editor shows them, CR LF or LF.
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A number at the start of text: optional minus, digits, within 32 bits.
+std::optional<int32_t> Leading(std::string_view text, bool whole) {
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || (whole && end != text.data() + text.size())) return std::nullopt;
+    return value;
+}
+
+// Line `n` (1-based) when there is one.
+std::optional<std::string> Line(const std::vector<std::string>& lines, size_t n) {
+    if (n > lines.size()) return std::nullopt;
+    return lines[n - 1];
+}
+
+// The entries of a table on lines first … first + count - 1 that are whole numbers.
+std::vector<std::string> ReadableEntries(const std::vector<std::string>& lines, size_t first,
+                                         size_t count) {
+    std::vector<std::string> entries;
+    for (size_t n = first; n < first + count; ++n)
+        if (const auto line = Line(lines, n); line && Leading(*line, true))
+            entries.push_back(*line);
+    return entries;
+}
+
+template <size_t N>
+void CheckTable(const std::array<std::string, N>& table, const std::vector<std::string>& readable,
+                const char* name) {
+    for (size_t k = 0; k < N; ++k) {
+        const std::string expected = k < readable.size() ? readable[k] : "0";
+        fuzz::Check(table[k] == expected, std::string(name) + " entry " + std::to_string(k + 1) +
+                                              " is " + table[k] + ", not " + expected);
+    }
+}
+
+}  // namespace
+}  // namespace pekorin
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace pekorin;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // Made once: building a window model for every input would take most of the time.
+    static fuzz::QuietPlatform platform;
+    static TForm1 first(platform, "/nonexistent/");
+    static TForm1 again(platform, "/nonexistent/");
+    first.state = GameState();
+    again.state = GameState();
+
+    ReadRankText(bytes, first.state);
+    ConvertDevices(first);
+    const std::optional<std::string> written = RankFileText(first.state);
+    fuzz::Check(written.has_value(), "the state read could not be written");
+
+    fuzz::Check(ReadRankText(*written, again.state), "the game's own file reads as damaged");
+    ConvertDevices(again);
+    fuzz::Check(!again.state.FileDamageReported, "the game's own devices read as damaged");
+    fuzz::Check(RankFileText(again.state) == written, "a second save writes other bytes");
+
+    const std::vector<std::string> lines = Lines(bytes);
+    CheckTable(again.state.HundredTable, ReadableEntries(lines, 2, 10), "hundred-critter table");
+    CheckTable(again.state.SoloTable, ReadableEntries(lines, 13, 3), "one-player table");
+
+    // The lifetime count: a number after blanks at the start of a line of CP932 text.
+    std::optional<int32_t> lifetime;
+    if (const auto line = Line(lines, 12); line && Cp932ToUtf8(*line)) {
+        std::string_view rest = *line;
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
+        lifetime = Leading(rest, false);
+    }
+    fuzz::Check(again.state.LifetimeCount == lifetime.value_or(0), "the lifetime count changed");
+
+    const int32_t devices[] = {again.state.P1Device, again.state.P2Device};
+    for (size_t d = 0; d < 2; ++d) {
+        // -1 or 1 as a number ("01" too); anything else is the mouse or keyboard.
+        const auto line = Line(lines, 16 + d);
+        const std::optional<int32_t> value = line ? Leading(*line, true) : std::nullopt;
+        const int32_t expected = value == 1 ? 1 : -1;
+        fuzz::Check(devices[d] == expected, "device " + std::to_string(d + 1) + " changed");
+    }
+    return 0;
+}
