@@ -2,13 +2,16 @@
 # packing the same tree as a Debian package (cpack -G DEB).
 include(GNUInstallDirs)
 
+# Debian keeps games in /usr/games; bin works as well for a prefix such as ~/.local.
+set(PEKORIN_INSTALL_BINDIR games CACHE STRING "Folder under the prefix for the executable")
+
 # One reverse-DNS name for the desktop entry, the icons and the AppStream data.
 set(PEKORIN_APP_ID io.github.pekorin.pekorin)
 set(PEKORIN_RELEASE_DATE 2026-12-16)
 
 # The installed executable finds its data relative to itself, so that the installed tree
 # may be moved as a whole; nothing absolute is compiled in.
-file(RELATIVE_PATH PEKORIN_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+file(RELATIVE_PATH PEKORIN_DATA_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${PEKORIN_INSTALL_BINDIR}
      ${CMAKE_INSTALL_FULL_DATADIR}/pekorin)
 target_compile_definitions(pekorin_app PUBLIC PEKORIN_VERSION="${PROJECT_VERSION}"
                                               PEKORIN_DATA_FROM_BIN="${PEKORIN_DATA_FROM_BIN}")
@@ -18,8 +21,30 @@ configure_file(${CMAKE_SOURCE_DIR}/dist/app.desktop.in ${dist}/${PEKORIN_APP_ID}
 configure_file(${CMAKE_SOURCE_DIR}/dist/app.metainfo.xml.in
                ${dist}/${PEKORIN_APP_ID}.metainfo.xml @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/dist/pekorin.6.in ${dist}/pekorin.6 @ONLY)
+# The man page and the change log ship compressed, without a name or a time stamp inside, so
+# that the same sources give the same package.
+function(pekorin_gzip from to)
+  execute_process(COMMAND gzip -9nc ${from} OUTPUT_FILE ${to} RESULT_VARIABLE zipped)
+  if(NOT zipped EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${from}")
+  endif()
+endfunction()
+pekorin_gzip(${dist}/pekorin.6 ${dist}/pekorin.6.gz)
+pekorin_gzip(${CMAKE_SOURCE_DIR}/dist/changelog ${dist}/changelog.gz)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/changelog)
 
-install(TARGETS pekorin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Installing and packing take the game as it is built and do not build everything else
+# first (the tools, the benchmarks, the tests); they only bring the game itself up to date.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+install(CODE "
+  message(STATUS \"Bringing the game up to date: cmake --build ${CMAKE_BINARY_DIR} --target pekorin\")
+  execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\" --target pekorin
+                  RESULT_VARIABLE built)
+  if(NOT built EQUAL 0)
+    message(FATAL_ERROR \"the game did not build\")
+  endif()")
+
+install(TARGETS pekorin RUNTIME DESTINATION ${PEKORIN_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pekorin
         PATTERN icons EXCLUDE)
 foreach(size 16 32 48 64 128 256)
@@ -29,9 +54,10 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${dist}/${PEKORIN_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${dist}/${PEKORIN_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${dist}/pekorin.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${dist}/pekorin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+# The licence travels as the machine-readable copyright file, the history as the change log.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/dist/copyright
+              ${dist}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME pekorin)
 set(CPACK_PACKAGE_VENDOR "The pekorin developers")
@@ -60,7 +86,7 @@ if(PEKORIN_TESTS)
   add_test(NAME InstallTree
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR}
                    ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION} ${PEKORIN_APP_ID} ${CMAKE_COMMAND}
-                   ${CMAKE_CPACK_COMMAND})
+                   ${CMAKE_CPACK_COMMAND} ${PEKORIN_INSTALL_BINDIR})
   # 77: nothing on this machine can make the installed tree unwritable for the game.
-  set_tests_properties(InstallTree PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77)
+  set_tests_properties(InstallTree PROPERTIES TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()

@@ -1,15 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build, run and test; skips what is there.
-# Extra arguments are more packages, e.g. scripts/install-deps.sh xvfb
+# Installs the Debian packages the game needs; skips what is there.
+#   scripts/install-deps.sh            what ./run needs: build, play, install and pack
+#   scripts/install-deps.sh --all      also everything ./test needs (run it once as root, and
+#                                      any user can then ./run and ./test without sudo)
+#   scripts/install-deps.sh --check    install nothing; name what --all lacks, fail if anything
+# Extra arguments are more packages, e.g. scripts/install-deps.sh --all valgrind
+# As root it calls apt-get, as anyone else sudo apt-get; a user without sudo gets the list of
+# every missing package at once and the one root command that installs them.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-          libfontconfig-dev libpng-dev libinih-dev libgtest-dev fonts-ipafont-gothic
-          timgm6mb-soundfont)
-# Installing and packing: the desktop-entry and AppStream validators, the man page viewer,
-# and what cpack needs to work out the package's dependencies.
-packages+=(desktop-file-utils appstream man-db dpkg-dev file)
-packages+=("$@")
+# ./run: the compiler and libraries, the fonts and the soundfont; and for installing and
+# packing, the desktop-entry and AppStream validators, the man page viewer and what cpack
+# needs to work out the package's dependencies.
+run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+              libfontconfig-dev libpng-dev libinih-dev libgtest-dev fonts-ipafont-gothic
+              timgm6mb-soundfont desktop-file-utils appstream man-db dpkg-dev file)
+
+# ./test, on top of that. Everything any stage of ./test uses goes into this one list, so
+# that --all stays the single root command a user without sudo needs.
+#   xvfb xdotool x11-utils  the real window on a virtual X server: start, press keys, list windows
+#   jq                      comparing traces
+#   clang-format            the format check before anything is built
+#   lintian                 the Debian package's check
+#   clang libclang-rt-14-dev  the fuzz targets (libFuzzer)
+test_packages=(xvfb xdotool x11-utils jq clang-format lintian clang libclang-rt-14-dev)
+
+packages=("${run_packages[@]}")
+check=false
+extra=()
+for arg in "$@"; do
+  case $arg in
+    --all) packages+=("${test_packages[@]}") ;;
+    --check) check=true; packages+=("${test_packages[@]}") ;;
+    -*) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
+    *) extra+=("$arg") ;;
+  esac
+done
+packages+=(${extra[@]+"${extra[@]}"})
 
 missing=()
 for p in "${packages[@]}"; do
@@ -17,21 +44,33 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+tell_root() {
+  echo "install-deps: missing packages: ${missing[*]}" >&2
+  echo "install-deps: as root, run once: $(dirname "$0")/install-deps.sh --all${extra[*]+ ${extra[*]}}" >&2
+}
+if $check; then
+  tell_root
+  exit 1
+fi
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null ||
-    { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  if ! command -v sudo >/dev/null; then
+    tell_root
+    exit 1
+  fi
   sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}"
 # sudo drops most of the environment, so the variable goes through env on its far side.
 # Another apt running at the same time is waited for; apt's progress stays in the log
 # unless something goes wrong.
-apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
+apt=(${sudo[@]+"${sudo[@]}"} env DEBIAN_FRONTEND=noninteractive apt-get -q
+     -o DPkg::Lock::Timeout=600)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { "${apt[@]}" update && "${apt[@]}" install -y "${missing[@]}"; } >"$log" 2>&1; then
   cat "$log" >&2
+  [ ${#sudo[@]} -eq 0 ] || tell_root
   echo "install-deps: apt-get failed (its output is above)" >&2
   exit 1
 fi

@@ -2,16 +2,16 @@
 # Installs the game into a scratch prefix as a player's system would, checks the tree with
 # the desktop's own validators, moves it (nothing absolute may be compiled in) and plays it
 # as a player who cannot write the installed tree and whose home is a scratch folder; then
-# packs the .deb and looks inside.
-# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID CMAKE CPACK
+# packs the .deb, looks inside and has lintian check it.
+# Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID CMAKE CPACK BINDIR
 set -euo pipefail
-build=$1 source=$2 version=$3 appid=$4 cmake=$5 cpack=$6
+build=$1 source=$2 version=$3 appid=$4 cmake=$5 cpack=$6 bindir=$7
 
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-for tool in desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps file; do
+for tool in desktop-file-validate appstreamcli man dpkg-deb dpkg-shlibdeps file lintian; do
   command -v "$tool" >/dev/null || fail "$tool is missing: scripts/install-deps.sh installs it"
 done
 
@@ -30,11 +30,21 @@ mv "$work/first" "$work/prefix"
 prefix=$work/prefix
 share=$prefix/share
 
-[ -x "$prefix/bin/pekorin" ] || fail "no bin/pekorin"
+exe=$prefix/$bindir/pekorin
+[ -x "$exe" ] || fail "no $bindir/pekorin"
 diff -r -x icons "$source/assets" "$share/pekorin" || fail "share/pekorin differs from assets/"
-for f in README.md LICENSE; do
-  cmp "$source/$f" "$share/doc/pekorin/$f" || fail "share/doc/pekorin/$f"
-done
+doc=$share/doc/pekorin
+cmp "$source/README.md" "$doc/README.md" || fail "share/doc/pekorin/README.md"
+# The copyright file carries the licence word for word (it wraps the lines its own way), and
+# the change log's newest entry is this version.
+words() { tr -s ' \n' '\n\n' | sed '/^$/d'; }
+licence=$(sed -n '/^License: /,$p' "$doc/copyright" | sed -n '2,$s/^ \.\?//p' | words)
+[ "$licence" = "$(words <"$source/LICENSE")" ] ||
+  fail "the licence in the copyright file is not LICENSE: $(diff <(echo "$licence") <(words <"$source/LICENSE"))"
+[ "$(grep -c '^Files: ' "$doc/copyright")" -ge 1 ] || fail "the copyright file names no files"
+first=$(gzip -dc "$doc/changelog.gz" | head -n1)
+[ "$first" = "pekorin ($version) unstable; urgency=medium" ] ||
+  fail "the change log's newest entry is not $version: $first"
 
 desktop=$share/applications/$appid.desktop
 [ -f "$desktop" ] || fail "no $desktop"
@@ -60,14 +70,14 @@ for size in 16 32 48 64 128 256; do
     fail "$icon: $(file -b "$icon")"
 done
 
-manpage=$share/man/man6/pekorin.6
+manpage=$share/man/man6/pekorin.6.gz
 [ -f "$manpage" ] || fail "no $manpage"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$manpage" 2>&1 >"$work/man.txt") ||
   fail "man -l: $warnings"
 [ -z "$warnings" ] || fail "man -l warns: $warnings"
 grep -q "pekorin $version" "$work/man.txt" || fail "the man page does not name version $version"
 # Every option of the usage text is explained, and the keys and files have their sections.
-usage=$("$prefix/bin/pekorin" --help)
+usage=$("$exe" --help)
 for option in $(grep -o -- '--[a-z-]*' <<<"$usage" | sort -u); do
   grep -q -- "$option" "$work/man.txt" || fail "the man page does not explain $option"
 done
@@ -75,7 +85,7 @@ for word in KEYS FILES Ctrl+Z level.txt Rank.txt XDG_DATA_HOME; do
   grep -q -- "$word" "$work/man.txt" || fail "the man page does not mention $word"
 done
 
-[ "$("$prefix/bin/pekorin" --version)" = "pekorin $version" ] || fail "--version"
+[ "$("$exe" --version)" = "pekorin $version" ] || fail "--version"
 
 # ---- the installed game, played by someone who cannot write it ------------------------------
 # Root writes through permission bits, so the tree is made truly read-only with a bind
@@ -105,7 +115,7 @@ mkdir -p "$home" "$xdg"
 chmod 777 "$home" "$xdg"
 player() {
   "${launcher[@]}" env -i PATH=/usr/bin:/bin HOME="$home" ${XDG_HOME:+XDG_DATA_HOME="$XDG_HOME"} \
-    "$prefix/bin/pekorin" "$@"
+    "$exe" "$@"
 }
 
 where=$(XDG_HOME=$xdg player --where)
@@ -135,7 +145,7 @@ saved=$(tr -d '\r' <"$scores")
 # SIGTERM saves too: a foreign first line comes back as the game's own.
 sed -i '1s/.*/not ours\r/' "$scores"
 "${launcher[@]}" env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$xdg" \
-  "$prefix/bin/pekorin" --headless --frames 1000000000 --trace "$xdg/trace.jsonl" &
+  "$exe" --headless --frames 1000000000 --trace "$xdg/trace.jsonl" &
 game=$!
 for _ in $(seq 600); do
   [ -s "$xdg/trace.jsonl" ] && break
@@ -171,10 +181,18 @@ for field in "Version: $version" "Section: games" "Maintainer: " "Description: "
   grep -q "^ $field" "$work/info.txt" || fail "the package has no $field"
 done
 dpkg-deb -c "$deb" | tee "$work/contents.txt"
-for path in usr/bin/pekorin usr/share/pekorin/level.txt usr/share/pekorin/Rank.txt \
+for path in "usr/$bindir/pekorin" usr/share/pekorin/level.txt usr/share/pekorin/Rank.txt \
             usr/share/pekorin/img/DXImageList5/0.bmp usr/share/pekorin/bgm/menu.mid \
             "usr/share/applications/$appid.desktop" "usr/share/metainfo/$appid.metainfo.xml" \
-            "usr/share/icons/hicolor/256x256/apps/$appid.png" usr/share/man/man6/pekorin.6; do
+            "usr/share/icons/hicolor/256x256/apps/$appid.png" usr/share/man/man6/pekorin.6.gz \
+            usr/share/doc/pekorin/copyright usr/share/doc/pekorin/changelog.gz; do
   grep -q " \./$path\$" "$work/contents.txt" || fail "the package lacks $path"
 done
+
+# lintian's errors and warnings fail the test; its notes only show.
+linted=0
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.txt" 2>&1 || linted=$?
+# It also warns that it runs as root, which says nothing about the package.
+grep -v 'running with root privileges' "$work/lintian.txt" || true
+[ "$linted" -eq 0 ] || fail "lintian has errors or warnings (above)"
 echo "package $(basename "$deb") OK"

@@ -109,10 +109,10 @@ TEST_F(SettingsFile, WhatIsSavedComesBack) {
     EXPECT_EQ(LoadSettings(path, message), WindowSettings{});
 }
 
-TEST_F(SettingsFile, AMissingOrDamagedFileGivesTheDefaultsAndALine) {
+TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
     std::string message;
     EXPECT_EQ(LoadSettings(path, message), WindowSettings{});
-    EXPECT_NE(message.find("no settings yet"), std::string::npos) << message;
+    EXPECT_EQ(message, "") << "a first start has nothing to report";
 
     struct Case {
         const char* what;

@@ -70,10 +70,8 @@ std::string SettingsPath() {
 
 WindowSettings LoadSettings(const std::string& path, std::string& message) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        message = "no settings yet at " + path + "; the window starts as it likes";
-        return {};
-    }
+    // No file yet is the usual first start, not something to report.
+    if (!std::filesystem::exists(path, ec) && !ec) return {};
     std::string why;
     const std::optional<std::string> text = ReadWholeFile(path, kLargestSettings, why);
     if (!text) {

@@ -25,8 +25,8 @@ struct WindowSettings {
 // Where the settings live: $XDG_CONFIG_HOME or, without one, ~/.config.
 std::string SettingsPath();
 
-// The settings in the file; a missing, unreadable or damaged file gives the defaults and,
-// in `message`, a line saying why. Never fails otherwise.
+// The settings in the file; a missing file gives the defaults quietly, an unreadable or
+// damaged one the defaults and, in `message`, a line saying why. Never fails otherwise.
 WindowSettings LoadSettings(const std::string& path, std::string& message);
 
 // The text of the settings file.
