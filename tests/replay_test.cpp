@@ -2,7 +2,9 @@
 // watching one never touches the player's own files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,8 +48,8 @@ TEST(Replays, ARecordLeavesAReplayThatProvesItAndPlaysTheSameGame) {
     const std::string name = saved[0].filename().string();
     EXPECT_TRUE(name.ends_with("-solo-733.pkreplay")) << name;
 
-    // The record's replay stops right after the record; the whole session's goes on to
-    // its end. Both prove the same entry.
+    // The record's replay stops once the end screens were shown; the whole session's goes
+    // on to its end. Both prove the same entry.
     const RunResult proof = RunGame({"--headless", "--replay", saved[0].string()});
     EXPECT_EQ(proof.status, 0) << proof.errors;
     EXPECT_EQ(proof.output, std::vector<std::string>{"solo 733 place 1 at frame 179"});
@@ -60,6 +62,68 @@ TEST(Replays, ARecordLeavesAReplayThatProvesItAndPlaysTheSameGame) {
     const std::string played = ReadFile(s.dir + "played.jsonl");
     EXPECT_FALSE(played.empty());
     EXPECT_TRUE(ReadFile(replayed) == played) << "the replay's trace differs from the session's";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The record is made in frame 179 and the high-score picture first shows in frame 220;
+// the script leaves the match in frame 240.
+TEST(Replays, ARecordsReplayGoesOnUntilTheEndScreensWereShown) {
+    const std::string script = ReadFile(kRecordScript);
+    const size_t leave = script.find("240 click SpeedButton1");
+    ASSERT_NE(leave, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string script;
+        std::vector<std::string> extra;
+        size_t lastFrame;
+        bool congratulated;
+    } cases[] = {
+        {"the match's end screens are shown", script, {}, 220, true},
+        {"the session ends first", script, {"--frames", "196"}, 196, false},
+        {"the player leaves the match first",
+         std::string(script).replace(leave, 3, "205"),
+         {},
+         205,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = DataDirForTests();
+        WriteFile(dir + "match.script", c.script);
+        std::vector<std::string> args = {"--headless",
+                                         "--data-dir",
+                                         dir,
+                                         "--seed",
+                                         kRecordSeed,
+                                         "--script",
+                                         dir + "match.script",
+                                         "--record",
+                                         dir + "session.pkreplay"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const RunResult run = RunGame(args);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::vector<fs::path> saved = FilesIn(fs::path(dir) / "replays");
+        ASSERT_EQ(saved.size(), 1u) << run.errors;
+
+        const RunResult watched =
+            RunGame({"--headless", "--replay", saved[0].string(), "--trace", dir + "rec.jsonl"});
+        EXPECT_EQ(watched.status, 0) << watched.errors;
+        EXPECT_EQ(watched.output, std::vector<std::string>{"solo 733 place 1 at frame 179"});
+        const std::vector<std::string> frames = Lines(ReadFile(dir + "rec.jsonl"));
+        ASSERT_EQ(frames.size(), c.lastFrame);
+        const auto shows = [](const std::string& line) {
+            return line.find("\"ハイスコア\"") != std::string::npos;
+        };
+        EXPECT_EQ(shows(frames.back()), c.congratulated);
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(), shows), c.congratulated ? 1 : 0);
+        fs::remove_all(dir);
+    }
 }
 
 TEST(Replays, HeadlessRunsKeepNoReplaysUnlessAsked) {

@@ -1,10 +1,12 @@
 #include "app/recording.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 
 #include "app/file_names.h"
 #include "base/whole_file.h"
+#include "game/draw_list.h"
 #include "game/form.h"
 #include "store/safe_write.h"
 
@@ -14,6 +16,8 @@ namespace {
 
 // The two text files are a few hundred bytes; anything larger is not the game's.
 constexpr size_t kLargestTextFile = 16 << 20;
+
+constexpr std::string_view kHighScorePicture = "ハイスコア";
 
 std::optional<std::string> StartingBytes(const std::string& path) {
     std::string why;
@@ -35,6 +39,7 @@ SessionRecording::~SessionRecording() {
 }
 
 void SessionRecording::FinishSaving() {
+    SavePending();
     for (std::thread& t : savers_) t.join();
     savers_.clear();
 }
@@ -46,14 +51,25 @@ Replay SessionRecording::SoFar() const {
 void SessionRecording::AfterFrame(const TForm1& form) {
     recorder_.FrameDone();
     for (const TableEntry& entry : form.log.entered)
-        SaveBeside(form.state.RankFile, entry.table, entry.score);
+        pending_.push_back({form.state.RankFile, FileTimeStamp(), entry.table, entry.score});
+    if (pending_.empty()) return;
+    // Watching a record's replay should end on the congratulation, not on the old table.
+    const bool congratulated =
+        std::any_of(form.log.pictures.begin(), form.log.pictures.end(),
+                    [](const DrawCommand& c) { return DrawnName(c) == kHighScorePicture; });
+    const bool leftTheMatch = !form.state.SoloRecordMade && !form.state.HundredRecordMade;
+    if (congratulated || leftTheMatch) SavePending();
 }
 
-void SessionRecording::SaveBeside(const std::string& rankFile, const std::string& mode,
-                                  int32_t score) {
+void SessionRecording::SavePending() {
+    for (const PendingRecord& record : pending_) SaveBeside(record);
+    pending_.clear();
+}
+
+void SessionRecording::SaveBeside(const PendingRecord& record) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(rankFile).parent_path() / "replays";
-    const std::string name = FileTimeStamp() + "-" + mode + "-" + std::to_string(score);
+    const fs::path folder = fs::path(record.rankFile).parent_path() / "replays";
+    const std::string name = record.madeAt + "-" + record.mode + "-" + std::to_string(record.score);
     savers_.emplace_back([folder, name, replay = SoFar()] {
         std::error_code ec;
         fs::create_directories(folder, ec);

@@ -30,23 +30,35 @@ class SessionRecording {
     SessionRecorder& Recorder() { return recorder_; }
 
     // After each frame: the frame is counted, and a score that entered the one-player or
-    // the hundred-critter table saves the session so far as
-    // replays/YYYYMMDD-HHMMSS-MODE-SCORE.pkreplay beside the score file. The saving runs
-    // beside the game, so that the frame does not wait for the disk.
+    // the hundred-critter table is saved with the session as
+    // replays/YYYYMMDD-HHMMSS-MODE-SCORE.pkreplay beside the score file. Its replay goes on
+    // until the match's end screens have been shown: the frame that first shows the
+    // high-score picture, the player leaving the match or the session's end, whichever
+    // comes first. The saving runs beside the game, so that the frame does not wait for
+    // the disk.
     void AfterFrame(const TForm1& form);
 
     // The session up to now as a replay.
     Replay SoFar() const;
-    // Waits until every record's replay is on the disk.
+    // Saves the records still waiting for their end screens and waits until every
+    // record's replay is on the disk.
     void FinishSaving();
 
   private:
-    void SaveBeside(const std::string& rankFile, const std::string& mode, int32_t score);
+    struct PendingRecord {
+        std::string rankFile;
+        std::string madeAt;  // the file name's time stamp: when the record was made
+        std::string mode;
+        int32_t score = 0;
+    };
+    void SaveBeside(const PendingRecord& record);
+    void SavePending();
 
     uint32_t seed_;
     std::optional<std::string> rankFile_;
     std::optional<std::string> levelFile_;
     SessionRecorder recorder_;
+    std::vector<PendingRecord> pending_;
     std::vector<std::thread> savers_;
 };
 
