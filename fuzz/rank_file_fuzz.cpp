@@ -11,7 +11,7 @@
 
 #include "fuzz_check.h"
 #include "game/form.h"
-#include "store/cp932.h"
+#include "os/cp932.h"
 #include "store/rank_files.h"
 
 namespace pekorin {

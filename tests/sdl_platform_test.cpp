@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "os/stop_signals.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_pads.h"
 #include "platform/sdl_popup.h"
-#include "platform/stop_signals.h"
 #include "present/control_geometry.h"
 #include "present/fonts.h"
 

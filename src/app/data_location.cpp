@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/whole_file.h"
-#include "store/safe_write.h"
+#include "os/safe_write.h"
+#include "os/whole_file.h"
 
 namespace pekorin {
 

@@ -5,10 +5,10 @@
 #include <iostream>
 
 #include "app/file_names.h"
-#include "base/whole_file.h"
 #include "game/draw_list.h"
 #include "game/form.h"
-#include "store/safe_write.h"
+#include "os/safe_write.h"
+#include "os/whole_file.h"
 
 namespace pekorin {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "store/safe_write.h"
+#include "os/safe_write.h"
 
 namespace pekorin {
 

@@ -12,12 +12,12 @@
 #include "app/session.h"
 #include "app/window_chrome.h"
 #include "game/form.h"
+#include "os/stop_signals.h"
 #include "platform/replay_file.h"
 #include "platform/scripted_platform.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_window.h"
-#include "platform/stop_signals.h"
 #include "present/catalogue.h"
 #include "present/field_painter.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "base/whole_file.h"
+#include "os/whole_file.h"
 
 namespace pekorin {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "game/form.h"
-#include "platform/stop_signals.h"
+#include "os/stop_signals.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
 

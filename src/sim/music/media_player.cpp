@@ -3,8 +3,8 @@
 #include <iostream>
 #include <optional>
 
-#include "base/whole_file.h"
 #include "game/platform.h"
+#include "os/whole_file.h"
 
 namespace pekorin {
 

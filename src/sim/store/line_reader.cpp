@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "store/cp932.h"
+#include "os/cp932.h"
 
 namespace pekorin {
 

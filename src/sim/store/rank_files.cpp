@@ -1,23 +1,19 @@
 #include "store/rank_files.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/numbers.h"
-#include "base/whole_file.h"
 #include "game/form.h"
-#include "store/cp932.h"
+#include "os/cp932.h"
+#include "os/folder.h"
+#include "os/safe_write.h"
+#include "os/whole_file.h"
 #include "store/line_reader.h"
-#include "store/safe_write.h"
 
 namespace pekorin {
 
@@ -100,8 +96,7 @@ struct FoundFile {
 
 FoundFile Find(const std::string& path) {
     FoundFile found;
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    if (KindOf(path, true) == PathKind::Missing) {
         found.missing = true;
         return found;
     }
@@ -151,13 +146,10 @@ void RemoveInterruptedSaves(const GameState& s) {
 std::vector<std::pair<int, std::string>> NumberedBackups(const GameState& s) {
     std::vector<std::pair<int, std::string>> backups;
     const std::string rankName = BaseName(s.RankFile);
-    DIR* dir = opendir(RankFolder(s).c_str());
-    if (!dir) return backups;
-    while (const dirent* entry = readdir(dir)) {
-        const std::optional<int> n = BackupNumber(entry->d_name, rankName);
-        if (n && *n > 0) backups.emplace_back(*n, RankFolder(s) + "/" + entry->d_name);
+    for (const std::string& name : FolderEntries(RankFolder(s))) {
+        const std::optional<int> n = BackupNumber(name, rankName);
+        if (n && *n > 0) backups.emplace_back(*n, RankFolder(s) + "/" + name);
     }
-    closedir(dir);
     std::sort(backups.begin(), backups.end());
     return backups;
 }
@@ -165,13 +157,11 @@ std::vector<std::pair<int, std::string>> NumberedBackups(const GameState& s) {
 // Only regular files of our own naming go; a link or a folder of that name stays.
 void RemoveOldBackups(const GameState& s) {
     std::vector<std::pair<int, std::string>> backups = NumberedBackups(s);
-    std::erase_if(backups, [](const auto& b) {
-        struct stat info {};
-        return lstat(b.second.c_str(), &info) != 0 || !S_ISREG(info.st_mode);
-    });
+    std::erase_if(backups,
+                  [](const auto& b) { return KindOf(b.second, false) != PathKind::RegularFile; });
     if (backups.size() <= kNumberedBackupsKept) return;
     for (size_t k = 0; k + kNumberedBackupsKept < backups.size(); ++k)
-        unlink(backups[k].second.c_str());
+        RemoveFile(backups[k].second);
 }
 
 // The first backup keeps its name for good; each later one takes the next number. A name

@@ -1,4 +1,4 @@
-#include "platform/stop_signals.h"
+#include "os/stop_signals.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "store/cp932.h"
+#include "os/cp932.h"
 
 #include <iconv.h>
 

@@ -1,4 +1,4 @@
-#include "store/safe_write.h"
+#include "os/safe_write.h"
 
 #include <dirent.h>
 #include <fcntl.h>

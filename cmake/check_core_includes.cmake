@@ -1,0 +1,23 @@
+# cmake -DCORE=src/sim -P check_core_includes.cmake
+# Fails when a source of the game core includes a path that climbs out of it, a library of
+# a layer above it, or an operating-system header: the core reaches the machine only
+# through the os library, so that it builds anywhere a C++ compiler does.
+set(forbidden
+    "\\.\\./" "SDL" "png\\.h" "fontconfig" "ft2build" "ini\\.h" "iconv\\.h" "unistd\\.h"
+    "fcntl\\.h" "dirent\\.h" "pwd\\.h" "signal\\.h" "csignal" "pthread\\.h" "sys/"
+    "windows\\.h" "io\\.h" "emscripten")
+list(JOIN forbidden "|" pattern)
+file(GLOB_RECURSE sources ${CORE}/*.cpp ${CORE}/*.h)
+set(found "")
+foreach(source IN LISTS sources)
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${pattern})")
+  foreach(line IN LISTS lines)
+    file(RELATIVE_PATH name ${CORE} ${source})
+    string(APPEND found "  ${name}: ${line}\n")
+  endforeach()
+endforeach()
+if(found)
+  message(FATAL_ERROR "the game core includes what belongs outside it:\n${found}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} core files include nothing from outside the core")

@@ -1,0 +1,34 @@
+#include "os/folder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pekorin {
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return names;
+}
+
+PathKind KindOf(const std::string& path, bool followLinks) {
+    struct stat info {};
+    const int r = followLinks ? stat(path.c_str(), &info) : lstat(path.c_str(), &info);
+    if (r != 0) return errno == ENOENT ? PathKind::Missing : PathKind::Other;
+    return S_ISREG(info.st_mode) ? PathKind::RegularFile : PathKind::Other;
+}
+
+bool RemoveFile(const std::string& path) {
+    return unlink(path.c_str()) == 0;
+}
+
+}  // namespace pekorin
