@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -457,18 +458,33 @@ TEST(SdlPopup, DrawsCheckAndGreyText) {
 
 // ---- Sound ----
 
-std::string WriteTinyMidi() {
-    // One note of a quarter second, format 0.
-    const unsigned char bytes[] = {'M', 'T', 'h', 'd',  0,   0,   0, 6,    0,    0,  0, 1,
-                                   0,   96,  'M', 'T',  'r', 'k', 0, 0,    0,    12, 0, 0x90,
-                                   60,  100, 48,  0x80, 60,  0,   0, 0xFF, 0x2F, 0};
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "pekorin_sdl_test.mid").string();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes, 1, sizeof bytes, f);
-    std::fclose(f);
-    return path;
-}
+// A tune file of the test's own: a fixed name in the shared temporary folder would meet the
+// other test writing it at the same time, or another user's leftover that cannot be written.
+class TinyMidi {
+  public:
+    TinyMidi() {
+        // One note of a quarter second, format 0.
+        const unsigned char bytes[] = {'M', 'T', 'h', 'd',  0,   0,   0, 6,    0,    0,  0, 1,
+                                       0,   96,  'M', 'T',  'r', 'k', 0, 0,    0,    12, 0, 0x90,
+                                       60,  100, 48,  0x80, 60,  0,   0, 0xFF, 0x2F, 0};
+        const int fd = mkstemps(path_.data(), 4);
+        if (fd < 0) throw std::runtime_error("cannot make " + path_);
+        const bool written = write(fd, bytes, sizeof bytes) == static_cast<ssize_t>(sizeof bytes);
+        close(fd);
+        if (!written) throw std::runtime_error("cannot write " + path_);
+    }
+    ~TinyMidi() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    TinyMidi(const TinyMidi&) = delete;
+    TinyMidi& operator=(const TinyMidi&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_ =
+        (std::filesystem::temp_directory_path() / "pekorin_sdl_test_XXXXXX.mid").string();
+};
 
 // Tests never need a real sound card; the environment's choice still wins.
 void StartSdlWithoutSoundCard() {
@@ -488,7 +504,7 @@ TEST(SdlAudioTest, MissingFilesStaySilentAndNeverFail) {
     }
     {
         SdlAudio noFont("/nonexistent/", "/nonexistent/font.sf2");
-        EXPECT_FALSE(noFont.MusicOpen(WriteTinyMidi()));
+        EXPECT_FALSE(noFont.MusicOpen(TinyMidi().path()));
         noFont.MusicPlay();
         noFont.MusicRewind();
     }
@@ -501,7 +517,8 @@ TEST(SdlAudioTest, TuneOpensPlaysAndRewinds) {
     {
         SdlAudio audio("/nonexistent/");
         ASSERT_TRUE(audio.HasDevice());
-        ASSERT_TRUE(audio.MusicOpen(WriteTinyMidi()));
+        const TinyMidi tune;
+        ASSERT_TRUE(audio.MusicOpen(tune.path()));
         audio.MusicPlay();
         EXPECT_TRUE(Mix_PlayingMusic());
         audio.MusicRewind();
