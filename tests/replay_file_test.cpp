@@ -1,7 +1,11 @@
 #include "platform/replay_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,8 +26,14 @@ Replay Sample() {
     for (const char* line : {"1 cursor -1000 -1000", "2 key Enter down", "2 press 10 20 right",
                              "3 click joyButton2", "3 shortcut ctrl+z", "4 track Hand1 7",
                              "5 pad 1 0 65535 4294967295", "6 pad 2 off", "7 close"})
-        r.events.push_back(*parser.Next(line).event);
+        r.events.Append(*parser.Next(line).event);
     return r;
+}
+
+std::vector<ScriptEvent> EventsOf(const EventTape& tape) {
+    std::vector<ScriptEvent> events;
+    for (EventTape::Reader r = tape.Read(); !r.AtEnd();) events.push_back(r.Next());
+    return events;
 }
 
 TEST(ReplayFile, ReadsBackWhatItWrites) {
@@ -35,10 +45,12 @@ TEST(ReplayFile, ReadsBackWhatItWrites) {
     EXPECT_EQ(read.seed, written.seed);
     EXPECT_EQ(read.rankFile, written.rankFile);
     EXPECT_EQ(read.levelFile, std::nullopt);
-    ASSERT_EQ(read.events.size(), written.events.size());
-    for (size_t i = 0; i < read.events.size(); ++i) {
-        EXPECT_EQ(ScriptLine(read.events[i]), ScriptLine(written.events[i]));
-        EXPECT_EQ(read.events[i].command, written.events[i].command);
+    const std::vector<ScriptEvent> readEvents = EventsOf(read.events);
+    const std::vector<ScriptEvent> writtenEvents = EventsOf(written.events);
+    ASSERT_EQ(readEvents.size(), writtenEvents.size());
+    for (size_t i = 0; i < readEvents.size(); ++i) {
+        EXPECT_EQ(ScriptLine(readEvents[i]), ScriptLine(writtenEvents[i]));
+        EXPECT_EQ(readEvents[i].command, writtenEvents[i].command);
     }
     // Shorter files pad their base64 differently.
     for (const std::string bytes : {"", "a", "ab", "abc", "abcd"}) {
@@ -47,6 +59,24 @@ TEST(ReplayFile, ReadsBackWhatItWrites) {
         ASSERT_TRUE(ReadReplay(ReplayText(small), "r", read, error)) << error;
         EXPECT_EQ(read.levelFile, bytes);
     }
+}
+
+std::string Repeated(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+TEST(ReplayFile, ReadsTheLongestAndBusiestSessionItHolds) {
+    const std::string good = ReplayText(Sample());
+    const std::string text = good.substr(0, good.rfind("7 close")) +
+                             Repeated("7 click joybutton1\n", kMostEventsPerFrame) +
+                             std::to_string(kMostReplayFrames) + " close\n";
+    Replay read;
+    std::string error;
+    ASSERT_TRUE(ReadReplay(text, "r", read, error)) << error;
+    EXPECT_EQ(read.events.LastFrame(), kMostReplayFrames);
+    EXPECT_EQ(read.events.Size(), Sample().events.Size() - 1 + kMostEventsPerFrame + 1);
 }
 
 TEST(ReplayFile, RefusesADamagedFileNamingItsLine) {
@@ -78,6 +108,16 @@ TEST(ReplayFile, RefusesADamagedFileNamingItsLine) {
          "r:11: expected a frame number of at least 3"},
         {"an event after the close", good + "8 nop\n", "r:16: an event after the close"},
         {"a malformed event", replaceLine(8, "2 key Enter pressed"), "r:8: expected down or up"},
+        // A session lasts a day at most, at 40 frames a second.
+        {"a close past a day", replaceLine(15, "3456001 close"),
+         "r:15: frame 3456001 is past the longest session a replay holds (3456000 frames"},
+        {"a close that would never come", replaceLine(15, "4611686018427387903 close"),
+         "r:15: frame 4611686018427387903 is past the longest session"},
+        {"an event past a day", replaceLine(14, "3456001 nop"), "r:14: frame 3456001 is past"},
+        {"more events in a frame than a window makes",
+         good.substr(0, good.rfind("7 close")) + Repeated("7 click joybutton1\n", 257) +
+             "8 close\n",
+         "r:271: more than 256 events before frame 7"},
     };
     for (const Case& c : cases) {
         Replay read;
@@ -85,6 +125,48 @@ TEST(ReplayFile, RefusesADamagedFileNamingItsLine) {
         EXPECT_FALSE(ReadReplay(c.text, "r", read, error)) << c.what;
         EXPECT_NE(error.find(c.complaint), std::string::npos) << c.what << ": " << error;
     }
+}
+
+class ReplayFileOnDisk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pekorin_replay_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern + "/";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string dir_;
+};
+
+TEST_F(ReplayFileOnDisk, ReadsAFileAndStopsWhenAsked) {
+    const std::string path = dir_ + "r.pkreplay";
+    std::ofstream(path, std::ios::binary) << ReplayText(Sample());
+    std::string error;
+    const std::optional<Replay> read = ReadReplayFile(path, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_TRUE(read->events == Sample().events);
+
+    // A stop asked for while a replay is read ends the reading with nothing and no error.
+    error = "untouched";
+    EXPECT_FALSE(ReadReplayFile(path, error, [] { return true; }));
+    EXPECT_EQ(error, "");
+}
+
+TEST_F(ReplayFileOnDisk, RefusesAFileLargerThanAnyReplayBeforeReadingIt) {
+    // Sparse: nothing of it is on the disk, yet reading it whole would take a while.
+    const std::string path = dir_ + "huge.pkreplay";
+    std::ofstream(path, std::ios::binary) << ReplayText(Sample());
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kLargestReplay) + 1), 0);
+    int reads = 0;
+    std::string error;
+    EXPECT_FALSE(ReadReplayFile(path, error, [&] { return ++reads > 1'000'000; }));
+    EXPECT_NE(error.find("cannot read the replay " + path + ": it holds " +
+                         std::to_string(kLargestReplay + 1) + " bytes, more than " +
+                         std::to_string(kLargestReplay)),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(reads, 0) << "the file was read before it was refused";
 }
 
 }  // namespace

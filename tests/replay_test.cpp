@@ -1,8 +1,12 @@
 // Replays as a player meets them: a record leaves one behind, anyone can check it, and
 // watching one never touches the player's own files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -166,6 +170,96 @@ TEST(Replays, ADamagedReplayIsRefusedWithItsLine) {
         EXPECT_NE(run.errors.find(args.back() + ":"), std::string::npos) << run.errors;
         EXPECT_TRUE(run.output.empty());
     }
+}
+
+TEST(Replays, AReplayLongerOrBusierThanASessionIsRefusedWithItsLine) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string text = ReadFile(s.dir + "session.pkreplay");
+    const size_t closeLine = text.rfind('\n', text.size() - 2) + 1;
+    const std::string beforeClose = text.substr(0, closeLine);
+    const std::string lastFrame = text.substr(closeLine, text.find(' ', closeLine) - closeLine);
+    const int lineOfClose =
+        static_cast<int>(std::count(beforeClose.begin(), beforeClose.end(), '\n')) + 1;
+    // A frame of its own, after the session's last events.
+    const std::string busyFrame = std::to_string(std::stoll(lastFrame) + 1);
+    std::string busy = beforeClose;
+    for (int i = 0; i < 10'000; ++i) busy += busyFrame + " click joybutton1\n";
+    busy += busyFrame + " close\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {"a close that never comes", beforeClose + "4611686018427387903 close\n",
+         std::string(":") + std::to_string(lineOfClose) +
+             ": frame 4611686018427387903 is past the longest session a replay holds"},
+        {"ten thousand clicks before one frame", busy,
+         std::string(":") + std::to_string(lineOfClose + 256) +
+             ": more than 256 events before frame " + busyFrame},
+    };
+    for (const Case& c : cases) {
+        const std::string path = s.dir + "bad.pkreplay";
+        WriteFile(path, c.text);
+        const RunResult run = RunGame({"--headless", "--replay", path});
+        EXPECT_EQ(run.status, 2) << c.what;
+        EXPECT_NE(run.errors.find(path + c.complaint), std::string::npos)
+            << c.what << ": " << run.errors;
+        EXPECT_TRUE(run.output.empty()) << c.what;
+    }
+}
+
+TEST(Replays, StartUpRemovesRecordReplaysASaveLeftHalfWrittenAndNothingElse) {
+    const std::string dir = DataDirForTests();
+    const fs::path replays = fs::path(dir) / "replays";
+    fs::create_directory(replays);
+    const std::vector<std::string> leftovers = {".20261216-101010-solo-733.pkreplay.saving-AbC123",
+                                                ".best.pkreplay.saving-q1w2e3"};
+    const std::vector<std::string> kept = {
+        "20261216-101010-solo-733.pkreplay",  // a whole one
+        ".notes.txt.saving-AbC123",           // no replay's
+        ".best.pkreplay.saving-abc",          // not what a save makes
+        ".live.pkreplay.saving-Xy12Z3",       // a live game still writes it
+    };
+    for (const std::string& name : leftovers) WriteFile((replays / name).string(), "half");
+    for (const std::string& name : kept) WriteFile((replays / name).string(), "half");
+    const int live = open((replays / kept.back()).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+    const RunResult run = RunGame({"--headless", "--data-dir", dir, "--frames", "1"});
+    close(live);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> names;
+    for (const fs::path& file : FilesIn(replays)) names.push_back(file.filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    fs::remove_all(dir);
+}
+
+// Nothing of a replay's game is kept on the disk: a replay killed while it runs leaves
+// nothing behind.
+TEST(Replays, AKilledReplayLeavesNothingBehind) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string text = ReadFile(s.dir + "session.pkreplay");
+    const size_t closeLine = text.rfind('\n', text.size() - 2) + 1;
+    // Long enough to be still running when it is killed.
+    const std::string path = s.dir + "long.pkreplay";
+    WriteFile(path, text.substr(0, closeLine) + "3000000 close\n");
+    const std::string temporary = s.dir + "tmp";
+    fs::create_directory(temporary);
+    testing::Process game({"--headless", "--replay", path, "--trace", "-"},
+                          {{"TMPDIR", temporary.c_str()}});
+    std::string line;
+    // Past start-up: the game has read the replay's files and runs.
+    ASSERT_TRUE(game.ReadLine(line));
+    game.Signal(SIGKILL);
+    game.Wait();
+    EXPECT_TRUE(FilesIn(temporary).empty());
 }
 
 }  // namespace

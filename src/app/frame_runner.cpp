@@ -25,15 +25,22 @@ void FrameRunner::RunThrough(int64_t last) {
             ended_ = true;
             break;
         }
-        while (!ended_ && !pending_.empty() && pending_.front().frame <= nextTick_) {
-            Apply(pending_.front());
-            pending_.pop_front();
+        while (!ended_ && !next_.AtEnd() && next_.NextFrame() <= nextTick_) Apply(next_.Next());
+        // Events that come one at a time through a pipe need not be kept once applied.
+        if (next_.AtEnd() && !pending_.Empty()) {
+            pending_.Clear();
+            next_ = pending_.Read();
         }
         if (ended_) break;
         // A tick while another application is active passes without a frame.
         if (active_) RunFrame();
         ++nextTick_;
     }
+}
+
+void FrameRunner::Play(EventTape events) {
+    pending_ = std::move(events);
+    next_ = pending_.Read();
 }
 
 void FrameRunner::Apply(const ScriptEvent& e) {

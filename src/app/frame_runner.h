@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "app/recording.h"
 #include "app/session.h"
 #include "game/frame_log.h"
+#include "platform/event_tape.h"
 #include "platform/script.h"
 #include "platform/scripted_platform.h"
 
@@ -34,7 +34,9 @@ class FrameRunner {
     void RecordInto(SessionRecording* recording) { recording_ = recording; }
 
     // Events must come in the order of their frames.
-    void Queue(ScriptEvent event) { pending_.push_back(std::move(event)); }
+    void Queue(const ScriptEvent& event) { pending_.Append(event); }
+    // All the events of a run at once, in place of any queued before.
+    void Play(EventTape events);
 
     // Runs every tick up to and including `last`, unless the run ends first.
     void RunThrough(int64_t last);
@@ -68,7 +70,8 @@ class FrameRunner {
     FieldPainter* painter_;
     std::function<bool()> stopRequested_;
     std::vector<std::pair<int64_t, std::string>> screenshots_;
-    std::deque<ScriptEvent> pending_;
+    EventTape pending_;
+    EventTape::Reader next_{pending_};
     std::vector<std::string> failures_;
     std::vector<Entry> entries_;
     SessionRecording* recording_ = nullptr;

@@ -71,7 +71,7 @@ bool PlayFromPipe(std::istream& in, const Options& options, FrameRunner& runner,
         if (!r.event) continue;
         runner.RunThrough(limit(r.event->frame - 1));
         if (options.frames && r.event->frame > *options.frames) break;
-        runner.Queue(std::move(*r.event));
+        runner.Queue(*r.event);
     }
     if (!StopRequested()) runner.RunThrough(LastTick(options, parser.LastFrame()));
     return true;
@@ -88,25 +88,18 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     // A whole script file is read before anything runs, so that a bad line stops the run
     // before the first frame. A replay brings its events, its seed and its own copy of the
     // two text files.
-    std::vector<ScriptEvent> events;
+    EventTape events;
     std::optional<Replay> replay;
-    std::unique_ptr<ReplayDataDir> replayData;
-    std::string dataDir = appDir;
     if (options.replay) {
         std::string error;
-        replay = ReadReplayFile(*options.replay, error);
+        replay = ReadReplayFile(*options.replay, error, StopRequested);
         if (!replay) {
+            // Nothing was run or written yet: a stop just ends.
+            if (error.empty()) return 0;
             PrintError(error);
             return 2;
         }
-        try {
-            replayData = std::make_unique<ReplayDataDir>(*replay, appDir);
-        } catch (const std::exception& e) {
-            PrintError(e.what());
-            return 1;
-        }
-        dataDir = replayData->Path();
-        events = replay->events;
+        events = std::move(replay->events);
     } else if (options.script && !fromPipe) {
         std::string why;
         const std::optional<std::string> text = ReadWholeFile(*options.script, kLargestScript, why);
@@ -116,10 +109,12 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         }
         std::istringstream in(*text);
         std::string error;
-        if (!ReadScript(in, *options.script, events, error)) {
+        std::vector<ScriptEvent> script;
+        if (!ReadScript(in, *options.script, script, error)) {
             PrintError(error);
             return 2;
         }
+        for (const ScriptEvent& e : script) events.Append(e);
     }
 
     TraceOutput trace;
@@ -136,22 +131,22 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     }
 
     const uint32_t seed = replay ? replay->seed : SessionSeed(options);
-    // A replay keeps its scores in its own folder, never in the player's score file.
-    const std::string scoreFile = replay ? dataDir + "Rank.txt" : rankFile;
     ScriptedPlatform scripted;
     std::unique_ptr<SessionRecording> recording;
     std::unique_ptr<RecordingPlatform> recordingPlatform;
     if (options.record) {
-        recording = std::make_unique<SessionRecording>(seed, scoreFile, dataDir + "level.txt");
+        recording = std::make_unique<SessionRecording>(seed, rankFile, appDir + "level.txt");
         recordingPlatform = std::make_unique<RecordingPlatform>(scripted, recording->Recorder());
     }
     Platform& platform = recordingPlatform ? static_cast<Platform&>(*recordingPlatform) : scripted;
-    auto form = std::make_unique<TForm1>(platform, dataDir);
-    form->state.RankFile = scoreFile;
+    auto form = std::make_unique<TForm1>(platform, appDir);
+    form->state.RankFile = rankFile;
+    // A replay keeps its scores to itself, never in the player's score file.
+    if (replay) UseReplayFiles(*replay, *form);
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {
-        if (!StopRequested()) catalogue.Load(dataDir);
+        if (!StopRequested()) catalogue.Load(appDir);
         if (screenshots && !StopRequested()) painter = std::make_unique<FieldPainter>(catalogue);
         // Up to here nothing was read or written: a stop that came meanwhile just ends.
         if (StopRequested()) {
@@ -176,9 +171,8 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     if (fromPipe) {
         if (!PlayFromPipe(std::cin, options, runner, trace.Stream())) status = 2;
     } else {
-        const int64_t last = LastTick(options, events.empty() ? 0 : events.back().frame);
-        for (ScriptEvent& e : events)
-            if (e.frame <= last) runner.Queue(std::move(e));
+        const int64_t last = LastTick(options, events.LastFrame());
+        runner.Play(std::move(events));
         runner.RunThrough(last);
     }
 
@@ -193,6 +187,8 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         status = std::max(status, 1);
     }
     if (recording) {
+        if (const std::string outgrown = recording->Outgrown(); !outgrown.empty())
+            PrintError(outgrown);
         const std::string failure = WriteReplay(*options.record, recording->SoFar());
         if (!failure.empty()) {
             PrintError("cannot write the replay: " + failure);

@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/data_location.h"
 #include "app/headless_app.h"
+#include "app/recording.h"
 #include "app/sdl_app.h"
 
 namespace {
@@ -54,13 +56,21 @@ int main(int argc, char** argv) {
     // The game still runs; saving then tells what is wrong in its own message.
     if (const std::string why = pekorin::PrepareScoreFile(where); !why.empty())
         std::fprintf(stderr, "pekorin: %s\n", why.c_str());
+    // A replay's game keeps away from the player's folder altogether.
+    if (!options.replay) pekorin::RemoveInterruptedReplaySaves(where.rankFile);
     const std::string& appDir = where.dataDir;
-    if (options.headless) {
-        // Nothing headless may reach for a display or a sound device, whatever SDL
-        // subsystem some part of the game starts.
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        return pekorin::RunHeadless(options, appDir, where.rankFile);
+    // Whatever runs out of memory ends with a line and a status, never an abort.
+    try {
+        if (options.headless) {
+            // Nothing headless may reach for a display or a sound device, whatever SDL
+            // subsystem some part of the game starts.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+            return pekorin::RunHeadless(options, appDir, where.rankFile);
+        }
+        return pekorin::RunWindow(options, appDir, where.rankFile);
+    } catch (const std::bad_alloc&) {
+        std::fputs("pekorin: out of memory\n", stderr);
+        return 1;
     }
-    return pekorin::RunWindow(options, appDir, where.rankFile);
 }

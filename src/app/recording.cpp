@@ -48,10 +48,25 @@ Replay SessionRecording::SoFar() const {
     return {GameVersion(), seed_, rankFile_, levelFile_, recorder_.SoFar()};
 }
 
+std::string SessionRecording::Outgrown() const {
+    const int64_t at = recorder_.OutgrownAt();
+    if (!at) return "";
+    return "the session outgrew a replay before frame " + std::to_string(at) +
+           " (a replay holds a day, and " + std::to_string(kMostEventsPerFrame) +
+           " inputs before a frame): its replay ends there";
+}
+
 void SessionRecording::AfterFrame(const TForm1& form) {
     recorder_.FrameDone();
-    for (const TableEntry& entry : form.log.entered)
+    for (const TableEntry& entry : form.log.entered) {
+        // Its replay would close before the frame the record was made in.
+        if (recorder_.OutgrownAt()) {
+            std::cerr << "pekorin: the record " << entry.score << " keeps no replay: " << Outgrown()
+                      << "\n";
+            continue;
+        }
         pending_.push_back({form.state.RankFile, FileTimeStamp(), entry.table, entry.score});
+    }
     if (pending_.empty()) return;
     // Watching a record's replay should end on the congratulation, not on the old table.
     const bool congratulated =
@@ -81,6 +96,12 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
         else
             std::cerr << "pekorin: cannot keep the record's replay: " << failure << "\n";
     });
+}
+
+void RemoveInterruptedReplaySaves(const std::string& rankFile) {
+    const std::string folder = (std::filesystem::path(rankFile).parent_path() / "replays").string();
+    RemoveLeftoverTemporaries(
+        folder, [](const std::string& name) { return name.ends_with(kReplayExtension); });
 }
 
 std::string WriteReplay(const std::string& path, const Replay& replay) {

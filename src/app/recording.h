@@ -40,6 +40,8 @@ class SessionRecording {
 
     // The session up to now as a replay.
     Replay SoFar() const;
+    // Empty while the session fits in a replay; else where the replay ends, and why.
+    std::string Outgrown() const;
     // Saves the records still waiting for their end screens and waits until every
     // record's replay is on the disk.
     void FinishSaving();
@@ -61,6 +63,10 @@ class SessionRecording {
     std::vector<PendingRecord> pending_;
     std::vector<std::thread> savers_;
 };
+
+// Removes the half-written record replays that a game killed while saving one left in
+// replays/ beside the score file; a replay that a live game is still writing stays.
+void RemoveInterruptedReplaySaves(const std::string& rankFile);
 
 // Writes a replay atomically; an empty result means success, else it says what went wrong.
 std::string WriteReplay(const std::string& path, const Replay& replay);

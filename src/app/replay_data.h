@@ -1,28 +1,16 @@
-// The folder a replay's game runs in: the replay's own Rank.txt and level.txt beside links
-// to the pictures, sounds and tunes, so that the player's own files are never read or
-// written while a replay plays. It goes when the object goes.
+// The files a replay's game reads and writes.
 #pragma once
-
-#include <string>
 
 #include "platform/replay_file.h"
 
 namespace pekorin {
 
-class ReplayDataDir {
-  public:
-    // assetDir holds img/, snd/ and bgm/. Throws std::runtime_error when the folder cannot
-    // be made.
-    ReplayDataDir(const Replay& replay, const std::string& assetDir);
-    ~ReplayDataDir();
-    ReplayDataDir(const ReplayDataDir&) = delete;
-    ReplayDataDir& operator=(const ReplayDataDir&) = delete;
+class TForm1;
 
-    // With a trailing separator, as the game's AppDir.
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+// Before FormCreate: the game starts from the replay's own Rank.txt and level.txt and keeps
+// every save in memory, so that the player's files are never read or written and nothing
+// is left on the disk, whatever ends the game. Pictures, sounds and tunes still come from
+// the form's folder.
+void UseReplayFiles(const Replay& replay, TForm1& form);
 
 }  // namespace pekorin

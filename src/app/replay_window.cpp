@@ -109,17 +109,17 @@ class ReplayLoop {
 int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
                 const Options& options, const std::string& appDir) {
     std::string error;
-    const std::optional<Replay> replay = ReadReplayFile(*options.replay, error);
+    std::optional<Replay> replay =
+        ReadReplayFile(*options.replay, error, [] { return StopRequests() > 0; });
     if (!replay) {
+        if (error.empty()) return 0;
         std::fprintf(stderr, "pekorin: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<ReplayDataDir> data;
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {
-        data = std::make_unique<ReplayDataDir>(*replay, appDir);
-        catalogue.Load(data->Path());
+        catalogue.Load(appDir);
         painter = std::make_unique<FieldPainter>(catalogue);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pekorin: %s\n", e.what());
@@ -128,7 +128,8 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
 
     // The replay's inputs steer the game; what it plays and shows goes to the window.
     ScriptedPlatform scripted(&platform);
-    TForm1 form(scripted, data->Path());
+    TForm1 form(scripted, appDir);
+    UseReplayFiles(*replay, form);
     platform.Attach(&form, painter.get(), nullptr);
     try {
         form.FormCreate(replay->seed);
@@ -141,10 +142,10 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
         return 1;
     }
     FrameRunner runner(form, scripted, trace.Writer(), {});
-    for (const ScriptEvent& e : replay->events) runner.Queue(e);
+    runner.Play(std::move(replay->events));
     ReplayLoop(window, platform, chrome, runner).Run();
     ReleaseStopSignals();
-    // Its Rank.txt is the replay's own copy, gone with the folder.
+    // Its Rank.txt is the replay's own copy, gone with the game.
     form.FormDestroy();
     trace.Flush();
     return 0;

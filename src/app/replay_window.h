@@ -11,9 +11,9 @@ struct GameWindow;
 class SdlPlatform;
 class WindowChrome;
 
-// Plays options.replay in the window at normal speed, in a folder of its own so that the
-// player's files are never touched; live input does not steer it. Space pauses and
-// resumes, the right arrow steps one frame while paused, + and - change the speed, and
+// Plays options.replay in the window at normal speed, with its own Rank.txt and level.txt
+// kept in memory so that the player's files are never touched; live input does not steer it. Space
+// pauses and resumes, the right arrow steps one frame while paused, + and - change the speed, and
 // the caption shows the frame. Returns the exit status: 2 for a damaged replay.
 int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
                 const Options& options, const std::string& appDir);

@@ -252,6 +252,8 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     const auto keepRecording = [&] {
         recording.FinishSaving();
         if (!options.record) return;
+        if (const std::string outgrown = recording.Outgrown(); !outgrown.empty())
+            std::fprintf(stderr, "pekorin: %s\n", outgrown.c_str());
         const std::string failure = WriteReplay(*options.record, recording.SoFar());
         if (!failure.empty())
             std::fprintf(stderr, "pekorin: cannot write the replay: %s\n", failure.c_str());

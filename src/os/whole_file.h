@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace pekorin {
 
@@ -11,5 +13,12 @@ namespace pekorin {
 // regular file (a folder, a named pipe, a device) or is larger than `limit` bytes; `why`
 // then says which. Never waits for a writer.
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, std::string& why);
+
+// The same a piece at a time, for a file too large to hold whole: each piece goes to `take`
+// as it is read, and reading stops early when take() returns false. A file larger than
+// `limit` is refused by its size before anything of it is read.
+enum class PieceReading { Done, Stopped, Failed };
+PieceReading ReadFileInPieces(const std::string& path, size_t limit,
+                              const std::function<bool(std::string_view)>& take, std::string& why);
 
 }  // namespace pekorin

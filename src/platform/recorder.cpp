@@ -5,16 +5,36 @@
 namespace pekorin {
 
 void SessionRecorder::Note(ScriptEvent event) {
+    if (outgrownAt_) return;
+    if (++eventsThisFrame_ > kMostEventsPerFrame) {
+        outgrownAt_ = nextFrame_;
+        return;
+    }
     event.frame = nextFrame_;
-    events_.push_back(std::move(event));
+    events_.Append(event);
 }
 
-std::vector<ScriptEvent> SessionRecorder::SoFar() const {
-    std::vector<ScriptEvent> events = events_;
+void SessionRecorder::FrameDone() {
+    ++nextFrame_;
+    eventsThisFrame_ = 0;
+    // A replay's close comes before frame kMostReplayFrames at the latest.
+    if (!outgrownAt_ && nextFrame_ > kMostReplayFrames) outgrownAt_ = kMostReplayFrames;
+}
+
+EventTape SessionRecorder::SoFar() const {
     ScriptEvent close;
-    close.frame = nextFrame_;
     close.command = ScriptCommand::Close;
-    events.push_back(close);
+    close.frame = outgrownAt_ ? outgrownAt_ : nextFrame_;
+    EventTape events;
+    if (!outgrownAt_) {
+        events = events_;
+    } else {
+        // Only what came before the frame the session outgrew a replay at: the events of
+        // that frame are not all there.
+        for (EventTape::Reader r = events_.Read(); !r.AtEnd() && r.NextFrame() < close.frame;)
+            events.Append(r.Next());
+    }
+    events.Append(close);
     return events;
 }
 

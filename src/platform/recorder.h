@@ -4,9 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "game/platform.h"
+#include "platform/event_tape.h"
+#include "platform/replay_file.h"
 #include "platform/script.h"
 
 namespace pekorin {
@@ -15,14 +16,20 @@ class SessionRecorder {
   public:
     // Notes an event before the next frame.
     void Note(ScriptEvent event);
-    void FrameDone() { ++nextFrame_; }
+    void FrameDone();
     int64_t NextFrame() const { return nextFrame_; }
-    // The events so far, then a close before the next frame: the session up to now.
-    std::vector<ScriptEvent> SoFar() const;
+    // The events so far, then a close before the next frame: the session up to now. A
+    // session that outgrew a replay (longer than a day, or more events before one frame
+    // than a replay holds) is kept up to the frame it outgrew it before.
+    EventTape SoFar() const;
+    // The frame before which the session outgrew a replay; 0 while it fits.
+    int64_t OutgrownAt() const { return outgrownAt_; }
 
   private:
-    std::vector<ScriptEvent> events_;
+    EventTape events_;
     int64_t nextFrame_ = 1;
+    int eventsThisFrame_ = 0;
+    int64_t outgrownAt_ = 0;
 };
 
 // The machine as the game sees it, with every key, cursor and pad reading that differs

@@ -1,9 +1,11 @@
 #include "platform/replay_file.h"
 
 #include <algorithm>
-#include <sstream>
+#include <array>
+#include <new>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "base/numbers.h"
 #include "os/whole_file.h"
@@ -13,8 +15,6 @@ namespace pekorin {
 namespace {
 
 constexpr std::string_view kMagic = "pkreplay";
-// An hour's play is well under a megabyte.
-constexpr size_t kLargestReplay = 256 << 20;
 constexpr std::string_view kMissing = "-";
 constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -61,43 +61,129 @@ std::optional<std::string> FromBase64(std::string_view text) {
     return out;
 }
 
-// Reads the header line by line, each "NAME VALUE".
-class HeaderReader {
-  public:
-    HeaderReader(std::istream& in, const std::string& source) : in_(in), source_(source) {}
+std::string Shortened(std::string_view line) {
+    return line.size() > 40 ? std::string(line.substr(0, 40)) + "…" : std::string(line);
+}
 
-    std::string Value(std::string_view name) {
-        std::string line;
-        if (!std::getline(in_, line))
-            Fail("the file ends before its " + std::string(name) + " line");
-        ++line_;
-        const size_t space = line.find(' ');
-        if (line.substr(0, space) != name)
-            Fail("expected the " + std::string(name) + " line, got '" + Shortened(line) + "'");
-        return space == std::string::npos ? std::string() : line.substr(space + 1);
+// Takes a replay's lines one at a time, so that a file need not be held whole: the header,
+// each "NAME VALUE", then the events up to the close.
+class ReplayReader {
+  public:
+    ReplayReader(const std::string& source, Replay& replay) : source_(source), replay_(replay) {
+        replay_.events.Clear();
     }
 
-    std::optional<std::string> File(std::string_view name) {
-        const std::string value = Value(name);
+    // One line without its line end; false once the replay is found damaged.
+    bool Line(std::string_view line) {
+        ++line_;
+        try {
+            if (step_ < kHeader.size())
+                HeaderLine(line);
+            else
+                EventLine(line);
+            return true;
+        } catch (const std::runtime_error& e) {
+            error_ = e.what();
+            return false;
+        }
+    }
+
+    // After the last line; false when the replay is cut short.
+    bool End() {
+        if (step_ < kHeader.size()) {
+            error_ = Where() + "the file ends before its " + std::string(kHeader[step_]) + " line";
+            return false;
+        }
+        if (replay_.events.Empty() || replay_.events.Last().command != ScriptCommand::Close) {
+            error_ = Where() + "the replay ends before its close event (cut short?)";
+            return false;
+        }
+        return true;
+    }
+
+    const std::string& Error() const { return error_; }
+
+  private:
+    static constexpr std::array<std::string_view, 6> kHeader{kMagic,     "game",      "seed",
+                                                             "rank-txt", "level-txt", "events"};
+
+    std::string Where() const { return source_ + ":" + std::to_string(line_) + ": "; }
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw std::runtime_error(Where() + what);
+    }
+
+    std::optional<std::string> File(std::string_view value) const {
         if (value == kMissing) return std::nullopt;
         std::optional<std::string> bytes = FromBase64(value);
-        if (!bytes) Fail("the " + std::string(name) + " line is not base64");
+        if (!bytes) Fail("the " + std::string(kHeader[step_]) + " line is not base64");
         return bytes;
     }
 
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw std::runtime_error(source_ + ":" + std::to_string(line_) + ": " + what);
+    void HeaderLine(std::string_view line) {
+        const size_t space = line.find(' ');
+        if (line.substr(0, space) != kHeader[step_])
+            Fail("expected the " + std::string(kHeader[step_]) + " line, got '" + Shortened(line) +
+                 "'");
+        const std::string_view value =
+            space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        switch (step_) {
+            case 0: {
+                const std::optional<int> format = ParseInt<int>(value);
+                if (!format || *format < 1) Fail("not a replay format number");
+                if (*format > kReplayFormat)
+                    Fail("written in replay format " + std::to_string(*format) +
+                         " by a newer game; this one reads format " +
+                         std::to_string(kReplayFormat));
+                break;
+            }
+            case 1:
+                replay_.gameVersion = std::string(value);
+                break;
+            case 2: {
+                const std::optional<uint32_t> seed = ParseInt<uint32_t>(value);
+                if (!seed) Fail("the seed is not a number from 0 to 4294967295");
+                replay_.seed = *seed;
+                break;
+            }
+            case 3:
+                replay_.rankFile = File(value);
+                break;
+            case 4:
+                replay_.levelFile = File(value);
+                break;
+            default:
+                parser_.emplace(source_, line_ + 1);
+                break;
+        }
+        ++step_;
     }
-    int Line() const { return line_; }
 
-  private:
-    static std::string Shortened(const std::string& line) {
-        return line.size() > 40 ? line.substr(0, 40) + "…" : line;
+    void EventLine(std::string_view line) {
+        ScriptParser::Result r = parser_->Next(line);
+        if (!r.error.empty()) throw std::runtime_error(r.error);
+        if (!r.event) return;
+        EventTape& events = replay_.events;
+        if (!events.Empty() && events.Last().command == ScriptCommand::Close)
+            Fail("an event after the close");
+        const int64_t frame = r.event->frame;
+        if (frame > kMostReplayFrames)
+            Fail("frame " + std::to_string(frame) +
+                 " is past the longest session a replay holds (" +
+                 std::to_string(kMostReplayFrames) + " frames, a day)");
+        eventsInFrame_ = !events.Empty() && events.LastFrame() == frame ? eventsInFrame_ + 1 : 1;
+        if (eventsInFrame_ > kMostEventsPerFrame)
+            Fail("more than " + std::to_string(kMostEventsPerFrame) + " events before frame " +
+                 std::to_string(frame) + ", more than a window makes");
+        events.Append(*r.event);
     }
 
-    std::istream& in_;
     const std::string& source_;
+    Replay& replay_;
+    std::optional<ScriptParser> parser_;
+    size_t step_ = 0;
     int line_ = 0;
+    int eventsInFrame_ = 0;
+    std::string error_;
 };
 
 }  // namespace
@@ -112,68 +198,71 @@ std::string ReplayText(const Replay& replay) {
     text += "rank-txt " + file(replay.rankFile) + "\n";
     text += "level-txt " + file(replay.levelFile) + "\n";
     text += "events\n";
-    for (const ScriptEvent& e : replay.events) text += ScriptLine(e) + "\n";
+    for (EventTape::Reader events = replay.events.Read(); !events.AtEnd();)
+        text += ScriptLine(events.Next()) + "\n";
     return text;
 }
 
 bool ReadReplay(const std::string& text, const std::string& sourceName, Replay& replay,
                 std::string& error) {
-    std::istringstream in(text);
-    HeaderReader header(in, sourceName);
-    try {
-        const std::optional<int> format = ParseInt<int>(header.Value(kMagic));
-        if (!format || *format < 1) header.Fail("not a replay format number");
-        if (*format > kReplayFormat)
-            header.Fail("written in replay format " + std::to_string(*format) +
-                        " by a newer game; this one reads format " + std::to_string(kReplayFormat));
-        replay.gameVersion = header.Value("game");
-        const std::optional<uint32_t> seed = ParseInt<uint32_t>(header.Value("seed"));
-        if (!seed) header.Fail("the seed is not a number from 0 to 4294967295");
-        replay.seed = *seed;
-        replay.rankFile = header.File("rank-txt");
-        replay.levelFile = header.File("level-txt");
-        header.Value("events");
-    } catch (const std::runtime_error& e) {
-        error = e.what();
-        return false;
-    }
-
-    ScriptParser parser(sourceName, header.Line() + 1);
-    replay.events.clear();
-    std::string line;
-    int lineNumber = header.Line();
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        ScriptParser::Result r = parser.Next(line);
-        if (!r.error.empty()) {
-            error = std::move(r.error);
+    ReplayReader reader(sourceName, replay);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (!reader.Line(std::string_view(text).substr(at, end - at))) {
+            error = reader.Error();
             return false;
         }
-        if (!r.event) continue;
-        if (!replay.events.empty() && replay.events.back().command == ScriptCommand::Close) {
-            error = sourceName + ":" + std::to_string(lineNumber) + ": an event after the close";
-            return false;
-        }
-        replay.events.push_back(std::move(*r.event));
+        at = end + 1;
     }
-    if (replay.events.empty() || replay.events.back().command != ScriptCommand::Close) {
-        error = sourceName + ":" + std::to_string(lineNumber) +
-                ": the replay ends before its close event (cut short?)";
-        return false;
-    }
-    return true;
+    if (reader.End()) return true;
+    error = reader.Error();
+    return false;
 }
 
-std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error) {
-    std::string why;
-    const std::optional<std::string> text = ReadWholeFile(path, kLargestReplay, why);
-    if (!text) {
-        error = "cannot read the replay " + path + ": " + why;
+std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error,
+                                     const std::function<bool()>& stopRequested) {
+    try {
+        Replay replay;
+        ReplayReader reader(path, replay);
+        std::string partial;
+        bool damaged = false;
+        // A piece is a few thousand lines: a stop is taken within milliseconds.
+        const auto take = [&](std::string_view bytes) {
+            if (stopRequested && stopRequested()) return false;
+            for (size_t end; (end = bytes.find('\n')) != std::string_view::npos;) {
+                partial.append(bytes.substr(0, end));
+                bytes.remove_prefix(end + 1);
+                if (!reader.Line(partial)) {
+                    damaged = true;
+                    return false;
+                }
+                partial.clear();
+            }
+            partial.append(bytes);
+            return true;
+        };
+        std::string why;
+        switch (ReadFileInPieces(path, kLargestReplay, take, why)) {
+            case PieceReading::Failed:
+                error = "cannot read the replay " + path + ": " + why;
+                return std::nullopt;
+            case PieceReading::Stopped:
+                error = damaged ? reader.Error() : std::string();
+                return std::nullopt;
+            case PieceReading::Done:
+                break;
+        }
+        if ((!partial.empty() && !reader.Line(partial)) || !reader.End()) {
+            error = reader.Error();
+            return std::nullopt;
+        }
+        return replay;
+    } catch (const std::bad_alloc&) {
+        error = "cannot read the replay " + path + ": not enough memory to hold it";
         return std::nullopt;
     }
-    Replay replay;
-    if (!ReadReplay(*text, path, replay, error)) return std::nullopt;
-    return replay;
 }
 
 }  // namespace pekorin

@@ -4,17 +4,30 @@
 // close that ended it. docs/replays.md describes the format.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/script.h"
+#include "platform/event_tape.h"
 
 namespace pekorin {
 
 inline constexpr int kReplayFormat = 1;
 inline constexpr const char* kReplayExtension = ".pkreplay";
+
+// The longest session a replay holds: a day at 40 frames a second. No one plays a day on
+// end, and checking such a replay headless takes minutes, not for ever.
+inline constexpr int64_t kMostReplayFrames = int64_t{24} * 60 * 60 * 40;
+// The most events before one frame. Once a frame the window notes at most six key
+// changes, a cursor move and two pad readings, plus the clicks and track-bar moves that
+// came since the frame before: a handful, or a few dozen after the window stalled for a
+// second. More than this is no window's.
+inline constexpr int kMostEventsPerFrame = 256;
+// An hour with the mouse moving every frame is about 3.5 MB; a day with the mouse and a
+// pad moving every frame is about 180 MB.
+inline constexpr size_t kLargestReplay = size_t{256} << 20;
 
 struct Replay {
     std::string gameVersion;
@@ -23,17 +36,20 @@ struct Replay {
     std::optional<std::string> rankFile;
     std::optional<std::string> levelFile;
     // In frame order; the last one closes the window.
-    std::vector<ScriptEvent> events;
+    EventTape events;
 };
 
 // The text of the replay's file.
 std::string ReplayText(const Replay& replay);
 
 // Reads a replay's text; false with "SOURCE:LINE: what is wrong" in `error` when the text
-// is damaged, cut short or of a newer format.
+// is damaged, cut short, of a newer format, or longer or busier than a session can be.
 bool ReadReplay(const std::string& text, const std::string& sourceName, Replay& replay,
                 std::string& error);
-// Reads the replay in a file; nothing, with the reason in `error`, when it cannot.
-std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error);
+// Reads the replay in a file; nothing, with the reason in `error`, when it cannot. A file
+// larger than kLargestReplay is refused before it is read. When stopRequested() turns true
+// meanwhile, reading ends soon after with nothing and `error` empty.
+std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error,
+                                     const std::function<bool()>& stopRequested = {});
 
 }  // namespace pekorin

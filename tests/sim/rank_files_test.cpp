@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +116,44 @@ TEST_F(RankFiles, ReadsTheExampleWithEitherLineEnd) {
         EXPECT_EQ(s().RankCountText, "2");
         EXPECT_TRUE(messages().empty());
     }
+}
+
+// A replay's game: the files live in memory; the disk beside them is neither read nor
+// written, not even to keep a damaged file or to clear a save cut short.
+TEST_F(RankFiles, FilesKeptInMemoryNeverTouchTheDisk) {
+    const std::string damaged = ExamplePrefix(12) + "3\x81\r\n";
+    const std::string onDisk = "x\r\n5\r\n";
+    Put("Rank.txt", onDisk);
+    Put(".Rank.txt.saving-abc123", "half");
+    s().FilesInMemory.emplace();
+    (*s().FilesInMemory)[Path("Rank.txt")] = damaged;
+    (*s().FilesInMemory)[Path("level.txt")] = kGoodLevelFile;
+    const std::vector<std::string> filesBefore = Files();
+    StartUp();
+    EXPECT_EQ(s().HundredTable[0], "790") << "the file on the disk was read";
+    EXPECT_EQ(s().RankNames.size(), 2u);
+    EXPECT_EQ(messages(), std::vector<std::string>{kDamageMessage});
+
+    s().SoloTable = {"90", "80", "70"};
+    WriteRankFile(t_->form);
+    const std::map<std::string, std::string> expected{
+        {Path("Rank.txt"), kHeadingCp932 + "\r\n" +
+                               Join({"790", "700", "650", "600", "500", "400", "300", "200", "150",
+                                     "100", "520", "90", "80", "70", "-1", "-1"})},
+        {Path("level.txt"), kGoodLevelFile}};
+    EXPECT_EQ(*s().FilesInMemory, expected);
+    EXPECT_EQ(Files(), filesBefore);
+    EXPECT_EQ(Get("Rank.txt"), onDisk);
+
+    // A file missing from memory is missing, whatever the disk holds.
+    TearDown();
+    SetUp();
+    Put("Rank.txt", ExampleRankFile());
+    Put("level.txt", kGoodLevelFile);
+    s().FilesInMemory.emplace();
+    StartUp();
+    EXPECT_EQ(s().LifetimeCount, 0);
+    EXPECT_TRUE(s().RankNames.empty());
 }
 
 TEST_F(RankFiles, FileWrittenByTheGameComesBackByteForByte) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace pekorin {
@@ -42,6 +43,44 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, 
             return std::nullopt;
         }
         bytes.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+PieceReading ReadFileInPieces(const std::string& path, size_t limit,
+                              const std::function<bool(std::string_view)>& take, std::string& why) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        why = std::string("cannot open: ") + std::strerror(errno);
+        return PieceReading::Failed;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "not a regular file";
+        return PieceReading::Failed;
+    }
+    const auto tooLarge = [&](uint64_t size) {
+        why = "it holds " + std::to_string(size) + " bytes, more than " + std::to_string(limit);
+        return PieceReading::Failed;
+    };
+    if (static_cast<uint64_t>(info.st_size) > limit) return tooLarge(info.st_size);
+    char chunk[65536];
+    uint64_t total = 0;
+    while (true) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::string("read error: ") + std::strerror(errno);
+            return PieceReading::Failed;
+        }
+        if (n == 0) return PieceReading::Done;
+        // The file may grow while it is read.
+        total += static_cast<uint64_t>(n);
+        if (total > limit) return tooLarge(total);
+        if (!take(std::string_view(chunk, static_cast<size_t>(n)))) return PieceReading::Stopped;
     }
 }
 

@@ -94,8 +94,14 @@ struct FoundFile {
     std::string why;
 };
 
-FoundFile Find(const std::string& path) {
+FoundFile Find(const GameState& s, const std::string& path) {
     FoundFile found;
+    if (s.FilesInMemory) {
+        const auto file = s.FilesInMemory->find(path);
+        found.missing = file == s.FilesInMemory->end();
+        if (!found.missing) found.bytes = file->second;
+        return found;
+    }
     if (KindOf(path, true) == PathKind::Missing) {
         found.missing = true;
         return found;
@@ -105,7 +111,7 @@ FoundFile Find(const std::string& path) {
 }
 
 bool ReadRankFile(GameState& s) {
-    const FoundFile found = Find(s.RankFile);
+    const FoundFile found = Find(s, s.RankFile);
     if (found.missing) return false;
     if (!found.bytes) {
         // Replacing it would lose whatever it holds, and it could not be kept as a backup.
@@ -120,7 +126,7 @@ bool ReadRankFile(GameState& s) {
 }
 
 bool ReadLevelFile(GameState& s) {
-    const FoundFile found = Find(s.LevelFile);
+    const FoundFile found = Find(s, s.LevelFile);
     return found.bytes && ReadLevelText(*found.bytes, s);
 }
 
@@ -131,6 +137,7 @@ std::string RankFolder(const GameState& s) {
 // Temporary files of a save that was cut short: ours beside Rank.txt and its backups, and
 // beside the file a linked Rank.txt leads to.
 void RemoveInterruptedSaves(const GameState& s) {
+    if (s.FilesInMemory) return;
     const std::string rankName = BaseName(s.RankFile);
     RemoveLeftoverTemporaries(RankFolder(s), [&](const std::string& name) {
         return name == rankName || BackupNumber(name, rankName).has_value();
@@ -290,6 +297,12 @@ void WriteRankFile(TForm1& form) {
     const std::optional<std::string> bytes = RankFileText(s);
     if (!bytes) {
         form.platform.ShowMessage("Rank.txt に書けない文字があるので保存しません");
+        return;
+    }
+    // Nothing in memory outlives the game, so there is nothing to keep a backup for.
+    if (s.FilesInMemory) {
+        (*s.FilesInMemory)[s.RankFile] = *bytes;
+        s.RankFileNeedsBackup = false;
         return;
     }
     if (s.RankFileNeedsBackup && !KeepBackup(form)) return;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +139,10 @@ struct GameState {
     std::string RankFile;
     std::string LevelFile;
     std::string AppDir;
+    // When set, "Rank.txt" and "level.txt" live here, by path, in place of the disk: a
+    // replay's game starts from the replay's copies and its saves stay with it. A path
+    // that is not here is a missing file.
+    std::optional<std::map<std::string, std::string>> FilesInMemory;
     int32_t MusicTrack = 0;
     // Whether "Rank.txt" must be kept as a backup before it is next replaced (it could not
     // be read whole), and whether a damaged file has been reported already.
