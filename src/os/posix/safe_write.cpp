@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <string_view>
 #include <vector>
+
+#include "os/temporary_names.h"
 
 namespace pekorin {
 
@@ -51,29 +51,6 @@ bool WriteAll(int fd, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
-}
-
-// A temporary file is hidden and says what it is, so that removing leftovers can never take
-// a file of the player's ("Rank.txt.backup" would fit a plain "NAME.XXXXXX").
-constexpr std::string_view kTemporaryMark = ".saving-";
-constexpr size_t kRandomPart = 6;  // mkstemp's XXXXXX: letters and digits
-
-std::string TemporaryPattern(const std::string& path) {
-    return DirectoryOf(path) + "/." + BaseName(path) + std::string(kTemporaryMark) +
-           std::string(kRandomPart, 'X');
-}
-
-// The final name a temporary file of ours stands for, or empty when `name` is none of ours.
-std::string FinalNameOf(std::string_view name) {
-    if (name.size() < 1 + kTemporaryMark.size() + kRandomPart || name.front() != '.') return {};
-    const std::string_view random = name.substr(name.size() - kRandomPart);
-    for (char c : random)
-        if (!std::isalnum(static_cast<unsigned char>(c))) return {};
-    name.remove_suffix(kRandomPart);
-    if (!name.ends_with(kTemporaryMark)) return {};
-    name.remove_suffix(kTemporaryMark.size());
-    name.remove_prefix(1);
-    return std::string(name);
 }
 
 std::string WriteTemporary(int fd, const std::string& path, const std::string& bytes) {
@@ -149,17 +126,6 @@ std::string FinalTarget(const std::string& path) {
         current = next.starts_with('/') ? next : DirectoryOf(current) + "/" + next;
     }
     return {};
-}
-
-std::string DirectoryOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseName(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int RemoveLeftoverTemporaries(const std::string& folder,

@@ -1,0 +1,34 @@
+#include "os/temporary_names.h"
+
+#include <cctype>
+
+#include "os/safe_write.h"
+
+namespace pekorin {
+
+namespace {
+
+// A temporary file is hidden and says what it is, so that removing leftovers can never take
+// a file of the player's ("Rank.txt.backup" would fit a plain "NAME.XXXXXX").
+constexpr std::string_view kTemporaryMark = ".saving-";
+
+}  // namespace
+
+std::string TemporaryPattern(const std::string& path) {
+    return DirectoryOf(path) + "/." + BaseName(path) + std::string(kTemporaryMark) +
+           std::string(kRandomLength, 'X');
+}
+
+std::string FinalNameOf(std::string_view name) {
+    if (name.size() < 1 + kTemporaryMark.size() + kRandomLength || name.front() != '.') return {};
+    const std::string_view random = name.substr(name.size() - kRandomLength);
+    for (char c : random)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return {};
+    name.remove_suffix(kRandomLength);
+    if (!name.ends_with(kTemporaryMark)) return {};
+    name.remove_suffix(kTemporaryMark.size());
+    name.remove_prefix(1);
+    return std::string(name);
+}
+
+}  // namespace pekorin

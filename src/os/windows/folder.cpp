@@ -1,0 +1,36 @@
+#include "os/folder.h"
+
+#include "wide.h"
+
+namespace pekorin {
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(windows::Wide(folder + "/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = windows::Narrow(found.cFileName);
+        if (!name.empty() && name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+PathKind KindOf(const std::string& path, bool followLinks) {
+    const DWORD attributes = GetFileAttributesW(windows::Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? PathKind::Missing
+                                                                              : PathKind::Other;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::Other;
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !followLinks) return PathKind::Other;
+    return PathKind::RegularFile;
+}
+
+bool RemoveFile(const std::string& path) {
+    return DeleteFileW(windows::Wide(path).c_str()) != 0;
+}
+
+}  // namespace pekorin

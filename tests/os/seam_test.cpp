@@ -1,0 +1,183 @@
+// The seam to the operating system, tested through its interface alone, so that the same
+// tests hold each system's implementation to the same behaviour (they run natively and,
+// cross-built, under Wine).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "os/cp932.h"
+#include "os/folder.h"
+#include "os/safe_write.h"
+#include "os/whole_file.h"
+
+namespace pekorin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Folder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::random_device seed;
+        root_ = fs::temp_directory_path() / ("pekorin-seam-" + std::to_string(seed()));
+        fs::create_directories(root_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    // Paths go to the seam as UTF-8 with forward slashes, as the game builds them.
+    std::string Path(const std::string& name) const {
+        return reinterpret_cast<const char*>(root_.generic_u8string().c_str()) + std::string("/") +
+               name;
+    }
+    std::string Read(const std::string& name) const {
+        std::string why;
+        return ReadWholeFile(Path(name), 1 << 20, why).value_or("<unreadable: " + why + ">");
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names = FolderEntries(Path(""));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_;
+};
+
+// The characters where CP932 differs from plain Shift_JIS, both ways.
+TEST(Cp932, ConvertsTheWindowsMappingsBothWays) {
+    struct Case {
+        const char* utf8;
+        const char* cp932;
+    } cases[] = {
+        {"ペコリン", "\x83\x79\x83\x52\x83\x8a\x83\x93"},
+        {"～", "\x81\x60"},  // U+FF5E, not the wave dash U+301C
+        {"∥", "\x81\x61"},   // U+2225
+        {"－", "\x81\x7c"},  // U+FF0D
+        {"￠", "\x81\x91"},  // U+FFE0
+        {"①", "\x87\x40"},   // NEC special characters
+        {"A1 ", "A1 "},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf8ToCp932(c.utf8), std::optional<std::string>(c.cp932)) << c.utf8;
+        EXPECT_EQ(Cp932ToUtf8(c.cp932), std::optional<std::string>(c.utf8)) << c.utf8;
+    }
+}
+
+TEST(Cp932, RefusesWhatItCannotConvert) {
+    EXPECT_EQ(Cp932ToUtf8("ab\x83"), std::nullopt);              // a lead byte cut off
+    EXPECT_EQ(Utf8ToCp932("price \xe2\x82\xac"), std::nullopt);  // no euro sign in CP932
+    EXPECT_EQ(Utf8ToCp932("\xf0\x9f\x98\x80"), std::nullopt);    // outside the BMP
+    EXPECT_EQ(Utf8ToCp932("a\xff"), std::nullopt);               // not UTF-8 at all
+}
+
+TEST(Paths, SplitIntoFolderAndName) {
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+    } cases[] = {
+        {"Rank.txt", ".", "Rank.txt"},
+        {"/Rank.txt", "/", "Rank.txt"},
+        {"data/Rank.txt", "data", "Rank.txt"},
+        {"/home/さくら/.local/Rank.txt", "/home/さくら/.local", "Rank.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DirectoryOf(c.path), c.folder) << c.path;
+        EXPECT_EQ(BaseName(c.path), c.name) << c.path;
+    }
+}
+
+TEST_F(Folder, ReplaceFileWritesAndReplacesLeavingNothingElse) {
+    EXPECT_EQ(ReplaceFile(Path("Rank.txt"), "first"), "");
+    EXPECT_EQ(Read("Rank.txt"), "first");
+    EXPECT_EQ(ReplaceFile(Path("Rank.txt"), std::string(200000, 'x')), "");
+    EXPECT_EQ(Read("Rank.txt"), std::string(200000, 'x'));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Rank.txt"});
+}
+
+TEST_F(Folder, ReplaceFileIntoAMissingFolderFailsAndSaysSo) {
+    const std::string error = ReplaceFile(Path("missing/Rank.txt"), "x");
+    EXPECT_NE(error, "");
+    EXPECT_EQ(Names(), std::vector<std::string>{});
+}
+
+TEST_F(Folder, CreateNewFileNeverWritesOverAName) {
+    bool taken = true;
+    EXPECT_EQ(CreateNewFile(Path("replay.pkreplay"), "one", taken), "");
+    EXPECT_FALSE(taken);
+    EXPECT_NE(CreateNewFile(Path("replay.pkreplay"), "two", taken), "");
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Read("replay.pkreplay"), "one");
+    fs::create_directory(root_ / "folder");
+    EXPECT_NE(CreateNewFile(Path("folder"), "three", taken), "");
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "replay.pkreplay"}));
+}
+
+TEST_F(Folder, ReadWholeFileSaysWhyItCannot) {
+    ASSERT_EQ(ReplaceFile(Path("level.txt"), "0123456789"), "");
+    fs::create_directory(root_ / "folder");
+    struct Case {
+        std::string name;
+        size_t limit;
+        const char* why;
+    } cases[] = {
+        {"missing.txt", 100, "cannot open"},
+        {"folder", 100, ""},  // what the system calls it differs; only that it fails counts
+        {"level.txt", 9, "larger than 9 bytes"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(ReadWholeFile(Path(c.name), c.limit, why), std::nullopt) << c.name;
+        EXPECT_NE(why, "") << c.name;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+    }
+    std::string why;
+    EXPECT_EQ(ReadWholeFile(Path("level.txt"), 10, why), std::optional<std::string>("0123456789"));
+}
+
+TEST_F(Folder, LeftoversOfOurOwnSavesGoAndNothingElse) {
+    for (const char* name :
+         {".Rank.txt.saving-a1B2c3", ".Rank.txt.saving-zzzzzz", ".other.txt.saving-a1B2c3",
+          "Rank.txt", ".Rank.txt.saving-ab", "Rank.txt.saving-a1B2c3"})
+        std::ofstream(root_ / name) << "x";
+    fs::create_directory(root_ / ".Rank.txt.saving-folder");
+    EXPECT_EQ(RemoveLeftoverTemporaries(Path(""),
+                                        [](const std::string& name) { return name == "Rank.txt"; }),
+              2);
+    EXPECT_EQ(Names(), (std::vector<std::string>{".Rank.txt.saving-ab", ".Rank.txt.saving-folder",
+                                                 ".other.txt.saving-a1B2c3", "Rank.txt",
+                                                 "Rank.txt.saving-a1B2c3"}));
+}
+
+TEST_F(Folder, KindsOfPathsAndRemoval) {
+    ASSERT_EQ(ReplaceFile(Path("Rank.txt"), "x"), "");
+    fs::create_directory(root_ / "folder");
+    EXPECT_EQ(KindOf(Path("Rank.txt"), true), PathKind::RegularFile);
+    EXPECT_EQ(KindOf(Path("Rank.txt"), false), PathKind::RegularFile);
+    EXPECT_EQ(KindOf(Path("folder"), true), PathKind::Other);
+    EXPECT_EQ(KindOf(Path("missing"), true), PathKind::Missing);
+    EXPECT_TRUE(RemoveFile(Path("Rank.txt")));
+    EXPECT_FALSE(RemoveFile(Path("Rank.txt")));
+    EXPECT_EQ(KindOf(Path("Rank.txt"), true), PathKind::Missing);
+    EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
+}
+
+TEST_F(Folder, NamesOutsideAsciiWorkEverywhere) {
+    fs::create_directory(root_ / fs::path(u8"さくら"));
+    EXPECT_EQ(ReplaceFile(Path("さくら/Rank.txt"), "さくら"), "");
+    std::string why;
+    EXPECT_EQ(ReadWholeFile(Path("さくら/Rank.txt"), 100, why),
+              std::optional<std::string>("さくら"));
+    EXPECT_EQ(FolderEntries(Path("さくら")), std::vector<std::string>{"Rank.txt"});
+}
+
+}  // namespace
+}  // namespace pekorin
