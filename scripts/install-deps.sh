@@ -23,7 +23,10 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 #   clang-format            the format check before anything is built
 #   lintian                 the Debian package's check
 #   clang libclang-rt-14-dev  the fuzz targets (libFuzzer)
-test_packages=(xvfb xdotool x11-utils jq clang-format lintian clang libclang-rt-14-dev)
+#   g++-mingw-w64-x86-64 googletest wine64  the core and the seam to the system cross-built
+#                           for Windows, its tests run under Wine
+test_packages=(xvfb xdotool x11-utils jq clang-format lintian clang libclang-rt-14-dev
+               g++-mingw-w64-x86-64 googletest wine64)
 
 packages=("${run_packages[@]}")
 check=false
