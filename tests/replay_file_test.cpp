@@ -1,6 +1,8 @@
 #include "platform/replay_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -168,6 +170,41 @@ TEST_F(ReplayFileOnDisk, RefusesAFileLargerThanAnyReplayBeforeReadingIt) {
         << error;
     EXPECT_EQ(reads, 0) << "the file was read before it was refused";
 }
+
+// AddressSanitizer reserves far more address space than any limit here would allow.
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(ReplayFileOnDisk, RunningOutOfMemoryIsARefusalNotAnAbort) {
+    const std::string path = dir_ + "long.pkreplay";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "pkreplay 1\ngame 1\nseed 1\nrank-txt -\nlevel-txt -\nevents\n";
+        for (int frame = 1; frame <= 1'000'000; ++frame)
+            out << frame << " cursor " << frame % 845 << " " << frame % 637 << "\n";
+        out << "1000001 close\n";
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A few megabytes more than the process has now: less than a million events need.
+        std::ifstream statm("/proc/self/statm");
+        unsigned long pages = 0;
+        statm >> pages;
+        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (4 << 20);
+        const rlimit cap{limit, limit};
+        setrlimit(RLIMIT_AS, &cap);
+        std::string error;
+        const bool read = ReadReplayFile(path, error).has_value();
+        const bool refused =
+            error == "cannot read the replay " + path + ": not enough memory to hold it";
+        _exit(read ? 3 : refused ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the reader did not end by itself (signal "
+                                   << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: read whole, 4: refused for another reason";
+}
+#endif
 
 }  // namespace
 }  // namespace pekorin
