@@ -143,6 +143,54 @@ TEST_F(Folder, ReadWholeFileSaysWhyItCannot) {
     EXPECT_EQ(ReadWholeFile(Path("level.txt"), 10, why), std::optional<std::string>("0123456789"));
 }
 
+TEST_F(Folder, ReadFileInPiecesHandsOverEveryByteOrSaysWhyNot) {
+    std::string bytes;
+    for (int i = 0; i < 200'000; ++i) bytes += static_cast<char>(i * 7 % 256);
+    ASSERT_EQ(ReplaceFile(Path("big.bin"), bytes), "");
+    fs::create_directory(root_ / "folder");
+
+    std::string got;
+    std::string why;
+    int pieces = 0;
+    const auto keep = [&](std::string_view piece) {
+        got.append(piece);
+        ++pieces;
+        return true;
+    };
+    EXPECT_EQ(ReadFileInPieces(Path("big.bin"), bytes.size(), keep, why), PieceReading::Done)
+        << why;
+    EXPECT_TRUE(got == bytes);
+    EXPECT_GT(pieces, 1) << "read whole, not in pieces";
+
+    // Stopping after the first piece, and refusals, of which nothing may be handed over.
+    const auto first = [&](std::string_view) {
+        ++pieces;
+        return false;
+    };
+    pieces = 0;
+    EXPECT_EQ(ReadFileInPieces(Path("big.bin"), bytes.size(), first, why), PieceReading::Stopped);
+    EXPECT_EQ(pieces, 1);
+    struct Case {
+        std::string name;
+        size_t limit;
+        std::string why;
+    } cases[] = {
+        {"missing.bin", 100, "cannot open"},
+        {"folder", 100, ""},
+        {"big.bin", bytes.size() - 1,
+         "it holds 200000 bytes, more than " + std::to_string(bytes.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        pieces = 0;
+        why.clear();
+        EXPECT_EQ(ReadFileInPieces(Path(c.name), c.limit, first, why), PieceReading::Failed)
+            << c.name;
+        EXPECT_EQ(pieces, 0) << c.name;
+        EXPECT_NE(why, "") << c.name;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+    }
+}
+
 TEST_F(Folder, LeftoversOfOurOwnSavesGoAndNothingElse) {
     for (const char* name :
          {".Rank.txt.saving-a1B2c3", ".Rank.txt.saving-zzzzzz", ".other.txt.saving-a1B2c3",
