@@ -104,14 +104,16 @@ TEST_F(Trees, DataAndScoresAreFoundWhereThePlayerExpects) {
          installed,
          home + ".local/share/pekorin/Rank.txt",
          true},
+        // As root, or installed into the player's own prefix: an upgrade would still
+        // replace the package's folder and the scores with it.
         {"installed into a writable prefix",
          {},
          installedBin,
          {xdg, home},
          true,
          installed,
-         installed + "Rank.txt",
-         false},
+         xdg + "/pekorin/Rank.txt",
+         true},
         {"--data-dir, even read-only",
          named,
          installedBin,
@@ -140,10 +142,9 @@ TEST_F(Trees, DataAndScoresAreFoundWhereThePlayerExpects) {
         EXPECT_EQ(where.dataDir, c.dataDir);
         EXPECT_EQ(where.rankFile, c.rankFile);
         EXPECT_EQ(where.perUser, c.perUser);
-        // Only the data folder's own writability decides; --data-dir does not ask.
-        if (!c.dataDirOption) {
-            EXPECT_EQ(asked, c.dataDir);
-        }
+        // Beside the executable only the data folder's own writability decides; the
+        // installed layout and --data-dir do not ask.
+        EXPECT_EQ(asked, !c.dataDirOption && c.dataDir != installed ? c.dataDir : "");
     }
 }
 

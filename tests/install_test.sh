@@ -87,6 +87,18 @@ done
 
 [ "$("$exe" --version)" = "pekorin $version" ] || fail "--version"
 
+# ---- the installed game, played by someone who can write it (root, or the owner) ------------
+# An upgrade replaces the installed folder, so the scores never live there.
+owner=$work/owner
+mkdir -p "$owner"
+where=$(env -i PATH=/usr/bin:/bin HOME="$owner" "$prefix/bin/pekorin" --where)
+[ "$(tail -n1 <<<"$where")" = "score file: $owner/.local/share/pekorin/Rank.txt" ] ||
+  fail "a writable installed tree keeps the scores in: $where"
+env -i PATH=/usr/bin:/bin HOME="$owner" "$prefix/bin/pekorin" --headless --frames 0 ||
+  fail "the game did not run from a writable installed tree"
+[ -f "$owner/.local/share/pekorin/Rank.txt" ] || fail "no per-user Rank.txt for the owner"
+diff -r -x icons "$source/assets" "$share/pekorin" || fail "the game wrote into its own tree"
+
 # ---- the installed game, played by someone who cannot write it ------------------------------
 # Root writes through permission bits, so the tree is made truly read-only with a bind
 # mount where that is allowed, else the game runs as nobody; a plain user needs neither.

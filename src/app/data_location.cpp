@@ -69,11 +69,17 @@ DataLocation LocateData(const std::optional<std::string>& dataDirOption, const s
     const std::string installed =
         AsDir((fs::path(beside) / PEKORIN_DATA_FROM_BIN).lexically_normal().string());
     // Nothing found anywhere: beside the executable, so that the error names that folder.
-    where.dataDir = !HasData(beside) && HasData(installed) ? installed : beside;
+    // Data found only in the installed layout is a package's: an upgrade replaces that
+    // folder, so its scores live with the player even when it could be written (as root).
+    const bool isInstalled = !HasData(beside) && HasData(installed);
+    where.dataDir = isInstalled ? installed : beside;
     where.rankFile = where.dataDir + "Rank.txt";
-    if (canWrite(where.dataDir)) return where;
+    if (!isInstalled && canWrite(where.dataDir)) return where;
     const std::string home = UserDataHome(user);
-    if (home.empty()) return where;
+    if (home.empty()) {
+        if (isInstalled) where.rankFile.clear();
+        return where;
+    }
     where.rankFile = (fs::path(home) / "pekorin" / "Rank.txt").lexically_normal().string();
     where.perUser = true;
     return where;

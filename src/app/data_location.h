@@ -11,7 +11,7 @@ namespace pekorin {
 struct DataLocation {
     // Pictures, sounds, tunes, level.txt and the shipped Rank.txt; ends in '/'.
     std::string dataDir;
-    // The scores the game reads and writes.
+    // The scores the game reads and writes; empty when there is nowhere to keep them.
     std::string rankFile;
     // The scores live apart from the data, in the player's own folder.
     bool perUser = false;
@@ -29,8 +29,10 @@ UserDirs UserDirsFromEnvironment();
 bool CanWriteDirectory(const std::string& dir);
 
 // --data-dir DIR: everything in DIR. Otherwise the data beside the executable (the build
-// tree) or in the installed data folder relative to it; the scores stay beside the data
-// when that folder can be written, else they go to the player's own data folder.
+// tree) or in the installed data folder relative to it. Beside the executable the scores
+// stay with the data when that folder can be written; an installed game, and a build tree
+// that cannot be written, keep them in the player's own data folder. An installed game
+// that finds no such folder has no score file (rankFile empty).
 DataLocation LocateData(const std::optional<std::string>& dataDirOption, const std::string& exeDir,
                         const UserDirs& user,
                         const std::function<bool(const std::string&)>& canWrite);

@@ -48,10 +48,18 @@ int main(int argc, char** argv) {
     const pekorin::DataLocation where =
         pekorin::LocateData(options.dataDir, ExecutableDir(), pekorin::UserDirsFromEnvironment(),
                             pekorin::CanWriteDirectory);
+    // An installed game never keeps scores in its own folder, which an upgrade replaces.
+    constexpr const char* kNowhere =
+        "nowhere to keep the scores: set HOME or XDG_DATA_HOME, or name a folder with "
+        "--data-dir";
     if (options.where) {
         std::printf("data folder: %s\nscore file: %s\n", where.dataDir.c_str(),
-                    where.rankFile.c_str());
+                    where.rankFile.empty() ? "none" : where.rankFile.c_str());
         return 0;
+    }
+    if (where.rankFile.empty()) {
+        std::fprintf(stderr, "pekorin: %s\n", kNowhere);
+        return 1;
     }
     // The game still runs; saving then tells what is wrong in its own message.
     if (const std::string why = pekorin::PrepareScoreFile(where); !why.empty())

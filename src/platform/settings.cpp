@@ -2,6 +2,7 @@
 
 #include <ini.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -78,20 +79,28 @@ WindowSettings LoadSettings(const std::string& path, std::string& message) {
         message = "cannot read the settings " + path + " (" + why + "); using the defaults";
         return {};
     }
-    WindowSettings settings;
-    const int bad = ini_parse_string(text->c_str(), TakeSetting, &settings);
-    // A size without its other half, or a place without its other half, is damage too.
-    const bool halves = settings.width.has_value() == settings.height.has_value() &&
-                        settings.x.has_value() == settings.y.has_value();
-    if (bad != 0 || !halves || text->find('\0') != std::string::npos) {
+    int badLine = 0;
+    const std::optional<WindowSettings> settings = ReadSettingsText(*text, badLine);
+    if (!settings) {
         message = path;
-        if (bad > 0) {
+        if (badLine > 0) {
             message += ':';
-            message += std::to_string(bad);
+            message += std::to_string(badLine);
         }
         message += ": damaged settings; using the defaults";
         return {};
     }
+    return *settings;
+}
+
+std::optional<WindowSettings> ReadSettingsText(const std::string& text, int& badLine) {
+    WindowSettings settings;
+    const int bad = ini_parse_string(text.c_str(), TakeSetting, &settings);
+    badLine = std::max(bad, 0);
+    // A size without its other half, or a place without its other half, is damage too.
+    const bool halves = settings.width.has_value() == settings.height.has_value() &&
+                        settings.x.has_value() == settings.y.has_value();
+    if (bad != 0 || !halves || text.find('\0') != std::string::npos) return std::nullopt;
     return settings;
 }
 

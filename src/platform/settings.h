@@ -29,6 +29,10 @@ std::string SettingsPath();
 // damaged one the defaults and, in `message`, a line saying why. Never fails otherwise.
 WindowSettings LoadSettings(const std::string& path, std::string& message);
 
+// The settings in a file's text; nothing when it is damaged, with the first bad line's
+// number in `badLine` when one is to blame (else 0).
+std::optional<WindowSettings> ReadSettingsText(const std::string& text, int& badLine);
+
 // The text of the settings file.
 std::string SettingsText(const WindowSettings& settings);
 
