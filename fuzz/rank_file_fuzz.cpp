@@ -1,6 +1,8 @@
 // Any bytes as Rank.txt. Reading them never crashes, the file the game then writes reads
 // back without damage, and it keeps every value that was readable in them: each table's
-// whole-number entries in their order, the lifetime count, the devices.
+// whole-number entries in their order, the lifetime count, the devices. Where broken line
+// ends made the reader lay the lines out again, every entry it kept is one of the file's
+// lines or two neighbouring lines joined.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "fuzz_check.h"
 #include "game/form.h"
 #include "os/cp932.h"
+#include "store/line_reader.h"
 #include "store/rank_files.h"
 
 namespace pekorin {
@@ -66,6 +69,22 @@ void CheckTable(const std::array<std::string, N>& table, const std::vector<std::
     }
 }
 
+// What a rearranged file may hold: entries that are lines of the file, or two neighbouring
+// lines joined, or the 0 of an entry nothing was placed in.
+void CheckRearranged(const GameState& s, const std::vector<std::string>& lines) {
+    const auto fromTheFile = [&](const std::string& entry) {
+        if (entry == "0") return true;
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (lines[k] == entry || (k + 1 < lines.size() && lines[k] + lines[k + 1] == entry))
+                return true;
+        return false;
+    };
+    for (const std::string& entry : s.HundredTable)
+        fuzz::Check(fromTheFile(entry), "hundred-critter entry " + entry + " is from nowhere");
+    for (const std::string& entry : s.SoloTable)
+        fuzz::Check(fromTheFile(entry), "one-player entry " + entry + " is from nowhere");
+}
+
 }  // namespace
 }  // namespace pekorin
 
@@ -89,6 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(!again.state.FileDamageReported, "the game's own devices read as damaged");
     fuzz::Check(RankFileText(again.state) == written, "a second save writes other bytes");
 
+    if (first.state.RankLinesRearranged) {
+        CheckRearranged(again.state, SplitLines(bytes, true));
+        return 0;
+    }
     const std::vector<std::string> lines = Lines(bytes);
     CheckTable(again.state.HundredTable, ReadableEntries(lines, 2, 10), "hundred-critter table");
     CheckTable(again.state.SoloTable, ReadableEntries(lines, 13, 3), "one-player table");

@@ -313,6 +313,76 @@ TEST_F(RankFiles, WhatTheGameWritesReadsBackWholeWithEveryReadableValue) {
     }
 }
 
+// Where the line ends of a score file are visibly broken, each value stays in its own table
+// as far as the lines can tell, the player is told, and the file is kept as it was. A file
+// whose lines are whole reads as it always did.
+TEST_F(RankFiles, BrokenLineEndsKeepEachValueInItsTable) {
+    const std::string rank = ExampleRankFile();
+    // The example's bytes with `what` put for the first `from` after the heading.
+    const auto changed = [&](const std::string& from, const std::string& what) {
+        std::string text = rank;
+        return text.replace(text.find(from, kHeadingCp932.size()), from.size(), what);
+    };
+    std::vector<std::string> withoutLifetime = kExampleValues;
+    withoutLifetime[9] = "";
+    withoutLifetime[10] = "0";
+    for (size_t k = 11; k < 14; ++k) withoutLifetime[k] = "";
+    std::vector<std::string> withoutAnEntry = kExampleValues;
+    withoutAnEntry.erase(withoutAnEntry.begin() + 2);
+    withoutAnEntry.insert(withoutAnEntry.begin() + 9, "");
+    std::string splitAndMerged = changed("\r\n650\r\n", "\r\n6\r\n50\r\n");
+    splitAndMerged.erase(splitAndMerged.find("\n520\r\n") + 5, 1);
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> values;
+        bool rearranged;
+    } cases[] = {
+        {"a CR that lost its LF in a table", changed("650\r\n", "650\r"), kExampleValues, true},
+        {"a CR that lost its LF after the lifetime count", changed("520\r\n", "520\r"),
+         kExampleValues, true},
+        {"two CRs that lost their LFs", changed("100\r\n520\r\n", "100\r520\r"), kExampleValues,
+         true},
+        {"an entry split over two lines", changed("\r\n650\r\n", "\r\n65\r\n0\r\n"), kExampleValues,
+         true},
+        {"a one-player entry split by an LF", changed("\r\n320\r\n", "\r\n3\n20\r\n"),
+         kExampleValues, true},
+        {"a device split over two lines", changed("\r\n-1\r\n", "\r\n-\r\n1\r\n"), kExampleValues,
+         true},
+        {"an entry split and another line lost its LF", splitAndMerged, kExampleValues, true},
+        // The order of the table shows where the lost line was.
+        {"a table entry missing", changed("\r\n650\r\n", "\r\n"), withoutAnEntry, true},
+        // Nothing shows where the lost line was: what could have come from either side of
+        // the lifetime count is dropped rather than put in another table.
+        {"the lifetime count missing", changed("\r\n520\r\n", "\r\n"), withoutLifetime, true},
+        // Whole lines, as they always read.
+        {"a CR inside the heading", "{\r}\r\n" + rank.substr(kHeadingCp932.size() + 2),
+         kExampleValues, false},
+        {"an empty line at the end", rank + "\r\n", kExampleValues, false},
+        {"a line of words at the end", rank + "words\r\n", kExampleValues, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Put("Rank.txt", c.bytes);
+        Put("level.txt", kGoodLevelFile);
+        StartUp();
+        EXPECT_EQ(RankValues(), c.values);
+        EXPECT_EQ(s().RankLinesRearranged, c.rearranged);
+        EXPECT_EQ(messages().size(), c.rearranged ? 2u : 0u);
+        if (c.rearranged) {
+            EXPECT_EQ(messages()[0], kDamageMessage);
+            EXPECT_NE(messages()[1].find("Rank.txt.bak"), std::string::npos);
+        }
+        WriteRankFile(t_->form);
+        EXPECT_EQ(fs::exists(Path("Rank.txt.bak")), c.rearranged);
+        if (c.rearranged) {
+            EXPECT_EQ(Get("Rank.txt.bak"), c.bytes);
+        }
+    }
+}
+
 TEST_F(RankFiles, ThresholdThatIsNoNumberStillLeavesEveryTitleNamed) {
     Put("Rank.txt", ExampleRankFile());
     Put("level.txt",

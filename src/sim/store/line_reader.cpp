@@ -7,9 +7,7 @@
 
 namespace pekorin {
 
-namespace {
-
-std::vector<std::string> SplitLines(const std::string& bytes) {
+std::vector<std::string> SplitLines(const std::string& bytes, bool loneCrEnds) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < bytes.size()) {
@@ -20,19 +18,35 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
         // raw bytes is safe.
         size_t stop = end;
         if (stop > start && bytes[stop - 1] == '\r') --stop;
+        if (loneCrEnds) {
+            for (size_t cr = bytes.find('\r', start); cr < stop; cr = bytes.find('\r', start)) {
+                lines.emplace_back(bytes, start, cr - start);
+                start = cr + 1;
+            }
+        }
         lines.emplace_back(bytes, start, stop - start);
         start = last ? bytes.size() : end + 1;
     }
     return lines;
 }
 
+namespace {
+
+std::vector<std::optional<std::string>> Present(const std::vector<std::string>& lines) {
+    return {lines.begin(), lines.end()};
+}
+
 }  // namespace
 
-LineReader::LineReader(const std::string& bytes) : lines_(SplitLines(bytes)) {}
+LineReader::LineReader(const std::string& bytes) : lines_(Present(SplitLines(bytes, false))) {}
+
+LineReader::LineReader(std::vector<std::optional<std::string>> lines) : lines_(std::move(lines)) {}
 
 const std::string& LineReader::Next() {
     if (next_ >= lines_.size()) throw FileDamage("too few lines");
-    return lines_[next_++];
+    const std::optional<std::string>& line = lines_[next_++];
+    if (!line) throw FileDamage("a line that could not be placed");
+    return *line;
 }
 
 void LineReader::Skip() {

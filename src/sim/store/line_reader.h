@@ -19,6 +19,8 @@ class LineReader {
   public:
     // The file's bytes as they were read.
     explicit LineReader(const std::string& bytes);
+    // Lines already split; a line that is nothing is missing and reads as damaged.
+    explicit LineReader(std::vector<std::optional<std::string>> lines);
 
     size_t Remaining() const { return lines_.size() - next_; }
     // Passes over one line whatever bytes it holds.
@@ -33,9 +35,13 @@ class LineReader {
   private:
     const std::string& Next();
 
-    std::vector<std::string> lines_;
+    std::vector<std::optional<std::string>> lines_;
     size_t next_ = 0;
 };
+
+// A file's lines, each ending in LF or CR LF (or at the end of the file); with
+// `loneCrEnds`, a CR that no LF follows ends a line as well.
+std::vector<std::string> SplitLines(const std::string& bytes, bool loneCrEnds);
 
 // "-12" or "345": an optional minus sign and decimal digits, nothing else, within 32 bits.
 std::optional<int32_t> ParseInteger(const std::string& text);

@@ -14,12 +14,16 @@
 #include "os/safe_write.h"
 #include "os/whole_file.h"
 #include "store/line_reader.h"
+#include "store/rank_lines.h"
 
 namespace pekorin {
 
 namespace {
 
 constexpr const char* kDamageMessage = "えらーがえららでえらららら（お前なんか変なトコいじったろ）";
+constexpr const char* kRearrangedMessage =
+    "Rank.txt の行の区切りが壊れていたので、読めた値をそれぞれの表に戻しました（元のファイルは "
+    "Rank.txt.bak に残します）";
 constexpr const char* kRankFileHeading = "{書き換えちゃだめよん}";
 // No hand-made title table comes near this; a larger count is a damaged file.
 constexpr int32_t kMostRankTitles = 100000;
@@ -207,8 +211,11 @@ const std::string& EntryText(const std::string& entry) {
 }  // namespace
 
 bool ReadRankText(const std::string& bytes, GameState& s) {
-    LineReader in(bytes);
-    bool whole = true;
+    RankLines arranged = ArrangeRankLines(bytes);
+    s.RankLinesRearranged = arranged.rearranged;
+    LineReader in(std::move(arranged.lines));
+    // Even when every value found a place, the file was not the game's own.
+    bool whole = !s.RankLinesRearranged;
     try {
         in.Skip();  // the heading, whatever it says
     } catch (const FileDamage&) {
@@ -273,6 +280,7 @@ void ReadRankFiles(TForm1& form) {
     const bool rankWhole = ReadRankFile(s);
     const bool levelWhole = ReadLevelFile(s);
     if (!rankWhole || !levelWhole) ReportDamage(form);
+    if (s.RankLinesRearranged) form.platform.ShowMessage(kRearrangedMessage);
 }
 
 void ConvertDevices(TForm1& form) {

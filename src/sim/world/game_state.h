@@ -148,6 +148,8 @@ struct GameState {
     // be read whole), and whether a damaged file has been reported already.
     bool RankFileNeedsBackup = false;
     bool FileDamageReported = false;
+    // The lines of "Rank.txt" were broken and laid out again to keep each value in its table.
+    bool RankLinesRearranged = false;
     // "Rank.txt" as start-up read it, for that backup; none when there was no file.
     std::optional<std::string> RankFileAtStart;
     // Why "Rank.txt" must never be written over (it is no regular file, or it could not be

@@ -1,0 +1,25 @@
+// The lines of a "Rank.txt" in their places: the heading, the ten hundred-critter entries,
+// the lifetime count, the three one-player entries and the two devices. A file whose line
+// structure is visibly broken (a CR that lost its LF, a number split over two lines, a
+// line too few or too many) is laid out again so that each value stays in its own table as
+// far as the lines allow; a place the lines cannot settle is left empty.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pekorin {
+
+inline constexpr size_t kRankFileLines = 17;
+
+struct RankLines {
+    // kRankFileLines entries; nothing where no line can be placed.
+    std::vector<std::optional<std::string>> lines;
+    // The lines were laid out otherwise than one after the other from the top.
+    bool rearranged = false;
+};
+
+RankLines ArrangeRankLines(const std::string& bytes);
+
+}  // namespace pekorin
