@@ -55,6 +55,9 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--script", "s.txt"}, "need --headless"},
         {{"--frames", "10", "--trace", "t.jsonl"}, "need --headless"},
         {{"--screenshot", "5:a.png"}, "need --headless"},
+        // A table to place scores in means nothing without a replay checked headless.
+        {{"--headless", "--verify-against", "Rank.txt"}, "needs --headless --replay"},
+        {{"--replay", "r.pkreplay", "--verify-against", "Rank.txt"}, "needs --headless --replay"},
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args.front());

@@ -18,6 +18,7 @@ namespace {
 Replay Sample() {
     Replay r;
     r.gameVersion = "1.2.3";
+    r.rulesVersion = 7;
     r.seed = 4294967295u;
     // Every byte value, line ends and a NUL: the files are carried byte for byte.
     std::string bytes = "\r\n";
@@ -44,6 +45,7 @@ TEST(ReplayFile, ReadsBackWhatItWrites) {
     std::string error;
     ASSERT_TRUE(ReadReplay(ReplayText(written), "r.pkreplay", read, error)) << error;
     EXPECT_EQ(read.gameVersion, written.gameVersion);
+    EXPECT_EQ(read.rulesVersion, written.rulesVersion);
     EXPECT_EQ(read.seed, written.seed);
     EXPECT_EQ(read.rankFile, written.rankFile);
     EXPECT_EQ(read.levelFile, std::nullopt);
@@ -96,30 +98,33 @@ TEST(ReplayFile, RefusesADamagedFileNamingItsLine) {
     };
     const Case cases[] = {
         {"cut short before the close", good.substr(0, good.rfind("7 close")),
-         "r:14: the replay ends before its close"},
+         "r:15: the replay ends before its close"},
         {"cut inside the header", good.substr(0, good.find("seed")),
-         "r:2: the file ends before its seed line"},
+         "r:3: the file ends before its seed line"},
         {"not a replay", "hello\n" + good, "r:1: expected the pkreplay line"},
-        {"a newer format", replaceLine(1, "pkreplay 2"),
-         "r:1: written in replay format 2 by a newer game"},
-        {"bad base64", replaceLine(4, "rank-txt abc!"), "r:4: the rank-txt line is not base64"},
-        {"base64 cut short", replaceLine(4, "rank-txt QUJD="),
-         "r:4: the rank-txt line is not base64"},
-        {"a seed out of range", replaceLine(3, "seed 4294967296"), "r:3: the seed is not a number"},
-        {"events out of order", replaceLine(11, "1 track Hand1 7"),
-         "r:11: expected a frame number of at least 3"},
-        {"an event after the close", good + "8 nop\n", "r:16: an event after the close"},
-        {"a malformed event", replaceLine(8, "2 key Enter pressed"), "r:8: expected down or up"},
+        {"a newer format", replaceLine(1, "pkreplay 3"),
+         "r:1: written in replay format 3 by a newer game"},
+        {"no rules line", replaceLine(3, "seed 4"), "r:3: expected the rules line, got 'seed 4'"},
+        {"rules not a number", replaceLine(3, "rules one"), "r:3: the rules version is not a"},
+        {"rules zero", replaceLine(3, "rules 0"), "r:3: the rules version is not a"},
+        {"bad base64", replaceLine(5, "rank-txt abc!"), "r:5: the rank-txt line is not base64"},
+        {"base64 cut short", replaceLine(5, "rank-txt QUJD="),
+         "r:5: the rank-txt line is not base64"},
+        {"a seed out of range", replaceLine(4, "seed 4294967296"), "r:4: the seed is not a number"},
+        {"events out of order", replaceLine(12, "1 track Hand1 7"),
+         "r:12: expected a frame number of at least 3"},
+        {"an event after the close", good + "8 nop\n", "r:17: an event after the close"},
+        {"a malformed event", replaceLine(9, "2 key Enter pressed"), "r:9: expected down or up"},
         // A session lasts a day at most, at 40 frames a second.
-        {"a close past a day", replaceLine(15, "3456001 close"),
-         "r:15: frame 3456001 is past the longest session a replay holds (3456000 frames"},
-        {"a close that would never come", replaceLine(15, "4611686018427387903 close"),
-         "r:15: frame 4611686018427387903 is past the longest session"},
-        {"an event past a day", replaceLine(14, "3456001 nop"), "r:14: frame 3456001 is past"},
+        {"a close past a day", replaceLine(16, "3456001 close"),
+         "r:16: frame 3456001 is past the longest session a replay holds (3456000 frames"},
+        {"a close that would never come", replaceLine(16, "4611686018427387903 close"),
+         "r:16: frame 4611686018427387903 is past the longest session"},
+        {"an event past a day", replaceLine(15, "3456001 nop"), "r:15: frame 3456001 is past"},
         {"more events in a frame than a window makes",
          good.substr(0, good.rfind("7 close")) + Repeated("7 click joybutton1\n", 257) +
              "8 close\n",
-         "r:271: more than 256 events before frame 7"},
+         "r:272: more than 256 events before frame 7"},
     };
     for (const Case& c : cases) {
         Replay read;
@@ -205,6 +210,31 @@ TEST_F(ReplayFileOnDisk, RunningOutOfMemoryIsARefusalNotAnAbort) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "3: read whole, 4: refused for another reason";
 }
 #endif
+
+// The first format had no rules line: every replay of it was made under the first rules.
+// Other rules are named in a line that says whose they were.
+TEST(ReplayFile, KnowsTheRulesEachReplayWasMadeUnder) {
+    Replay sample = Sample();
+    sample.rulesVersion = 1;
+    std::string first = ReplayText(sample);
+    first.replace(0, first.find('\n'), "pkreplay 1");
+    first.erase(first.find("rules 1\n"), 8);
+    Replay read;
+    read.rulesVersion = 99;
+    std::string error;
+    ASSERT_TRUE(ReadReplay(first, "old", read, error)) << error;
+    EXPECT_EQ(read.rulesVersion, 1);
+    EXPECT_EQ(read.seed, sample.seed);
+    EXPECT_TRUE(read.events == sample.events);
+
+    read.rulesVersion = kRulesVersion;
+    EXPECT_EQ(ForeignRules(read, "r.pkreplay"), "");
+    read.rulesVersion = kRulesVersion + 1;
+    EXPECT_EQ(ForeignRules(read, "r.pkreplay"),
+              "r.pkreplay: made by game 1.2.3 under rules version " +
+                  std::to_string(kRulesVersion + 1) + "; this game plays rules version " +
+                  std::to_string(kRulesVersion) + " and cannot check it");
+}
 
 }  // namespace
 }  // namespace pekorin

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/proof.h"
+#include "app/recording.h"
+#include "platform/replay_file.h"
 #include "run_game.h"
 
 namespace pekorin {
@@ -38,11 +41,35 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 
 struct RecordedSession {
     std::string dir = DataDirForTests();
+    // The files the session starts from, as the proof names them.
+    std::string rankAtStart = ReadFile(dir + "Rank.txt");
+    std::string levelAtStart = ReadFile(dir + "level.txt");
     RunResult run =
         RunGame({"--headless", "--data-dir", dir, "--seed", kRecordSeed, "--script", kRecordScript,
                  "--trace", dir + "played.jsonl", "--record", dir + "session.pkreplay"});
     ~RecordedSession() { fs::remove_all(dir); }
+
+    // The proof of the session's record: what it depends on, then its place.
+    std::string Proof(const std::string& place, const std::string& version = GameVersion(),
+                      const std::string& rank = "") const {
+        return "solo 733 at frame 179 (game " + version + ", rules 1, seed 14, start Rank.txt " +
+               StartFingerprint(rank.empty() ? rankAtStart : rank) + ", level.txt " +
+               StartFingerprint(levelAtStart) + "): " + place;
+    }
+    // The session's replay, changed and written under a name of its own.
+    template <typename Change>
+    std::string Changed(const std::string& name, Change change) const {
+        std::string error;
+        std::optional<Replay> replay = ReadReplayFile(dir + "session.pkreplay", error);
+        if (!replay) throw std::runtime_error(error);
+        change(*replay);
+        const std::string path = dir + name;
+        WriteFile(path, ReplayText(*replay));
+        return path;
+    }
 };
+
+constexpr const char* kOwnFirst = "place 1 in the replay's own table";
 
 TEST(Replays, ARecordLeavesAReplayThatProvesItAndPlaysTheSameGame) {
     RecordedSession s;
@@ -56,13 +83,13 @@ TEST(Replays, ARecordLeavesAReplayThatProvesItAndPlaysTheSameGame) {
     // on to its end. Both prove the same entry.
     const RunResult proof = RunGame({"--headless", "--replay", saved[0].string()});
     EXPECT_EQ(proof.status, 0) << proof.errors;
-    EXPECT_EQ(proof.output, std::vector<std::string>{"solo 733 place 1 at frame 179"});
+    EXPECT_EQ(proof.output, std::vector<std::string>{s.Proof(kOwnFirst)});
 
     const std::string replayed = s.dir + "replayed.jsonl";
     const RunResult whole =
         RunGame({"--headless", "--replay", s.dir + "session.pkreplay", "--trace", replayed});
     EXPECT_EQ(whole.status, 0) << whole.errors;
-    EXPECT_EQ(whole.output, std::vector<std::string>{"solo 733 place 1 at frame 179"});
+    EXPECT_EQ(whole.output, std::vector<std::string>{s.Proof(kOwnFirst)});
     const std::string played = ReadFile(s.dir + "played.jsonl");
     EXPECT_FALSE(played.empty());
     EXPECT_TRUE(ReadFile(replayed) == played) << "the replay's trace differs from the session's";
@@ -150,7 +177,7 @@ TEST(Replays, WatchingNeverTouchesThePlayersFiles) {
     const RunResult run =
         RunGame({"--headless", "--data-dir", player, "--replay", s.dir + "session.pkreplay"});
     EXPECT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(run.output, std::vector<std::string>{"solo 733 place 1 at frame 179"});
+    EXPECT_EQ(run.output, std::vector<std::string>{s.Proof(kOwnFirst)});
     EXPECT_EQ(ReadFile(player + "Rank.txt"), before);
     EXPECT_EQ(FilesIn(player).size(), filesBefore.size());
     fs::remove_all(player);
@@ -260,6 +287,104 @@ TEST(Replays, AKilledReplayLeavesNothingBehind) {
     game.Signal(SIGKILL);
     game.Wait();
     EXPECT_TRUE(FilesIn(temporary).empty());
+}
+
+// The proof says what it rests on: the claimed version and the starting table are the
+// claimant's and are named as such, and a score that finds no place in the replay's own
+// table is still proved.
+TEST(Replays, TheProofNamesWhatItRestsOn) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    std::string full = "{}\r\n";
+    for (int k = 0; k < 10; ++k) full += "99999\r\n";
+    full += "0\r\n99999\r\n99999\r\n99999\r\n-1\r\n-1\r\n";
+    std::string zeros = "{}\r\n";
+    for (int k = 0; k < 10; ++k) zeros += "0\r\n";
+    zeros += "0\r\n0\r\n0\r\n0\r\n-1\r\n-1\r\n";
+    const struct Case {
+        const char* what;
+        std::string replay;
+        std::string proof;
+    } cases[] = {
+        {"another game version, same rules",
+         s.Changed("other-version.pkreplay", [](Replay& r) { r.gameVersion = "0.9.1"; }),
+         s.Proof(kOwnFirst, "0.9.1")},
+        {"a table of zeros", s.Changed("zeros.pkreplay", [&](Replay& r) { r.rankFile = zeros; }),
+         s.Proof(kOwnFirst, GameVersion(), zeros)},
+        {"a table no score reaches",
+         s.Changed("full.pkreplay", [&](Replay& r) { r.rankFile = full; }),
+         s.Proof("no place in the replay's own table", GameVersion(), full)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RunResult run = RunGame({"--headless", "--replay", c.replay});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output, std::vector<std::string>{c.proof});
+    }
+}
+
+TEST(Replays, AReplayUnderOtherRulesIsRefused) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string other =
+        s.Changed("other-rules.pkreplay", [](Replay& r) { r.rulesVersion = kRulesVersion + 1; });
+    const RunResult run = RunGame({"--headless", "--replay", other});
+    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_TRUE(run.output.empty());
+    EXPECT_NE(run.errors.find(other + ": made by game " + GameVersion() + " under rules version " +
+                              std::to_string(kRulesVersion + 1)),
+              std::string::npos)
+        << run.errors;
+}
+
+// Where the score would stand in a table the checker chooses, read and never written.
+TEST(Replays, AScoreIsPlacedInAnyTableAsked) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const auto table = [](const std::string& solo) {
+        std::string text = "{}\r\n";
+        for (int k = 0; k < 10; ++k) text += "500\r\n";
+        return text + "1234\r\n" + solo + "-1\r\n-1\r\n";
+    };
+    const struct Case {
+        const char* what;
+        std::string rank;
+        const char* place;
+    } cases[] = {
+        {"above all", table("700\r\n600\r\n500\r\n"), "place 1"},
+        {"between", table("900\r\n700\r\n500\r\n"), "place 2"},
+        {"equal to the last stays below it", table("900\r\n800\r\n733\r\n"), "no place"},
+        {"equal to the second", table("900\r\n733\r\n100\r\n"), "place 3"},
+        {"a damaged entry gives its place", table("900\r\nxx\r\n100\r\n"), "place 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string rank = s.dir + "other-Rank.txt";
+        WriteFile(rank, c.rank);
+        const RunResult run = RunGame(
+            {"--headless", "--replay", s.dir + "session.pkreplay", "--verify-against", rank});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output,
+                  std::vector<std::string>{s.Proof(kOwnFirst) + ", " + c.place + " in " + rank});
+        EXPECT_EQ(ReadFile(rank), c.rank);
+    }
+    const RunResult missing = RunGame({"--headless", "--replay", s.dir + "session.pkreplay",
+                                       "--verify-against", s.dir + "none.txt"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.errors.find("cannot read the table " + s.dir + "none.txt"), std::string::npos)
+        << missing.errors;
+    EXPECT_TRUE(missing.output.empty());
+}
+
+// Anyone can check a fingerprint with sha256sum: the first 16 hex digits.
+TEST(Replays, StartingFilesAreFingerprintedBySha256) {
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {std::nullopt, "none"},
+        {"", "e3b0c44298fc1c14"},
+        {"abc", "ba7816bf8f01cfea"},
+        {std::string("\0\r\n", 3), "5016d27e02b85de4"},
+    };
+    for (const auto& [bytes, expected] : cases) EXPECT_EQ(StartFingerprint(bytes), expected);
 }
 
 }  // namespace

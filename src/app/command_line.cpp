@@ -55,7 +55,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
         }
         const bool takesValue = name == "--frames" || name == "--seed" || name == "--data-dir" ||
                                 name == "--script" || name == "--trace" || name == "--screenshot" ||
-                                name == "--record" || name == "--replay" || name == "--scale";
+                                name == "--record" || name == "--replay" || name == "--scale" ||
+                                name == "--verify-against";
         if (!takesValue) {
             error = "unknown option '" + args[i] + "'";
             return CommandLineResult::Error;
@@ -92,6 +93,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             options.record = value;
         } else if (name == "--replay") {
             options.replay = value;
+        } else if (name == "--verify-against") {
+            options.verifyAgainst = value;
         } else {
             ok = ReadScreenshot(value, options);
         }
@@ -111,6 +114,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
         error = "--replay brings its own inputs and seed: no --script or --seed";
         return CommandLineResult::Error;
     }
+    if (options.verifyAgainst && !(options.replay && options.headless)) {
+        error = "--verify-against needs --headless --replay";
+        return CommandLineResult::Error;
+    }
     if (options.replay && options.record) {
         error = "--replay and --record cannot go together";
         return CommandLineResult::Error;
@@ -122,6 +129,7 @@ std::string UsageText(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
            "       [--trace FILE] [--screenshot F:FILE.png]... [--record FILE] [--replay FILE]\n"
+           "       [--verify-against RANK_TXT]\n"
            "       [--scale N] [--fullscreen] [--mute] [--where] [--version]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
@@ -141,7 +149,11 @@ std::string UsageText(const std::string& program) {
            "  --record FILE          write the session as a replay at its end; headless, also\n"
            "                         save a replay of every record in replays/ as the window does\n"
            "  --replay FILE          play a replay (Space pauses, Right steps, + and - change the\n"
-           "                         speed); headless, print every score that entered a table\n"
+           "                         speed); headless, print what it proves: every cleared "
+           "match's\n"
+           "                         score, frame, game, rules, seed and starting files\n"
+           "  --verify-against FILE  with --headless --replay: also tell the place each score\n"
+           "                         would take in the tables of FILE (a Rank.txt, only read)\n"
            "  --scale N              open the window at N times 845 x 637 (headless: ignored)\n"
            "  --fullscreen           start in full screen (headless: ignored)\n"
            "  --mute                 start with music and sound effects off (headless: ignored)\n"

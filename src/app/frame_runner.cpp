@@ -98,7 +98,12 @@ void FrameRunner::Apply(const ScriptEvent& e) {
 void FrameRunner::RunFrame() {
     clock_.RunFrame([&](int64_t frame) {
         platform_.FrameDone();
-        for (const TableEntry& entry : form_.log.entered) entries_.push_back({entry, frame});
+        for (TableEntry made : form_.log.scored) {
+            for (const TableEntry& entered : form_.log.entered)
+                if (entered.table == made.table && entered.score == made.score)
+                    made.place = entered.place;
+            scores_.push_back({made, frame});
+        }
         if (recording_) recording_->AfterFrame(form_);
         for (const auto& [due, file] : screenshots_)
             if (due == frame) TakeScreenshot(file, frame);

@@ -48,12 +48,13 @@ class FrameRunner {
     // The tick that runs next.
     int64_t NextTick() const { return nextTick_; }
 
-    // Every score that entered a table, with the frame it entered in.
+    // Every cleared match's score with the frame it was made in, and its place in the
+    // game's own table (0 when it took none).
     struct Entry {
         TableEntry entry;
         int64_t frame = 0;
     };
-    const std::vector<Entry>& Entries() const { return entries_; }
+    const std::vector<Entry>& Scores() const { return scores_; }
     // Screenshots that could not be taken, each with the reason; the run itself goes on.
     const std::vector<std::string>& Failures() const { return failures_; }
     // Notes the screenshots whose frame never ran.
@@ -73,7 +74,7 @@ class FrameRunner {
     EventTape pending_;
     EventTape::Reader next_{pending_};
     std::vector<std::string> failures_;
-    std::vector<Entry> entries_;
+    std::vector<Entry> scores_;
     SessionRecording* recording_ = nullptr;
     int64_t nextTick_ = 1;
     bool active_ = true;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/frame_runner.h"
+#include "app/proof.h"
 #include "app/recording.h"
 #include "app/replay_data.h"
 #include "app/session.h"
@@ -23,6 +24,8 @@
 #include "present/catalogue.h"
 #include "present/field_painter.h"
 #include "present/fonts.h"
+#include "rules/scores.h"
+#include "store/rank_files.h"
 
 namespace pekorin {
 
@@ -44,6 +47,8 @@ void PrintError(const std::string& text) {
 
 constexpr const char* kStandardInputName = "<standard input>";
 constexpr size_t kLargestScript = 256 << 20;
+// A score file is a few hundred bytes; anything near this is not one.
+constexpr size_t kLargestRankFile = 1 << 20;
 
 // The last tick of the run when the script does not end it first.
 int64_t LastTick(const Options& options, int64_t lastScriptFrame) {
@@ -99,6 +104,10 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
             PrintError(error);
             return 2;
         }
+        if (const std::string foreign = ForeignRules(*replay, *options.replay); !foreign.empty()) {
+            PrintError(foreign);
+            return 3;
+        }
         events = std::move(replay->events);
     } else if (options.script && !fromPipe) {
         std::string why;
@@ -115,6 +124,22 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
             return 2;
         }
         for (const ScriptEvent& e : script) events.Append(e);
+    }
+
+    // Read before anything runs: a table that cannot be read stops the check at once.
+    std::unique_ptr<GameState> otherTables;
+    if (options.verifyAgainst) {
+        std::string why;
+        const std::optional<std::string> bytes =
+            ReadWholeFile(*options.verifyAgainst, kLargestRankFile, why);
+        if (!bytes) {
+            PrintError("cannot read the table " + *options.verifyAgainst + ": " + why);
+            return 2;
+        }
+        otherTables = std::make_unique<GameState>();
+        if (!ReadRankText(*bytes, *otherTables))
+            PrintError(*options.verifyAgainst +
+                       " is damaged; its damaged entries count as empty places");
     }
 
     TraceOutput trace;
@@ -195,11 +220,15 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
             status = std::max(status, 1);
         }
     }
-    // What the replay proves: every score that entered a table, and when.
+    // What the replay proves: every cleared match's score, when, and from what start.
     if (replay)
-        for (const FrameRunner::Entry& e : runner.Entries())
-            std::printf("%s %d place %d at frame %lld\n", e.entry.table.c_str(), e.entry.score,
-                        e.entry.place, static_cast<long long>(e.frame));
+        for (const FrameRunner::Entry& e : runner.Scores()) {
+            std::string line = ProofLine(*replay, e.entry, e.frame);
+            if (otherTables)
+                line += PlaceElsewhere(PlaceFor(*otherTables, e.entry.table, e.entry.score),
+                                       *options.verifyAgainst);
+            std::printf("%s\n", line.c_str());
+        }
     painter.reset();
     form.reset();
     if (screenshots) StopFonts();

@@ -20,6 +20,7 @@ struct Options {
     std::vector<std::pair<int64_t, std::string>> screenshots;  // after frame F, write FILE.png
     std::optional<std::string> record;                         // the session's replay
     std::optional<std::string> replay;                         // a replay to play
+    std::optional<std::string> verifyAgainst;  // a Rank.txt to place the replay's scores in
     // The window only; the headless runner accepts and ignores them.
     std::optional<int> scale;  // open at this multiple of the client area
     bool fullscreen = false;

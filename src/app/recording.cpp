@@ -45,7 +45,7 @@ void SessionRecording::FinishSaving() {
 }
 
 Replay SessionRecording::SoFar() const {
-    return {GameVersion(), seed_, rankFile_, levelFile_, recorder_.SoFar()};
+    return {GameVersion(), kRulesVersion, seed_, rankFile_, levelFile_, recorder_.SoFar()};
 }
 
 std::string SessionRecording::Outgrown() const {

@@ -116,6 +116,10 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
         std::fprintf(stderr, "pekorin: %s\n", error.c_str());
         return 2;
     }
+    if (const std::string foreign = ForeignRules(*replay, *options.replay); !foreign.empty()) {
+        std::fprintf(stderr, "pekorin: %s\n", foreign.c_str());
+        return 3;
+    }
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {

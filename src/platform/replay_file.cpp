@@ -104,8 +104,8 @@ class ReplayReader {
     const std::string& Error() const { return error_; }
 
   private:
-    static constexpr std::array<std::string_view, 6> kHeader{kMagic,     "game",      "seed",
-                                                             "rank-txt", "level-txt", "events"};
+    static constexpr std::array<std::string_view, 7> kHeader{
+        kMagic, "game", "rules", "seed", "rank-txt", "level-txt", "events"};
 
     std::string Where() const { return source_ + ":" + std::to_string(line_) + ": "; }
     [[noreturn]] void Fail(const std::string& what) const {
@@ -134,21 +134,31 @@ class ReplayReader {
                     Fail("written in replay format " + std::to_string(*format) +
                          " by a newer game; this one reads format " +
                          std::to_string(kReplayFormat));
+                format_ = *format;
                 break;
             }
             case 1:
                 replay_.gameVersion = std::string(value);
+                // Format 1 had no rules line: all its replays were made under the first rules.
+                replay_.rulesVersion = 1;
+                if (format_ < 2) ++step_;
                 break;
             case 2: {
+                const std::optional<int> rules = ParseInt<int>(value);
+                if (!rules || *rules < 1) Fail("the rules version is not a number from 1");
+                replay_.rulesVersion = *rules;
+                break;
+            }
+            case 3: {
                 const std::optional<uint32_t> seed = ParseInt<uint32_t>(value);
                 if (!seed) Fail("the seed is not a number from 0 to 4294967295");
                 replay_.seed = *seed;
                 break;
             }
-            case 3:
+            case 4:
                 replay_.rankFile = File(value);
                 break;
-            case 4:
+            case 5:
                 replay_.levelFile = File(value);
                 break;
             default:
@@ -181,6 +191,7 @@ class ReplayReader {
     Replay& replay_;
     std::optional<ScriptParser> parser_;
     size_t step_ = 0;
+    int format_ = kReplayFormat;
     int line_ = 0;
     int eventsInFrame_ = 0;
     std::string error_;
@@ -194,6 +205,7 @@ std::string ReplayText(const Replay& replay) {
     };
     std::string text = std::string(kMagic) + " " + std::to_string(kReplayFormat) + "\n";
     text += "game " + replay.gameVersion + "\n";
+    text += "rules " + std::to_string(replay.rulesVersion) + "\n";
     text += "seed " + std::to_string(replay.seed) + "\n";
     text += "rank-txt " + file(replay.rankFile) + "\n";
     text += "level-txt " + file(replay.levelFile) + "\n";
@@ -219,6 +231,13 @@ bool ReadReplay(const std::string& text, const std::string& sourceName, Replay& 
     if (reader.End()) return true;
     error = reader.Error();
     return false;
+}
+
+std::string ForeignRules(const Replay& replay, const std::string& source) {
+    if (replay.rulesVersion == kRulesVersion) return "";
+    return source + ": made by game " + replay.gameVersion + " under rules version " +
+           std::to_string(replay.rulesVersion) + "; this game plays rules version " +
+           std::to_string(kRulesVersion) + " and cannot check it";
 }
 
 std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error,

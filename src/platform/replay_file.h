@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "game/rules_version.h"
 #include "platform/event_tape.h"
 
 namespace pekorin {
 
-inline constexpr int kReplayFormat = 1;
+// Format 1 had no rules line: its replays were all made under rules version 1.
+inline constexpr int kReplayFormat = 2;
 inline constexpr const char* kReplayExtension = ".pkreplay";
 
 // The longest session a replay holds: a day at 40 frames a second. No one plays a day on
@@ -31,6 +33,8 @@ inline constexpr size_t kLargestReplay = size_t{256} << 20;
 
 struct Replay {
     std::string gameVersion;
+    // The rules the session was played under; another game's rules play it differently.
+    int rulesVersion = kRulesVersion;
     uint32_t seed = 0;
     // The bytes of Rank.txt and level.txt at the start; nothing when the file was missing.
     std::optional<std::string> rankFile;
@@ -46,6 +50,9 @@ std::string ReplayText(const Replay& replay);
 // is damaged, cut short, of a newer format, or longer or busier than a session can be.
 bool ReadReplay(const std::string& text, const std::string& sourceName, Replay& replay,
                 std::string& error);
+// Why this game cannot play the replay read from `source` truthfully: it was made under
+// other rules. Empty when the rules are this game's own.
+std::string ForeignRules(const Replay& replay, const std::string& source);
 // Reads the replay in a file; nothing, with the reason in `error`, when it cannot. A file
 // larger than kLargestReplay is refused before it is read. When stopRequested() turns true
 // meanwhile, reading ends soon after with nothing and `error` empty.

@@ -1,5 +1,5 @@
 // What a frame did that is not game state: the sounds started, the music commands, the
-// pictures drawn and the scores that entered a table. The trace writes the first three
+// pictures drawn, the scores made and those that entered a table. The trace writes the first three
 // after every frame; then it is cleared.
 #pragma once
 
@@ -25,12 +25,15 @@ struct FrameLog {
     std::vector<std::string> music;
     DrawList pictures;
     std::vector<TableEntry> entered;
+    // Every cleared match's score, once, with place 0: entered or not.
+    std::vector<TableEntry> scored;
 
     void Clear() {
         sounds.clear();
         music.clear();
         pictures.clear();
         entered.clear();
+        scored.clear();
     }
 };
 

@@ -23,19 +23,30 @@ bool Below(const std::string& entry, int32_t score) {
     return !value || *value < score;
 }
 
-// Puts the score below every entry that is not less than it; returns the place taken
-// (0-based), or nothing when the table has no place for it. A damaged entry is
-// overwritten where it stands, so that no good score below it is pushed out for it.
+// The place (0-based) below every entry that is not less than the score; nothing when the
+// table has no place for it.
+template <size_t N>
+std::optional<size_t> Place(const std::array<std::string, N>& table, int32_t score) {
+    for (size_t k = 0; k < N; ++k)
+        if (Below(table[k], score)) return k;
+    return std::nullopt;
+}
+
+// Puts the score in its place and returns the place. A damaged entry is overwritten where
+// it stands, so that no good score below it is pushed out for it.
 template <size_t N>
 std::optional<size_t> Insert(std::array<std::string, N>& table, int32_t score) {
-    for (size_t k = 0; k < N; ++k) {
-        if (!Below(table[k], score)) continue;
-        if (EntryValue(table[k]))
-            for (size_t m = N - 1; m > k; --m) table[m] = table[m - 1];
-        table[k] = std::to_string(score);
-        return k;
-    }
-    return std::nullopt;
+    const std::optional<size_t> k = Place(table, score);
+    if (!k) return k;
+    if (EntryValue(table[*k]))
+        for (size_t m = N - 1; m > *k; --m) table[m] = table[m - 1];
+    table[*k] = std::to_string(score);
+    return k;
+}
+
+// Every cleared match's score, once, whether or not a table has room for it.
+void NoteScore(TForm1& form, const char* table, int32_t score) {
+    if (form.state.CountPending) form.log.scored.push_back({table, score, 0});
 }
 
 void Highlight(Control* label) {
@@ -64,6 +75,7 @@ bool EnterHundred(TForm1& form) {
     if (!s.HundredEntryPending || !Cleared(s) || !s.HundredPlay) return false;
     const int32_t score = s.TimeLimit - s.Elapsed;
     s.HundredScore = std::to_string(score);
+    NoteScore(form, "hundred", score);
     bool changed = AddToLifetime(s, score);
     if (const std::optional<size_t> place = Insert(s.HundredTable, score)) {
         s.HundredRecordMade = true;
@@ -81,6 +93,7 @@ bool EnterSolo(TForm1& form) {
     // Fewer than six critters make the factor 0: only a big herd earns points.
     const int32_t score = ((s.Caught / 6) * (s.TimeLimit - s.Elapsed)) / 2;
     s.SoloScore = std::to_string(score);
+    NoteScore(form, "solo", score);
     bool changed = AddToLifetime(s, score);
     if (const std::optional<size_t> place = Insert(s.SoloTable, score)) {
         s.SoloRecordMade = true;
@@ -100,6 +113,13 @@ void EnterScores(TForm1& form) {
     const bool soloChanged = EnterSolo(form);
     // Saved at once, so that a crash later cannot lose a record or the lifetime count.
     if (hundredChanged || soloChanged) form.ScoresChanged();
+}
+
+std::optional<int> PlaceFor(const GameState& s, const std::string& table, int32_t score) {
+    const std::optional<size_t> k =
+        table == "hundred" ? Place(s.HundredTable, score) : Place(s.SoloTable, score);
+    if (!k) return std::nullopt;
+    return static_cast<int>(*k) + 1;
 }
 
 }  // namespace pekorin

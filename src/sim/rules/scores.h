@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pekorin {
@@ -9,5 +11,10 @@ namespace pekorin {
 class TForm1;
 
 void EnterScores(TForm1& form);
+
+struct GameState;
+// The place (from 1) a score would take in a table of the state ("solo" or "hundred"),
+// as the game would enter it there; nothing when the table has no place for it.
+std::optional<int> PlaceFor(const GameState& s, const std::string& table, int32_t score);
 
 }  // namespace pekorin

@@ -1,0 +1,50 @@
+#include "app/proof.h"
+
+#include <nettle/sha2.h>
+
+#include <array>
+
+namespace pekorin {
+
+namespace {
+
+// 64 bits tell two files apart beyond any doubt a player could raise by hand, and keep the
+// line short enough to read aloud.
+constexpr size_t kFingerprintBytes = 8;
+
+std::string Place(std::optional<int> place) {
+    return place && *place > 0 ? "place " + std::to_string(*place) : "no place";
+}
+
+}  // namespace
+
+std::string StartFingerprint(const std::optional<std::string>& bytes) {
+    if (!bytes) return "none";
+    sha256_ctx context;
+    sha256_init(&context);
+    sha256_update(&context, bytes->size(), reinterpret_cast<const uint8_t*>(bytes->data()));
+    std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
+    sha256_digest(&context, digest.size(), digest.data());
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (size_t k = 0; k < kFingerprintBytes; ++k) {
+        text += kHex[digest[k] >> 4];
+        text += kHex[digest[k] & 15];
+    }
+    return text;
+}
+
+std::string ProofLine(const Replay& replay, const TableEntry& score, int64_t frame) {
+    return score.table + " " + std::to_string(score.score) + " at frame " +
+           std::to_string(frame) + " (game " + replay.gameVersion + ", rules " +
+           std::to_string(replay.rulesVersion) + ", seed " + std::to_string(replay.seed) +
+           ", start Rank.txt " + StartFingerprint(replay.rankFile) + ", level.txt " +
+           StartFingerprint(replay.levelFile) + "): " + Place(score.place) +
+           " in the replay's own table";
+}
+
+std::string PlaceElsewhere(std::optional<int> place, const std::string& tableFile) {
+    return ", " + Place(place) + " in " + tableFile;
+}
+
+}  // namespace pekorin
