@@ -19,9 +19,9 @@ using Lines = std::vector<Line>;
 enum class Place { Heading, Hundred, Lifetime, Solo, Device };
 
 constexpr std::array<Place, kRankFileLines> kPlaces = {
-    Place::Heading, Place::Hundred,  Place::Hundred, Place::Hundred, Place::Hundred, Place::Hundred,
-    Place::Hundred, Place::Hundred,  Place::Hundred, Place::Hundred, Place::Hundred, Place::Lifetime,
-    Place::Solo,    Place::Solo,     Place::Solo,    Place::Device,  Place::Device};
+    Place::Heading, Place::Hundred, Place::Hundred, Place::Hundred, Place::Hundred, Place::Hundred,
+    Place::Hundred, Place::Hundred, Place::Hundred, Place::Hundred, Place::Hundred, Place::Lifetime,
+    Place::Solo,    Place::Solo,    Place::Solo,    Place::Device,  Place::Device};
 
 // Beyond a couple of lines too many or too few, the lines say too little about where each
 // value belonged; such a file is read from the top as it always was.
@@ -43,13 +43,14 @@ std::optional<int32_t> Score(const std::string& text) {
 // smaller one before it (the game keeps its tables in order).
 int Oddities(const Lines& lines) {
     int odd = 0;
-    std::optional<int32_t> above;
+    // The entry above in the same table; nothing is above the first.
+    int64_t above = std::numeric_limits<int64_t>::max();
     Place table = Place::Heading;
     for (size_t k = 0; k < kRankFileLines; ++k) {
         const Place place = kPlaces[k];
         if (IsTable(place) && place != table) {
             table = place;
-            above.reset();
+            above = std::numeric_limits<int64_t>::max();
         }
         const Line& line = lines[k];
         if (!line) {
@@ -63,8 +64,8 @@ int Oddities(const Lines& lines) {
             case Place::Hundred:
             case Place::Solo:
                 if (const std::optional<int32_t> score = Score(*line)) {
-                    if (above && *above < *score) ++odd;
-                    above = score;
+                    if (above < *score) ++odd;
+                    above = *score;
                 } else {
                     ++odd;
                 }
