@@ -91,10 +91,10 @@ done
 # An upgrade replaces the installed folder, so the scores never live there.
 owner=$work/owner
 mkdir -p "$owner"
-where=$(env -i PATH=/usr/bin:/bin HOME="$owner" "$prefix/bin/pekorin" --where)
+where=$(env -i PATH=/usr/bin:/bin HOME="$owner" "$exe" --where)
 [ "$(tail -n1 <<<"$where")" = "score file: $owner/.local/share/pekorin/Rank.txt" ] ||
   fail "a writable installed tree keeps the scores in: $where"
-env -i PATH=/usr/bin:/bin HOME="$owner" "$prefix/bin/pekorin" --headless --frames 0 ||
+env -i PATH=/usr/bin:/bin HOME="$owner" "$exe" --headless --frames 0 ||
   fail "the game did not run from a writable installed tree"
 [ -f "$owner/.local/share/pekorin/Rank.txt" ] || fail "no per-user Rank.txt for the owner"
 diff -r -x icons "$source/assets" "$share/pekorin" || fail "the game wrote into its own tree"
