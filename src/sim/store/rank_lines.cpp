@@ -26,6 +26,9 @@ constexpr std::array<Place, kRankFileLines> kPlaces = {
 // Beyond a couple of lines too many or too few, the lines say too little about where each
 // value belonged; such a file is read from the top as it always was.
 constexpr size_t kMostLinesOff = 2;
+// The game's file is a couple of hundred bytes. Each layout holds a copy of the lines, so a
+// far larger file is read from the top rather than copied a thousand times.
+constexpr size_t kLargestLaidOut = 4096;
 
 bool IsTable(Place p) {
     return p == Place::Hundred || p == Place::Solo;
@@ -153,6 +156,7 @@ RankLines ArrangeRankLines(const std::string& bytes) {
     const std::vector<std::string> split = SplitLines(bytes, false);
     const Layout top = FromTheTop(split);
     RankLines result{top.lines, false};
+    if (bytes.size() > kLargestLaidOut) return result;
     // A CR alone ends a line too: the game writes CR LF, and CP932 never has a CR inside a
     // character. Empty lines at the very end are no lines of the file.
     std::vector<std::string> loose = SplitLines(bytes, true);
