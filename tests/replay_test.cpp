@@ -126,6 +126,10 @@ TEST(Replays, ARecordsReplayGoesOnUntilTheEndScreensWereShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string dir = DataDirForTests();
+        const std::string proof = "solo 733 at frame 179 (game " + std::string(GameVersion()) +
+                                  ", rules 1, seed 14, start Rank.txt " +
+                                  StartFingerprint(ReadFile(dir + "Rank.txt")) + ", level.txt " +
+                                  StartFingerprint(ReadFile(dir + "level.txt")) + "): " + kOwnFirst;
         WriteFile(dir + "match.script", c.script);
         std::vector<std::string> args = {"--headless",
                                          "--data-dir",
@@ -145,7 +149,7 @@ TEST(Replays, ARecordsReplayGoesOnUntilTheEndScreensWereShown) {
         const RunResult watched =
             RunGame({"--headless", "--replay", saved[0].string(), "--trace", dir + "rec.jsonl"});
         EXPECT_EQ(watched.status, 0) << watched.errors;
-        EXPECT_EQ(watched.output, std::vector<std::string>{"solo 733 place 1 at frame 179"});
+        EXPECT_EQ(watched.output, std::vector<std::string>{proof});
         const std::vector<std::string> frames = Lines(ReadFile(dir + "rec.jsonl"));
         ASSERT_EQ(frames.size(), c.lastFrame);
         const auto shows = [](const std::string& line) {
