@@ -42,8 +42,8 @@ void CheckEvents(const EventTape& events) {
 }
 
 bool SameReplay(const Replay& a, const Replay& b) {
-    return a.gameVersion == b.gameVersion && a.seed == b.seed && a.rankFile == b.rankFile &&
-           a.levelFile == b.levelFile && a.events == b.events;
+    return a.gameVersion == b.gameVersion && a.rulesVersion == b.rulesVersion && a.seed == b.seed &&
+           a.rankFile == b.rankFile && a.levelFile == b.levelFile && a.events == b.events;
 }
 
 }  // namespace
