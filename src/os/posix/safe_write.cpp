@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "os/temporary_names.h"
+#include "os/saving.h"
 
 namespace pekorin {
 
@@ -77,8 +77,10 @@ int MoveIntoPlace(const std::string& temporary, const std::string& path, bool re
     return 0;
 }
 
-std::string WriteFile(const std::string& path, const std::string& bytes, bool replace,
-                      bool* taken) {
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, const std::string& bytes, bool replace,
+                                bool* taken) {
     std::string pattern = TemporaryPattern(path);
     FileDescriptor fd(mkstemp(pattern.data()));
     if (fd.get() < 0) return Failure("create temporary file");
@@ -103,17 +105,6 @@ std::string WriteFile(const std::string& path, const std::string& bytes, bool re
     FileDescriptor dir(open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) fsync(dir.get());
     return {};
-}
-
-}  // namespace
-
-std::string ReplaceFile(const std::string& path, const std::string& bytes) {
-    return WriteFile(path, bytes, true, nullptr);
-}
-
-std::string CreateNewFile(const std::string& path, const std::string& bytes, bool& taken) {
-    taken = false;
-    return WriteFile(path, bytes, false, &taken);
 }
 
 std::string FinalTarget(const std::string& path) {

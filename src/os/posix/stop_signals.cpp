@@ -7,10 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <mutex>
-#include <thread>
+
+#include "os/stopping.h"
 
 namespace pekorin {
 
@@ -58,8 +58,6 @@ extern "C" void ChildDiesWithParent() {
     if (getppid() != gForkingParent) _exit(1);  // the parent ended before that took hold
 }
 
-constexpr auto kWatchInterval = std::chrono::milliseconds(20);
-
 }  // namespace
 
 void CatchStopSignals(bool endStandardInput) {
@@ -91,49 +89,21 @@ void RunModal(const std::function<void()>& modal, const std::function<int()>& st
     static std::once_flag forkHandlers;
     std::call_once(forkHandlers,
                    [] { pthread_atfork(NoteForkingParent, nullptr, ChildDiesWithParent); });
-    // Held by the watcher while endNow runs, so the caller does not go on beside it once the
-    // user answers at that same moment.
-    std::mutex ending;
-    std::atomic<bool> done{false};
-    const int before = stopRequests();
-
-    // Started before the signals are held off here, so that the watcher itself can take
-    // them: a process-wide signal goes to a thread that does not hold it off.
-    std::thread watcher([&] {
-        while (!done.load()) {
-            if (stopRequests() != before) {
-                std::lock_guard<std::mutex> lock(ending);
-                if (!done.load()) endNow();
-                return;
-            }
-            std::this_thread::sleep_for(kWatchInterval);
-        }
-    });
-
-    sigset_t stops;
     sigset_t previous;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGINT);
-    sigaddset(&stops, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stops, &previous);
-    gModalDepth.fetch_add(1);
-    // Also when modal throws: the watcher is stopped and the signals are let through again.
-    struct Finish {
-        std::mutex& ending;
-        std::atomic<bool>& done;
-        std::thread& watcher;
-        const sigset_t& previous;
-        ~Finish() {
-            {
-                std::lock_guard<std::mutex> lock(ending);
-                done.store(true);
-            }
-            watcher.join();
+    WatchWhileModal(
+        modal, stopRequests, endNow,
+        [&] {
+            sigset_t stops;
+            sigemptyset(&stops);
+            sigaddset(&stops, SIGINT);
+            sigaddset(&stops, SIGTERM);
+            pthread_sigmask(SIG_BLOCK, &stops, &previous);
+            gModalDepth.fetch_add(1);
+        },
+        [&] {
             gModalDepth.fetch_sub(1);
             pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-        }
-    } finish{ending, done, watcher, previous};
-    modal();
+        });
 }
 
 }  // namespace pekorin

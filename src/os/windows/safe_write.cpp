@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "os/folder.h"
-#include "os/temporary_names.h"
+#include "os/saving.h"
 #include "wide.h"
 
 namespace pekorin {
@@ -62,8 +62,10 @@ bool MoveIntoPlace(HANDLE file, const std::string& path, bool replace) {
                                       static_cast<DWORD>(buffer.size())) != 0;
 }
 
-std::string WriteFile(const std::string& path, const std::string& bytes, bool replace,
-                      bool* taken) {
+}  // namespace
+
+std::string WriteFileAtomically(const std::string& path, const std::string& bytes, bool replace,
+                                bool* taken) {
     if (windows::Wide(path).empty()) return "not a valid file name";
     std::string temporary = TemporaryPattern(path);
     // Not shared with anyone: a file a live writer fills cannot even be opened by another.
@@ -91,17 +93,6 @@ std::string WriteFile(const std::string& path, const std::string& bytes, bool re
     }
     if (!error.empty()) MarkForDeletion(file.get());
     return error;
-}
-
-}  // namespace
-
-std::string ReplaceFile(const std::string& path, const std::string& bytes) {
-    return WriteFile(path, bytes, true, nullptr);
-}
-
-std::string CreateNewFile(const std::string& path, const std::string& bytes, bool& taken) {
-    taken = false;
-    return WriteFile(path, bytes, false, &taken);
 }
 
 // Renaming over a link replaces the link itself here, so there is no further place to

@@ -1,10 +1,8 @@
 #include "os/stop_signals.h"
 
 #include <atomic>
-#include <chrono>
-#include <mutex>
-#include <thread>
 
+#include "os/stopping.h"
 #include "wide.h"
 
 namespace pekorin {
@@ -25,8 +23,6 @@ BOOL WINAPI CountStopRequest(DWORD event) {
         Sleep(4500);
     return TRUE;
 }
-
-constexpr auto kWatchInterval = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -51,32 +47,8 @@ int StopRequests() {
 // only the watcher that ends the game while the box still waits is needed.
 void RunModal(const std::function<void()>& modal, const std::function<int()>& stopRequests,
               const std::function<void()>& endNow) {
-    std::mutex ending;
-    std::atomic<bool> done{false};
-    const int before = stopRequests();
-    std::thread watcher([&] {
-        while (!done.load()) {
-            if (stopRequests() != before) {
-                std::lock_guard<std::mutex> lock(ending);
-                if (!done.load()) endNow();
-                return;
-            }
-            std::this_thread::sleep_for(kWatchInterval);
-        }
-    });
-    struct Finish {
-        std::mutex& ending;
-        std::atomic<bool>& done;
-        std::thread& watcher;
-        ~Finish() {
-            {
-                std::lock_guard<std::mutex> lock(ending);
-                done.store(true);
-            }
-            watcher.join();
-        }
-    } finish{ending, done, watcher};
-    modal();
+    WatchWhileModal(
+        modal, stopRequests, endNow, [] {}, [] {});
 }
 
 }  // namespace pekorin

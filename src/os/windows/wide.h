@@ -34,6 +34,8 @@ class Handle {
     HANDLE get() const { return h_; }
     bool ok() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
     void Close() { Reset(INVALID_HANDLE_VALUE); }
+    // Lets go of the handle without closing it.
+    void Release() { h_ = INVALID_HANDLE_VALUE; }
     void Reset(HANDLE h) {
         if (ok()) CloseHandle(h_);
         h_ = h;

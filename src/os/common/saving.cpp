@@ -1,4 +1,4 @@
-#include "os/temporary_names.h"
+#include "os/saving.h"
 
 #include <cctype>
 
@@ -29,6 +29,19 @@ std::string FinalNameOf(std::string_view name) {
     name.remove_suffix(kTemporaryMark.size());
     name.remove_prefix(1);
     return std::string(name);
+}
+
+}  // namespace pekorin
+
+namespace pekorin {
+
+std::string ReplaceFile(const std::string& path, const std::string& bytes) {
+    return WriteFileAtomically(path, bytes, true, nullptr);
+}
+
+std::string CreateNewFile(const std::string& path, const std::string& bytes, bool& taken) {
+    taken = false;
+    return WriteFileAtomically(path, bytes, false, &taken);
 }
 
 }  // namespace pekorin

@@ -1,0 +1,47 @@
+#include "os/whole_file.h"
+
+#include "os/readable_file.h"
+
+namespace pekorin {
+
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, std::string& why) {
+    const std::unique_ptr<ReadableFile> file = ReadableFile::Open(path, why);
+    if (!file) return std::nullopt;
+    // Read to the end rather than to the size the system gave: the file may change meanwhile.
+    std::string bytes;
+    char chunk[65536];
+    while (true) {
+        const long long n = file->Read(chunk, sizeof chunk, why);
+        if (n < 0) return std::nullopt;
+        if (n == 0) return bytes;
+        if (bytes.size() + static_cast<size_t>(n) > limit) {
+            why = "larger than " + std::to_string(limit) + " bytes";
+            return std::nullopt;
+        }
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+PieceReading ReadFileInPieces(const std::string& path, size_t limit,
+                              const std::function<bool(std::string_view)>& take, std::string& why) {
+    const std::unique_ptr<ReadableFile> file = ReadableFile::Open(path, why);
+    if (!file) return PieceReading::Failed;
+    const auto tooLarge = [&](uint64_t size) {
+        why = "it holds " + std::to_string(size) + " bytes, more than " + std::to_string(limit);
+        return PieceReading::Failed;
+    };
+    if (file->Size() > limit) return tooLarge(file->Size());
+    char chunk[65536];
+    uint64_t total = 0;
+    while (true) {
+        const long long n = file->Read(chunk, sizeof chunk, why);
+        if (n < 0) return PieceReading::Failed;
+        if (n == 0) return PieceReading::Done;
+        // The file may grow while it is read.
+        total += static_cast<uint64_t>(n);
+        if (total > limit) return tooLarge(total);
+        if (!take(std::string_view(chunk, static_cast<size_t>(n)))) return PieceReading::Stopped;
+    }
+}
+
+}  // namespace pekorin
