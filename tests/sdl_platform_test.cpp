@@ -503,10 +503,36 @@ TEST(SdlAudioTest, MissingFilesStaySilentAndNeverFail) {
         audio.MusicRewind();
     }
     {
+        // Without a soundfont the tune plays unheard, as it does headless; only a missing
+        // file cannot be played.
         SdlAudio noFont("/nonexistent/", "/nonexistent/font.sf2");
-        EXPECT_FALSE(noFont.MusicOpen(TinyMidi().path()));
+        EXPECT_TRUE(noFont.MusicOpen(TinyMidi().path()));
         noFont.MusicPlay();
         noFont.MusicRewind();
+        EXPECT_FALSE(Mix_PlayingMusic());
+        EXPECT_FALSE(noFont.MusicOpen("/nonexistent/x.mid"));
+    }
+    SDL_Quit();
+}
+
+TEST(SdlAudioTest, AnEffectStartedAgainStartsOverOnItsOwnChannel) {
+    StartSdlWithoutSoundCard();
+    struct Case {
+        std::vector<std::string_view> played;
+        int channelsUsed;  // a channel keeps the effect it last played
+    } cases[] = {
+        {{"復活1", "復活1"}, 1},
+        {{"死亡1", "死亡2"}, 2},
+        {{"死亡1", "復活1", "死亡1", "死亡2", "復活1", "死亡2"}, 3},
+    };
+    for (const Case& c : cases) {
+        SdlAudio audio(PEKORIN_ASSET_DIR);
+        ASSERT_TRUE(audio.HasDevice());
+        for (std::string_view name : c.played) audio.PlayWave(name);
+        int used = 0;
+        for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+            if (Mix_GetChunk(channel)) ++used;
+        EXPECT_EQ(used, c.channelsUsed) << c.played.size() << " effects started";
     }
     SDL_Quit();
 }

@@ -1,6 +1,9 @@
 #include "platform/sdl_audio.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <iterator>
 
 #include "game/catalogue_lookup.h"
 
@@ -8,7 +11,13 @@ namespace pekorin {
 
 namespace {
 
-constexpr int kChannels = 32;
+// Headroom. At the mixer's full volume the tune of the hurry phase alone reaches 1.64 times
+// full scale (SDL_mixer sets FluidSynth to six times its default gain there), the other tunes up
+// to 0.84, and each effect 0.70 to 0.72. At 30/128 of full volume each, the loudest tune with
+// every effect started at once is 0.23 × (1.64 + 2.12) ≈ 0.88 of full scale, so the mix never
+// clips, and music and effects keep the balance they have at full volume.
+constexpr int kMusicVolume = 30;
+constexpr int kEffectVolume = 30;
 
 bool FileExists(const char* path) {
     if (std::FILE* f = std::fopen(path, "rb")) {
@@ -18,9 +27,28 @@ bool FileExists(const char* path) {
     return false;
 }
 
+// ALSA writes its whole search for a sound card on standard error when there is none, before
+// SDL can answer; the game says it in its own line. Quieting ALSA needs the same library
+// SDL opens, so it is opened here first and kept until SDL is done with it.
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void* QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return nullptr;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(QuietAlsaError);
+    return alsa;
+}
+
 }  // namespace
 
-SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) {
+void SdlAudio::LibraryCloser::operator()(void* library) const {
+    dlclose(library);
+}
+
+SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) : alsa_(QuietAlsa()) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ReportOnce(std::string("no sound device: ") + SDL_GetError());
         return;
@@ -40,7 +68,11 @@ SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) {
         return;
     }
     open_ = true;
-    Mix_AllocateChannels(kChannels);
+    // One channel for each effect: started again, it starts over there instead of sounding
+    // twice over itself, while different effects overlap.
+    Mix_AllocateChannels(static_cast<int>(std::size(kSounds)));
+    Mix_Volume(-1, kEffectVolume);
+    Mix_VolumeMusic(kMusicVolume);
     for (const SoundEntry& sound : kSounds) {
         const std::string path = SoundPath(appDir, sound);
         ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
@@ -48,7 +80,8 @@ SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) {
             ReportOnce("cannot load sound " + path + ": " + Mix_GetError());
             continue;
         }
-        chunks_.emplace_back(std::string(sound.name), std::move(chunk));
+        const int channel = static_cast<int>(&sound - kSounds);
+        chunks_.push_back({std::string(sound.name), channel, std::move(chunk)});
     }
 }
 
@@ -71,10 +104,9 @@ void SdlAudio::ReportOnce(const std::string& what) {
 
 void SdlAudio::PlayWave(std::string_view name) {
     if (!open_) return;
-    for (auto& [n, chunk] : chunks_) {
-        if (n != name) continue;
-        // With every channel busy the effect is skipped rather than cutting another off.
-        Mix_PlayChannel(-1, chunk.get(), 0);
+    for (const Effect& effect : chunks_) {
+        if (effect.name != name) continue;
+        Mix_PlayChannel(effect.channel, effect.chunk.get(), 0);
         return;
     }
 }
@@ -112,7 +144,9 @@ bool SdlAudio::MusicOpen(const std::string& path) {
         music_.reset();
     }
     playing_ = false;
-    if (!open_ || !midi_) return false;
+    // Without a device or a soundfont the tune plays unheard, as headless: that was said
+    // once already, and the game's music goes on as it would.
+    if (!open_ || !midi_) return FileExists(path.c_str());
     music_.reset(Mix_LoadMUS(path.c_str()));
     musicPath_ = path;
     if (!music_) {
@@ -152,9 +186,8 @@ void SdlAudio::MusicRewind() {
 
 void SdlAudio::SetMuted(bool muted) {
     if (!open_) return;
-    const int volume = muted ? 0 : MIX_MAX_VOLUME;
-    Mix_Volume(-1, volume);
-    Mix_VolumeMusic(volume);
+    Mix_Volume(-1, muted ? 0 : kEffectVolume);
+    Mix_VolumeMusic(muted ? 0 : kMusicVolume);
 }
 
 }  // namespace pekorin

@@ -6,10 +6,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "present/sdl_owned.h"
@@ -30,9 +30,11 @@ class SdlAudio {
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool HasDevice() const { return open_; }
-    // Starts another copy of the effect on a free channel, alongside any still sounding.
+    // Starts the effect from its beginning on its own channel: a copy still sounding starts
+    // over, other effects go on.
     void PlayWave(std::string_view name);
-    // Replaces the loaded tune; false when it cannot be played.
+    // Replaces the loaded tune; false when it cannot be played (without a sound device or a
+    // soundfont, only when the file is missing: the tune plays unheard).
     bool MusicOpen(const std::string& path);
     void MusicPlay();
     // Back to the start; a playing tune plays on from there, so each screen's tune loops.
@@ -51,9 +53,19 @@ class SdlAudio {
     MusicPtr TakeSpare();
     void DropSpare();
 
+    struct LibraryCloser {
+        void operator()(void* library) const;
+    };
+    struct Effect {
+        std::string name;
+        int channel = 0;
+        ChunkPtr chunk;
+    };
+
+    std::unique_ptr<void, LibraryCloser> alsa_;  // first made, last gone
     bool open_ = false;
     bool midi_ = false;
-    std::vector<std::pair<std::string, ChunkPtr>> chunks_;
+    std::vector<Effect> chunks_;
     MusicPtr music_;
     std::string musicPath_;
     SpareLoad spare_;  // the next rewind's copy, loading in the background
