@@ -2,7 +2,7 @@
 // back without damage, and it keeps every value that was readable in them: each table's
 // whole-number entries in their order, the lifetime count, the devices. Where broken line
 // ends made the reader lay the lines out again, every entry it kept is one of the file's
-// lines or two neighbouring lines joined.
+// lines or a few neighbouring lines joined (as many as the lines it may mend, plus one).
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -69,14 +69,17 @@ void CheckTable(const std::array<std::string, N>& table, const std::vector<std::
     }
 }
 
-// What a rearranged file may hold: entries that are lines of the file, or two neighbouring
-// lines joined, or the 0 of an entry nothing was placed in.
+// What a rearranged file may hold: entries that are lines of the file, or up to three
+// neighbouring lines joined (two mends at one place), or the 0 of an entry nothing was
+// placed in.
 void CheckRearranged(const GameState& s, const std::vector<std::string>& lines) {
     const auto fromTheFile = [&](const std::string& entry) {
         if (entry == "0") return true;
-        for (size_t k = 0; k < lines.size(); ++k)
-            if (lines[k] == entry || (k + 1 < lines.size() && lines[k] + lines[k + 1] == entry))
-                return true;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            std::string joined;
+            for (size_t n = k; n < lines.size() && n < k + 3; ++n)
+                if ((joined += lines[n]) == entry) return true;
+        }
         return false;
     };
     for (const std::string& entry : s.HundredTable)

@@ -88,6 +88,18 @@ int Oddities(const Lines& lines) {
     return odd;
 }
 
+// A table's entries as the game keeps them: the damaged ones (no number) at the bottom.
+void SinkTables(Lines& lines) {
+    for (const Place table : {Place::Hundred, Place::Solo}) {
+        const auto first = std::find(kPlaces.begin(), kPlaces.end(), table) - kPlaces.begin();
+        const auto count = std::count(kPlaces.begin(), kPlaces.end(), table);
+        const auto begin = lines.begin() + first;
+        for (auto it = begin; it != begin + count; ++it)
+            if (*it && !ParseInteger(**it)) it->reset();
+        std::stable_partition(begin, begin + count, [](const Line& l) { return l.has_value(); });
+    }
+}
+
 // The lines in the places, and how unlike the game's own file they are: Oddities, and one
 // for every line with something on it that was left out.
 struct Layout {
@@ -99,12 +111,32 @@ int LeftOut(const std::string& line) {
     return line.empty() ? 0 : 1;
 }
 
+// The layouts that read best, place by place; where they differ, nothing. Only layouts
+// that read better than `fewest` at the start take part.
+struct Vote {
+    int fewest;
+    std::optional<Lines> agreed;
+
+    void Take(const Lines& lines, int odd) {
+        if (odd > fewest) return;
+        Lines sunk = lines;
+        SinkTables(sunk);
+        if (odd < fewest || !agreed) {
+            fewest = odd;
+            agreed = std::move(sunk);
+            return;
+        }
+        for (size_t k = 0; k < kRankFileLines; ++k)
+            if ((*agreed)[k] != sunk[k]) (*agreed)[k].reset();
+    }
+};
+
 // Every layout of the lines into the places that mends `excess` lines too many (joining a
 // line with the next, or leaving one out) or too few (a place left empty). Mends go from
 // `from` on, so that each layout comes once for each order of its mends.
-void Layouts(const Lines& lines, long excess, size_t from, int leftOut, std::vector<Layout>& out) {
+void Layouts(const Lines& lines, long excess, size_t from, int leftOut, Vote& out) {
     if (excess == 0) {
-        out.push_back({lines, Oddities(lines) + leftOut});
+        out.Take(lines, Oddities(lines) + leftOut);
         return;
     }
     if (excess > 0) {
@@ -138,18 +170,6 @@ Layout FromTheTop(const std::vector<std::string>& split) {
     return top;
 }
 
-// A table's entries as the game keeps them: the damaged ones (no number) at the bottom.
-void SinkTables(Lines& lines) {
-    for (const Place table : {Place::Hundred, Place::Solo}) {
-        const auto first = std::find(kPlaces.begin(), kPlaces.end(), table) - kPlaces.begin();
-        const auto count = std::count(kPlaces.begin(), kPlaces.end(), table);
-        const auto begin = lines.begin() + first;
-        for (auto it = begin; it != begin + count; ++it)
-            if (*it && !ParseInteger(**it)) it->reset();
-        std::stable_partition(begin, begin + count, [](const Line& l) { return l.has_value(); });
-    }
-}
-
 }  // namespace
 
 RankLines ArrangeRankLines(const std::string& bytes) {
@@ -165,26 +185,12 @@ RankLines ArrangeRankLines(const std::string& bytes) {
     const long excess = static_cast<long>(loose.size()) - static_cast<long>(kRankFileLines);
     if (static_cast<size_t>(std::labs(excess)) > kMostLinesOff) return result;
 
-    std::vector<Layout> layouts;
-    Layouts(Lines(loose.begin(), loose.end()), excess, 0, 0, layouts);
-    int fewest = top.odd;
-    for (const Layout& layout : layouts) fewest = std::min(fewest, layout.odd);
     // Read from the top when nothing reads better: a file the game reads well stays so.
-    if (top.odd == fewest) return result;
-
     // Where the best layouts differ, the lines cannot tell which value belonged there.
-    std::optional<Lines> agreed;
-    for (Layout& layout : layouts) {
-        if (layout.odd != fewest) continue;
-        SinkTables(layout.lines);
-        if (!agreed) {
-            agreed = layout.lines;
-            continue;
-        }
-        for (size_t k = 0; k < kRankFileLines; ++k)
-            if ((*agreed)[k] != layout.lines[k]) (*agreed)[k].reset();
-    }
-    return {*agreed, true};
+    Vote vote{top.odd - 1, std::nullopt};
+    Layouts(Lines(loose.begin(), loose.end()), excess, 0, 0, vote);
+    if (!vote.agreed) return result;
+    return {*vote.agreed, true};
 }
 
 }  // namespace pekorin
