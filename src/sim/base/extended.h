@@ -1,0 +1,213 @@
+// The 80-bit extended number of the critters' velocities and the player's exact step: a
+// sign, a 15-bit exponent and a 64-bit significand with its leading bit written out, with
+// the results of the x87 unit at full precision rounding to nearest, ties to even.
+//
+// Two ways to compute it, picked when the game is built:
+//   SoftExtended    integer arithmetic on the significand and exponent; runs the same on
+//                   every CPU.
+//   NativeExtended  the compiler's long double, where that is this very format (g++ and
+//                   clang on x86-64).
+// `Extended` is the native one where it exists, unless PEKORIN_SOFT_EXTENDED is defined.
+// Both are always checked against each other on x86-64.
+//
+// Nothing else in the game core may use long double or the maths library: every number
+// that must come out the same on every machine goes through here.
+#pragma once
+
+#include <bit>
+#include <cfloat>
+#include <compare>
+#include <cstdint>
+#include <string>
+
+#if defined(__x86_64__) && LDBL_MANT_DIG == 64
+#define PEKORIN_HAS_NATIVE_EXTENDED 1
+#include <cstring>
+#include <limits>
+#endif
+
+// A double must be rounded once, to double: never kept in a wider register (as the x87
+// unit does on 32-bit x86) and then rounded again.
+static_assert(FLT_EVAL_METHOD == 0, "doubles must be computed as doubles");
+
+namespace pekorin {
+
+// The stored form: bit 15 of signExponent is the sign, bits 0-14 the biased exponent.
+struct ExtendedBits {
+    uint16_t signExponent = 0;
+    uint64_t significand = 0;
+    friend bool operator==(const ExtendedBits&, const ExtendedBits&) = default;
+};
+
+inline constexpr int kExtendedBias = 16383;
+
+class SoftExtended {
+  public:
+    constexpr SoftExtended() = default;
+    constexpr SoftExtended(int32_t value) : SoftExtended(FromInt(value)) {}
+    constexpr SoftExtended(double value) : SoftExtended(FromDouble(value)) {}
+
+    static constexpr SoftExtended FromBits(ExtendedBits bits) {
+        SoftExtended v;
+        v.se_ = bits.signExponent;
+        v.sig_ = bits.significand;
+        return v;
+    }
+    constexpr ExtendedBits Bits() const { return {se_, sig_}; }
+
+    friend SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, false); }
+    friend SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, true); }
+    friend SoftExtended operator*(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator/(SoftExtended a, SoftExtended b);
+    friend constexpr SoftExtended operator-(SoftExtended a) {
+        a.se_ ^= 0x8000;
+        return a;
+    }
+    SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
+    SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
+    SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
+    SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
+
+    friend bool operator==(SoftExtended a, SoftExtended b) {
+        return Compare(a, b) == std::partial_ordering::equivalent;
+    }
+    friend std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
+        return Compare(a, b);
+    }
+
+    friend SoftExtended Sqrt(SoftExtended a);
+    // Towards zero, and up to the next whole number; both keep the sign of a zero result.
+    friend SoftExtended Trunc(SoftExtended a);
+    friend SoftExtended Ceil(SoftExtended a);
+    friend constexpr SoftExtended Abs(SoftExtended a) {
+        a.se_ &= 0x7FFF;
+        return a;
+    }
+    // The whole part; INT32_MIN (the unit's "integer indefinite") when it does not fit or
+    // there is none.
+    int32_t ToInt32() const;
+    bool IsFinite() const { return (se_ & 0x7FFF) != 0x7FFF; }
+    bool IsNaN() const { return !IsFinite() && (sig_ << 1) != 0; }
+
+  private:
+    static constexpr SoftExtended FromInt(int32_t value) {
+        SoftExtended v;
+        if (value == 0) return v;
+        const uint64_t magnitude =
+            value < 0 ? uint64_t{0} - static_cast<uint64_t>(int64_t{value}) : uint64_t(value);
+        const int zeros = std::countl_zero(magnitude);
+        v.sig_ = magnitude << zeros;
+        v.se_ = static_cast<uint16_t>((value < 0 ? 0x8000 : 0) | (kExtendedBias + 63 - zeros));
+        return v;
+    }
+
+    // Every double is exactly an extended number.
+    static constexpr SoftExtended FromDouble(double value) {
+        const uint64_t bits = std::bit_cast<uint64_t>(value);
+        const uint16_t sign = (bits >> 63) ? 0x8000 : 0;
+        const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+        const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+        SoftExtended v;
+        if (exponent == 0x7FF) {
+            // Loading a NaN quiets it.
+            v.se_ = sign | 0x7FFF;
+            v.sig_ = (uint64_t{1} << 63) | (fraction << 11);
+            if (fraction != 0) v.sig_ |= uint64_t{1} << 62;
+            return v;
+        }
+        if (exponent == 0) {
+            v.se_ = sign;
+            if (fraction == 0) return v;
+            const int zeros = std::countl_zero(fraction);
+            v.sig_ = fraction << zeros;
+            // fraction × 2^-1074 with its top bit moved to bit 63.
+            v.se_ = static_cast<uint16_t>(sign | (kExtendedBias - 1074 + 63 - zeros));
+            return v;
+        }
+        v.se_ = static_cast<uint16_t>(sign | (exponent - 1023 + kExtendedBias));
+        v.sig_ = (uint64_t{1} << 63) | (fraction << 11);
+        return v;
+    }
+
+    static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract);
+    static std::partial_ordering Compare(SoftExtended a, SoftExtended b);
+
+    uint64_t sig_ = 0;
+    uint16_t se_ = 0;
+};
+
+// The shortest text with `digits` significant digits that printf's "%.<digits>Lg" gives for
+// this value on x86-64, computed from the bits alone so that every machine writes the same.
+std::string ExtendedText(ExtendedBits bits, int digits);
+
+#ifdef PEKORIN_HAS_NATIVE_EXTENDED
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384 &&
+                  std::numeric_limits<long double>::min_exponent == -16381 &&
+                  std::numeric_limits<long double>::has_denorm == std::denorm_present,
+              "long double must be the x87 80-bit format");
+
+class NativeExtended {
+  public:
+    constexpr NativeExtended() = default;
+    constexpr NativeExtended(int32_t value) : v_(value) {}
+    constexpr NativeExtended(double value) : v_(value) {}
+
+    static NativeExtended FromBits(ExtendedBits bits) {
+        NativeExtended v;
+        std::memcpy(&v.v_, &bits.significand, 8);
+        std::memcpy(reinterpret_cast<char*>(&v.v_) + 8, &bits.signExponent, 2);
+        return v;
+    }
+    ExtendedBits Bits() const {
+        ExtendedBits bits;
+        std::memcpy(&bits.significand, &v_, 8);
+        std::memcpy(&bits.signExponent, reinterpret_cast<const char*>(&v_) + 8, 2);
+        return bits;
+    }
+    static constexpr NativeExtended FromLongDouble(long double value) {
+        NativeExtended v;
+        v.v_ = value;
+        return v;
+    }
+    constexpr long double ToLongDouble() const { return v_; }
+
+    friend NativeExtended operator+(NativeExtended a, NativeExtended b) { return W(a.v_ + b.v_); }
+    friend NativeExtended operator-(NativeExtended a, NativeExtended b) { return W(a.v_ - b.v_); }
+    friend NativeExtended operator*(NativeExtended a, NativeExtended b) { return W(a.v_ * b.v_); }
+    friend NativeExtended operator/(NativeExtended a, NativeExtended b) { return W(a.v_ / b.v_); }
+    friend NativeExtended operator-(NativeExtended a) { return W(-a.v_); }
+    NativeExtended& operator+=(NativeExtended b) { return *this = *this + b; }
+    NativeExtended& operator-=(NativeExtended b) { return *this = *this - b; }
+    NativeExtended& operator*=(NativeExtended b) { return *this = *this * b; }
+    NativeExtended& operator/=(NativeExtended b) { return *this = *this / b; }
+    friend bool operator==(NativeExtended a, NativeExtended b) { return a.v_ == b.v_; }
+    friend std::partial_ordering operator<=>(NativeExtended a, NativeExtended b) {
+        return a.v_ <=> b.v_;
+    }
+
+    friend NativeExtended Sqrt(NativeExtended a) { return W(__builtin_sqrtl(a.v_)); }
+    friend NativeExtended Trunc(NativeExtended a) { return W(__builtin_truncl(a.v_)); }
+    friend NativeExtended Ceil(NativeExtended a) { return W(__builtin_ceill(a.v_)); }
+    friend NativeExtended Abs(NativeExtended a) { return W(__builtin_fabsl(a.v_)); }
+    int32_t ToInt32() const {
+        // The unit's conversion, written out: the cast alone is undefined out of range.
+        if (!(v_ > -2147483649.0L && v_ < 2147483648.0L)) return INT32_MIN;
+        return static_cast<int32_t>(v_);
+    }
+    bool IsFinite() const { return __builtin_isfinite(v_); }
+    bool IsNaN() const { return __builtin_isnan(v_); }
+
+  private:
+    static constexpr NativeExtended W(long double value) { return FromLongDouble(value); }
+    long double v_ = 0.0L;
+};
+#endif
+
+#if defined(PEKORIN_HAS_NATIVE_EXTENDED) && !defined(PEKORIN_SOFT_EXTENDED)
+using Extended = NativeExtended;
+#else
+using Extended = SoftExtended;
+#endif
+
+}  // namespace pekorin
