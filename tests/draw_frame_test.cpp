@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "asset_fixture.h"
+#include "extended_approx.h"
 #include "fake_platform.h"
 #include "present/field_painter.h"
 
@@ -69,17 +70,17 @@ struct DrawFrameTest : ::testing::Test {
 TEST_F(DrawFrameTest, LiveCritterSpriteComesFromVelocityThenWalkPhase) {
     ASSERT_EQ(kPictures[17].list, "DXImageList5");
     struct Velocity {
-        long double vx, vy;
+        Extended vx, vy;
         int frameA;
     };
     const Velocity velocities[] = {
-        {5.0L, 1.0L, 2},       // down wins over right
-        {0.0L, -1.0L, 0},      // up
-        {-1.0L, 0.99L, 4},     // left: the vertical component is below one
-        {1.0L, -0.99L, 6},     // right
-        {-7.0L, -3.0L, 0},     // up wins over left
-        {0.999L, -0.999L, 8},  // a decayed fraction stands
-        {-0.5L, 0.0L, 8},
+        {5.0, 1.0, 2},       // down wins over right
+        {0.0, -1.0, 0},      // up
+        {-1.0, 0.99, 4},     // left: the vertical component is below one
+        {1.0, -0.99, 6},     // right
+        {-7.0, -3.0, 0},     // up wins over left
+        {0.999, -0.999, 8},  // a decayed fraction stands
+        {-0.5, 0.0, 8},
     };
     struct Tick {
         int32_t tick;
@@ -99,7 +100,7 @@ TEST_F(DrawFrameTest, LiveCritterSpriteComesFromVelocityThenWalkPhase) {
             const std::string name = "DXImageList5[" + std::to_string(index) + "]";
             const auto pictures = Frame();
             EXPECT_NE(std::find(pictures.begin(), pictures.end(), name), pictures.end())
-                << "vx " << double(v.vx) << " vy " << double(v.vy) << " tick " << k.tick;
+                << "vx " << Approx(v.vx) << " vy " << Approx(v.vy) << " tick " << k.tick;
             EXPECT_EQ(At(100, 120), SpriteColour(index)) << name;
         }
     }
@@ -222,7 +223,7 @@ TEST_F(DrawFrameTest, EachLayerCoversTheOnesBeforeIt) {
     s.Critters[0].Y = 160;
     s.Critters[1].X = 150;
     s.Critters[1].Y = 170;
-    s.Critters[1].VY = 1.0L;  // a different sprite, so the two can be told apart
+    s.Critters[1].VY = 1.0;  // a different sprite, so the two can be told apart
     s.PlayerX = 160;
     s.PlayerY = 180;
     Frame();

@@ -36,6 +36,11 @@ int SignificantDigits(const std::string& number) {
     return first == std::string::npos ? 0 : static_cast<int>(mantissa.size() - first);
 }
 
+// The hardware's long double as the game's extended number, whichever way that computes.
+Extended FromNative(long double v) {
+    return Extended::FromBits(NativeExtended::FromLongDouble(v).Bits());
+}
+
 TEST(TraceTest, ExtendedVelocitiesReadBackExactly) {
     const long double values[] = {
         1.0L / 3.0L,
@@ -52,8 +57,8 @@ TEST(TraceTest, ExtendedVelocitiesReadBackExactly) {
         SCOPED_TRACE(static_cast<double>(v));
         testing::TestForm t;
         t.s.Critters.resize(1);
-        t.s.Critters[0].VX = v;
-        t.s.Critters[0].VY = -v;
+        t.s.Critters[0].VX = FromNative(v);
+        t.s.Critters[0].VY = FromNative(-v);
         const double speed = std::isfinite(static_cast<double>(v)) ? static_cast<double>(v) : 0.1;
         t.s.Critters[0].Speed = speed;
         const JsonValue line = ParseLine(TraceLine(t.form, 1));
@@ -73,9 +78,9 @@ TEST(TraceTest, ExtendedVelocitiesReadBackExactly) {
 TEST(TraceTest, NonFiniteNumbersStayValidJson) {
     testing::TestForm t;
     t.s.Critters.resize(2);
-    t.s.Critters[0].VX = std::numeric_limits<long double>::quiet_NaN();
-    t.s.Critters[1].VY = -std::numeric_limits<long double>::infinity();
-    t.s.PlayerStepExact = std::numeric_limits<long double>::infinity();
+    t.s.Critters[0].VX = FromNative(std::numeric_limits<long double>::quiet_NaN());
+    t.s.Critters[1].VY = FromNative(-std::numeric_limits<long double>::infinity());
+    t.s.PlayerStepExact = FromNative(std::numeric_limits<long double>::infinity());
     const JsonValue line = ParseLine(TraceLine(t.form, 1));
     EXPECT_EQ(line["Critters"].items.at(0)["VX"].type, JsonValue::Type::Null);
     EXPECT_EQ(line["Critters"].items.at(1)["VY"].type, JsonValue::Type::Null);

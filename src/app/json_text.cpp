@@ -95,14 +95,13 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendJsonNumber(std::string& out, long double value) {
-    if (!std::isfinite(value)) {
+void AppendJsonNumber(std::string& out, Extended value) {
+    if (!value.IsFinite()) {
         out += "null";
         return;
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.21Lg", value);
-    out += text;
+    // 21 digits give back the same value when read.
+    out += ExtendedText(value.Bits(), 21);
 }
 
 void AppendJsonNumber(std::string& out, double value) {

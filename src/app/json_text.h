@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/extended.h"
+
 namespace pekorin {
 
 // Appends a quoted JSON string. Valid UTF-8 passes through; quotes, backslashes and control
@@ -12,7 +14,7 @@ void AppendJsonString(std::string& out, std::string_view text);
 
 // Appends a number that reads back as exactly the same value (21 significant digits for
 // the 80-bit extended type). JSON has no NaN or infinity: those are written as null.
-void AppendJsonNumber(std::string& out, long double value);
+void AppendJsonNumber(std::string& out, Extended value);
 void AppendJsonNumber(std::string& out, double value);
 
 }  // namespace pekorin

@@ -44,7 +44,7 @@ class JsonObject {
     void Int(std::string_view name, int64_t value) { Key(name) += std::to_string(value); }
     void Bool(std::string_view name, bool value) { Key(name) += value ? "true" : "false"; }
     void Text(std::string_view name, std::string_view value) { AppendJsonString(Key(name), value); }
-    void Number(std::string_view name, long double value) { AppendJsonNumber(Key(name), value); }
+    void Number(std::string_view name, Extended value) { AppendJsonNumber(Key(name), value); }
     void Number(std::string_view name, double value) { AppendJsonNumber(Key(name), value); }
 
     template <typename Strings>

@@ -149,8 +149,8 @@ TEST(CritterBehaviour, HundredCrittersNeitherKeepTheirDistanceNorRescue) {
         const TCritter& b = t.s.Critters[1];
         EXPECT_EQ(a.Rescuing, !hundred);
         EXPECT_EQ(b.Rescuing, !hundred);
-        EXPECT_EQ(a.VX, hundred ? 0.0L : -2.0L);
-        EXPECT_EQ(b.VY, hundred ? 0.0L : 2.0L);
+        EXPECT_EQ(a.VX, hundred ? 0.0 : -2.0);
+        EXPECT_EQ(b.VY, hundred ? 0.0 : 2.0);
     }
 }
 
@@ -184,7 +184,7 @@ TEST(CritterBehaviour, HerdKeepsItsDistanceOnlyFarFromThePlayer) {
         t.s.PlayerX = c.playerX;
         t.s.PlayerY = c.playerY;
         DecideFrame(t.form);
-        const long double push = c.pushed ? 2.0L : 0.0L;
+        const Extended push = c.pushed ? 2.0 : 0.0;
         EXPECT_EQ(t.s.Critters[0].VX, -push);
         EXPECT_EQ(t.s.Critters[0].VY, -push);
         EXPECT_EQ(t.s.Critters[1].VX, push);
@@ -278,8 +278,8 @@ TEST(CritterBehaviour, ScaredCritterFleesUntilTheTimeIsUp) {
         k.Rescuing = c.rescuing;
         k.FleeStrength = 3;
         FleePlayer(s, 0);
-        EXPECT_EQ(k.VX > 0.0L, c.flees);
-        EXPECT_EQ(k.VY, 0.0L);
+        EXPECT_EQ(k.VX > 0.0, c.flees);
+        EXPECT_EQ(k.VY, 0.0);
     }
 }
 
@@ -293,10 +293,10 @@ TEST(CritterBehaviour, CorpseIsPulledToTheMeadowUntilItTouchesTheInnerBox) {
     Place(s.Critters[1], 301, 101, true);  // its box reaches into the inner box
     CarryCorpse(s, 0);
     CarryCorpse(s, 1);
-    EXPECT_GT(s.Critters[0].VX, 0.0L);
-    EXPECT_LT(s.Critters[0].VY, 0.0L);
-    EXPECT_EQ(s.Critters[1].VX, 0.0L);
-    EXPECT_EQ(s.Critters[1].VY, 0.0L);
+    EXPECT_GT(s.Critters[0].VX, 0.0);
+    EXPECT_LT(s.Critters[0].VY, 0.0);
+    EXPECT_EQ(s.Critters[1].VX, 0.0);
+    EXPECT_EQ(s.Critters[1].VY, 0.0);
 }
 
 }  // namespace

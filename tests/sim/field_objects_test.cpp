@@ -258,9 +258,9 @@ TEST_F(Walls, PlayerWalkingDownIntoTheWallStopsOnItsTopEdge) {
 TEST_F(Walls, CritterSlidesAlongTheSideItHits) {
     struct Case {
         int x, y;
-        long double vx, vy;
+        Extended vx, vy;
         int expectX, expectY;
-        long double expectVX, expectVY;
+        Extended expectVX, expectVY;
     };
     const Case cases[] = {
         {210, wallY - 28, 1, 2, 210, wallY - 32, 3, 0},
@@ -334,8 +334,8 @@ TEST_F(Walls, CritterDeepInsideIsTurnedOutwardsFromTheMiddle) {
         WallPass(t.s, 0);
         EXPECT_EQ(critter().X, c.x);
         EXPECT_EQ(critter().Y, c.y);
-        EXPECT_EQ(critter().VX, c.signX * static_cast<long double>(critter().Speed));
-        EXPECT_EQ(critter().VY, c.signY * static_cast<long double>(critter().Speed));
+        EXPECT_EQ(critter().VX, c.signX * Extended(critter().Speed));
+        EXPECT_EQ(critter().VY, c.signY * Extended(critter().Speed));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "extended_approx.h"
+
 namespace pekorin {
 namespace {
 
@@ -33,36 +35,36 @@ TEST(Atari, DecidesOverlapOfTwoBoxes) {
 }
 
 TEST(Steering, GoingPushesTowardsTheTargetWithTheGivenSpeed) {
-    long double vx = 0, vy = 0;
+    Extended vx = 0, vy = 0;
     going(vx, vy, 10, 10, 13, 14, 5.0);  // a 3-4-5 triangle
-    EXPECT_NEAR(static_cast<double>(vx), 3.0, 1e-12);
-    EXPECT_NEAR(static_cast<double>(vy), 4.0, 1e-12);
+    EXPECT_NEAR(Approx(vx), 3.0, 1e-12);
+    EXPECT_NEAR(Approx(vy), 4.0, 1e-12);
 
     going(vx, vy, 0, 0, -7, 0, 2.0);  // adds to what is there
-    EXPECT_NEAR(static_cast<double>(vx), 1.0, 1e-12);
-    EXPECT_NEAR(static_cast<double>(vy), 4.0, 1e-12);
+    EXPECT_NEAR(Approx(vx), 1.0, 1e-12);
+    EXPECT_NEAR(Approx(vy), 4.0, 1e-12);
 }
 
 TEST(Steering, NigePushesAwayFromTheThreat) {
-    long double vx = 0, vy = 0;
+    Extended vx = 0, vy = 0;
     nige(vx, vy, 100, 100, 100, 90, 3.0);  // threat straight below
-    EXPECT_NEAR(static_cast<double>(vx), 0.0, 1e-12);
-    EXPECT_NEAR(static_cast<double>(vy), -3.0, 1e-12);
+    EXPECT_NEAR(Approx(vx), 0.0, 1e-12);
+    EXPECT_NEAR(Approx(vy), -3.0, 1e-12);
 
     vx = 0;
     vy = 0;
     nige(vx, vy, 0, 0, 5, 5, 2.0);
     EXPECT_GT(vx, 0);
     EXPECT_GT(vy, 0);
-    EXPECT_NEAR(static_cast<double>(vx * vx + vy * vy), 4.0, 1e-12);
+    EXPECT_NEAR(Approx(vx * vx + vy * vy), 4.0, 1e-12);
 }
 
 TEST(Steering, CoincidingPointsLeaveTheVelocityAlone) {
-    long double vx = 1.25L, vy = -0.5L;
+    Extended vx = 1.25, vy = -0.5;
     going(vx, vy, 7, 8, 7, 8, 15.0);
     nige(vx, vy, 7, 8, 7, 8, 3.0);
-    EXPECT_EQ(vx, 1.25L);
-    EXPECT_EQ(vy, -0.5L);
+    EXPECT_EQ(vx, 1.25);
+    EXPECT_EQ(vy, -0.5);
 }
 
 }  // namespace

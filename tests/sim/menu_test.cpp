@@ -222,8 +222,8 @@ TEST(TitleMenu, HundredAfterASixCritterMatchKeepsTheOldRecordsAndAddsZeroOnes) {
         TCritter& k = t.s.Critters[i];
         k.Speed = 4.2;
         k.FleeStrength = 3;
-        k.VX = 0.25L * i;
-        k.VY = -0.5L;
+        k.VX = 0.25 * i;
+        k.VY = -0.5;
         k.Dead = true;
     }
     ChooseMode(t.form, 2);
@@ -234,8 +234,8 @@ TEST(TitleMenu, HundredAfterASixCritterMatchKeepsTheOldRecordsAndAddsZeroOnes) {
         const bool old = i < 6;
         EXPECT_EQ(k.Speed, old ? 4.2 : 0.0);
         EXPECT_EQ(k.FleeStrength, old ? 3 : 0);
-        EXPECT_EQ(k.VX, old ? 0.25L * i : 0.0L);
-        EXPECT_EQ(k.VY, old ? -0.5L : 0.0L);
+        EXPECT_EQ(k.VX, old ? 0.25 * i : 0.0);
+        EXPECT_EQ(k.VY, old ? -0.5 : 0.0);
         EXPECT_FALSE(k.Dead);
         EXPECT_GE(k.X, 250);
         EXPECT_LE(k.X, 549);

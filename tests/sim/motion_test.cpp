@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "extended_approx.h"
+
 namespace pekorin {
 namespace {
 
@@ -28,17 +30,17 @@ void PushThenMove(GameState& s) {
 TEST(CritterMotion, HeldWordMovesAboutSpeedPixelsAndKeepsTheFraction) {
     struct Case {
         const char* word;
-        int dx1, dy1;          // whole pixels moved by the first move
-        int dx2, dy2;          // and by the second
-        long double fx2, fy2;  // fraction kept after the second move
+        int dx1, dy1;       // whole pixels moved by the first move
+        int dx2, dy2;       // and by the second
+        Extended fx2, fy2;  // fraction kept after the second move
     };
     const Case cases[] = {
         // Exactly at the limit: not shortened, nothing kept.
-        {"右", 4, 0, 4, 0, 0.0L, 0.0L},
+        {"右", 4, 0, 4, 0, 0.0, 0.0},
         // Equal components shrink once by 0.71.
-        {"右下", 2, 2, 2, 2, 0.5957L, 0.5957L},
+        {"右下", 2, 2, 2, 2, 0.5957, 0.5957},
         // Unequal components shrink by 0.95 until short enough (six times here).
-        {"右上", 2, -2, 2, -2, 0.6875L, -0.6875L},
+        {"右上", 2, -2, 2, -2, 0.6875, -0.6875},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
@@ -52,36 +54,36 @@ TEST(CritterMotion, HeldWordMovesAboutSpeedPixelsAndKeepsTheFraction) {
         PushThenMove(s);
         EXPECT_EQ(k.X - 300, c.dx1 + c.dx2);
         EXPECT_EQ(k.Y - 200, c.dy1 + c.dy2);
-        EXPECT_NEAR(static_cast<double>(k.VX), static_cast<double>(c.fx2), 1e-3);
-        EXPECT_NEAR(static_cast<double>(k.VY), static_cast<double>(c.fy2), 1e-3);
+        EXPECT_NEAR(Approx(k.VX), Approx(c.fx2), 1e-3);
+        EXPECT_NEAR(Approx(k.VY), Approx(c.fy2), 1e-3);
     }
 }
 
 TEST(CritterMotion, MoveLimitsTruncatesAndKeepsSignedFractions) {
     struct Case {
-        long double vx, vy;
+        Extended vx, vy;
         double speed;
         int dx, dy;
-        long double fx, fy;
+        Extended fx, fy;
     };
     const Case cases[] = {
         // Equal components shrink once and the loop ends, even if still too long.
-        {10.0L, 10.0L, 4.0, 7, 7, 0.1L, 0.1L},
+        {10.0, 10.0, 4.0, 7, 7, 0.1, 0.1},
         // Fractions keep their sign.
-        {-2.6875L, 1.25L, 4.0, -2, 1, -0.6875L, 0.25L},
+        {-2.6875, 1.25, 4.0, -2, 1, -0.6875, 0.25},
         // With speed 0 equal components still shrink only once.
-        {2.0L, 2.0L, 0.0, 1, 1, 0.42L, 0.42L},
+        {2.0, 2.0, 0.0, 1, 1, 0.42, 0.42},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<double>(c.vx));
+        SCOPED_TRACE(Approx(c.vx));
         GameState s = OneCritter(c.speed);
         s.Critters[0].VX = c.vx;
         s.Critters[0].VY = c.vy;
         MoveCritters(s);
         EXPECT_EQ(s.Critters[0].X - 300, c.dx);
         EXPECT_EQ(s.Critters[0].Y - 200, c.dy);
-        EXPECT_NEAR(static_cast<double>(s.Critters[0].VX), static_cast<double>(c.fx), 1e-9);
-        EXPECT_NEAR(static_cast<double>(s.Critters[0].VY), static_cast<double>(c.fy), 1e-9);
+        EXPECT_NEAR(Approx(s.Critters[0].VX), Approx(c.fx), 1e-9);
+        EXPECT_NEAR(Approx(s.Critters[0].VY), Approx(c.fy), 1e-9);
     }
 }
 
@@ -89,21 +91,21 @@ TEST(CritterMotion, HeldFlagsPushDiagonallyOrAlongOneAxisZeroingTheOther) {
     // Starting from (0.5, 0.25) with Speed 4: h = 0.707 × 4 = 2.828.
     struct Case {
         const char* word;
-        long double vx, vy;
+        Extended vx, vy;
     };
-    const long double h = 0.707L * 4.0L;
+    const Extended h = Extended(707) / Extended(1000) * 4;
     const Case cases[] = {
-        {"左上", 0.5L - h, 0.25L - h}, {"右上", 0.5L + h, 0.25L - h}, {"左下", 0.5L - h, 0.25L + h},
-        {"右下", 0.5L + h, 0.25L + h}, {"上", 0.0L, 0.25L - 4.0L},    {"下", 0.0L, 0.25L + 4.0L},
-        {"左", 0.5L - 4.0L, 0.0L},     {"右", 0.5L + 4.0L, 0.0L},     {"stops", 0.0L, 0.0L},
+        {"左上", 0.5 - h, 0.25 - h}, {"右上", 0.5 + h, 0.25 - h}, {"左下", 0.5 - h, 0.25 + h},
+        {"右下", 0.5 + h, 0.25 + h}, {"上", 0.0, 0.25 - 4.0},     {"下", 0.0, 0.25 + 4.0},
+        {"左", 0.5 - 4.0, 0.0},      {"右", 0.5 + 4.0, 0.0},      {"stops", 0.0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         GameState s = OneCritter(4.0);
         s.TitleShown = true;
         SteerCritter(s, c.word, 0);
-        s.Critters[0].VX = 0.5L;
-        s.Critters[0].VY = 0.25L;
+        s.Critters[0].VX = 0.5;
+        s.Critters[0].VY = 0.25;
         PushByDirections(s, 0);
         EXPECT_EQ(s.Critters[0].VX, c.vx);
         EXPECT_EQ(s.Critters[0].VY, c.vy);
@@ -144,17 +146,17 @@ TEST(CritterMotion, EdgesPutTheCritterBackAndTurnItsMotionAlongTheEdge) {
     struct Case {
         const char* edge;
         int x, y;
-        long double vx, vy;
+        Extended vx, vy;
         int xAfter, yAfter;
-        long double vxAfter, vyAfter;
+        Extended vxAfter, vyAfter;
     };
     const Case cases[] = {
-        {"top, slides left", 100, -3, 0.0L, -5.0L, 100, 0, -1.0L, 0.0L},
-        {"top, sideways motion stops the fall", 100, -3, 0.5L, -1.5L, 100, 0, 0.5L, 0.0L},
-        {"top, bounces down", 100, -3, 0.0L, -1.5L, 100, 0, 0.0L, 2.5L},
-        {"bottom, slides right", 100, H - 29, 0.0L, 5.0L, 100, H - 32, 1.0L, 0.0L},
-        {"left, slides up", -3, 100, -5.0L, 0.0L, 0, 100, 0.0L, -1.0L},
-        {"right, slides down", W - 29, 100, 5.0L, 0.0L, W - 32, 100, 0.0L, 1.0L},
+        {"top, slides left", 100, -3, 0.0, -5.0, 100, 0, -1.0, 0.0},
+        {"top, sideways motion stops the fall", 100, -3, 0.5, -1.5, 100, 0, 0.5, 0.0},
+        {"top, bounces down", 100, -3, 0.0, -1.5, 100, 0, 0.0, 2.5},
+        {"bottom, slides right", 100, H - 29, 0.0, 5.0, 100, H - 32, 1.0, 0.0},
+        {"left, slides up", -3, 100, -5.0, 0.0, 0, 100, 0.0, -1.0},
+        {"right, slides down", W - 29, 100, 5.0, 0.0, W - 32, 100, 0.0, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.edge);
@@ -204,14 +206,14 @@ TEST(CritterMotion, PlayerIsHeldOnTheSurfaceByTheCritterPass) {
 TEST(CritterMotion, PushApartSeparatesByPositionAndSameSpotGoesLeftAndUp) {
     struct Case {
         const char* name;
-        int bx, by;      // A stands at (100, 100)
-        long double ax;  // A's push on each axis (B gets the opposite)
-        long double ay;
+        int bx, by;   // A stands at (100, 100)
+        Extended ax;  // A's push on each axis (B gets the opposite)
+        Extended ay;
     };
     const Case cases[] = {
-        {"same spot", 100, 100, -2.0L, -2.0L},
-        {"B left and above", 90, 80, 2.0L, 2.0L},
-        {"B right and above", 110, 99, -2.0L, 2.0L},
+        {"same spot", 100, 100, -2.0, -2.0},
+        {"B left and above", 90, 80, 2.0, 2.0},
+        {"B right and above", 110, 99, -2.0, 2.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,14 +223,14 @@ TEST(CritterMotion, PushApartSeparatesByPositionAndSameSpotGoesLeftAndUp) {
             s.Critters[0].X = s.Critters[0].Y = 100;
             s.Critters[1].X = c.bx;
             s.Critters[1].Y = c.by;
-            s.Critters[0].VX = s.Critters[1].VX = 0.5L;
+            s.Critters[0].VX = s.Critters[1].VX = 0.5;
             if (sized)
                 PushApartSized(s, 0, 1, 200, 200);
             else
                 PushApart(s, 0, 1);
-            EXPECT_EQ(s.Critters[0].VX, 0.5L + c.ax);
+            EXPECT_EQ(s.Critters[0].VX, 0.5 + c.ax);
             EXPECT_EQ(s.Critters[0].VY, c.ay);
-            EXPECT_EQ(s.Critters[1].VX, 0.5L - c.ax);
+            EXPECT_EQ(s.Critters[1].VX, 0.5 - c.ax);
             EXPECT_EQ(s.Critters[1].VY, -c.ay);
         }
     }

@@ -20,7 +20,7 @@ void StartMatch(TestForm& t) {
     t.s.PlayerX = 100;
     t.s.PlayerY = 200;
     t.s.PlayerStep = 2;
-    t.s.PlayerStepExact = 1.0L;
+    t.s.PlayerStepExact = 1.0;
     t.s.HoldTicks = 1;
 }
 

@@ -28,7 +28,7 @@ TEST(ResetMatch, PlacesEveryCritterAliveInsideItsStartArea) {
         c.Scared = true;
         c.Up = c.Left = true;
         c.Speed = 4.2;
-        c.VX = 1.5L;
+        c.VX = 1.5;
         c.SpinAngle = 40;
     }
     t.s.Caught = 6;
@@ -49,7 +49,7 @@ TEST(ResetMatch, PlacesEveryCritterAliveInsideItsStartArea) {
         EXPECT_FALSE(c.Dead || c.Rescuing || c.Scared || c.Up || c.Down || c.Left || c.Right);
         // What the motion built up is kept.
         EXPECT_EQ(c.Speed, 4.2);
-        EXPECT_EQ(c.VX, 1.5L);
+        EXPECT_EQ(c.VX, 1.5);
         EXPECT_EQ(c.SpinAngle, 40);
     }
     EXPECT_TRUE(t.s.PlayerCanMove.up && t.s.PlayerCanMove.down && t.s.PlayerCanMove.left &&

@@ -95,13 +95,13 @@ bool FirstFlame(int32_t animTick) {
 
 int CritterSpriteIndex(const TCritter& c, int32_t animTick) {
     int frameA = 8;  // standing
-    if (c.VY >= 1.0L)
+    if (c.VY >= 1)
         frameA = 2;
-    else if (c.VY <= -1.0L)
+    else if (c.VY <= -1)
         frameA = 0;
-    else if (c.VX <= -1.0L)
+    else if (c.VX <= -1)
         frameA = 4;
-    else if (c.VX >= 1.0L)
+    else if (c.VX >= 1)
         frameA = 6;
     return WalkFrameA(animTick) ? frameA : frameA + 1;
 }

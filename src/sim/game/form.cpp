@@ -1,6 +1,5 @@
 #include "game/form.h"
 
-#include <cmath>
 #include <utility>
 
 #include "game/catalogue_lookup.h"
@@ -138,7 +137,8 @@ void TForm1::FormCreate(uint32_t seed) {
     ResetMatch(*this);
     state.CritterSetting = Hand1.position;
     state.SpeedSetting = hand2.position;
-    state.FramesPerSecond = static_cast<int32_t>(std::lround(1000.0 / kTimerIntervalMs));
+    // Frames a second, rounded to the nearest whole number.
+    state.FramesPerSecond = (1000 + kTimerIntervalMs / 2) / kTimerIntervalMs;
     // An installed game keeps the scores in the player's own folder, chosen before this.
     if (state.RankFile.empty()) state.RankFile = state.AppDir + "Rank.txt";
     state.LevelFile = state.AppDir + "level.txt";

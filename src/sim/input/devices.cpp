@@ -8,12 +8,13 @@ namespace pekorin {
 namespace {
 
 // The outer 15 % of the stick's travel at either end counts as a push. The limits are
-// single precision; the axis is widened before the comparison.
+// single precision; the axis is widened before the comparison. A double holds both the
+// axis and the limits exactly, so it compares them as any wider type would.
 constexpr float kPushedLow = 9830.25f;
 constexpr float kPushedHigh = 55704.75f;
 
 int32_t AxisDirection(uint32_t position) {
-    const long double p = position;
+    const double p = position;
     if (p < kPushedLow) return -1;
     if (p > kPushedHigh) return 1;
     return 0;

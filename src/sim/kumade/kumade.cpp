@@ -1,7 +1,5 @@
 #include "kumade/kumade.h"
 
-#include <cmath>
-
 namespace pekorin {
 
 uint8_t atari(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2, int32_t w2,
@@ -14,25 +12,23 @@ uint8_t atari(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_
 
 namespace {
 
-void PushAlong(long double& vx, long double& vy, long double dx, long double dy, double amount) {
-    const long double length = sqrtl(dx * dx + dy * dy);
-    if (length == 0.0L) return;
-    vx += dx / length * static_cast<long double>(amount);
-    vy += dy / length * static_cast<long double>(amount);
+void PushAlong(Extended& vx, Extended& vy, Extended dx, Extended dy, double amount) {
+    const Extended length = Sqrt(dx * dx + dy * dy);
+    if (length == 0) return;
+    vx += dx / length * Extended(amount);
+    vy += dy / length * Extended(amount);
 }
 
 }  // namespace
 
-void going(long double& vx, long double& vy, int32_t x, int32_t y, int32_t targetX, int32_t targetY,
+void going(Extended& vx, Extended& vy, int32_t x, int32_t y, int32_t targetX, int32_t targetY,
            double speed) {
-    PushAlong(vx, vy, static_cast<long double>(targetX) - x, static_cast<long double>(targetY) - y,
-              speed);
+    PushAlong(vx, vy, Extended(targetX) - x, Extended(targetY) - y, speed);
 }
 
-void nige(long double& vx, long double& vy, int32_t threatX, int32_t threatY, int32_t x, int32_t y,
+void nige(Extended& vx, Extended& vy, int32_t threatX, int32_t threatY, int32_t x, int32_t y,
           double strength) {
-    PushAlong(vx, vy, static_cast<long double>(x) - threatX, static_cast<long double>(y) - threatY,
-              strength);
+    PushAlong(vx, vy, Extended(x) - threatX, Extended(y) - threatY, strength);
 }
 
 }  // namespace pekorin

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/extended.h"
+
 namespace pekorin {
 
 // Nonzero when the two boxes (left, top, width, height) overlap. Boxes that only share
@@ -13,12 +15,12 @@ uint8_t atari(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_
 
 // Adds Speed along the unit vector from (x, y) to (targetX, targetY) to the velocity.
 // Does nothing when the two points coincide.
-void going(long double& vx, long double& vy, int32_t x, int32_t y, int32_t targetX, int32_t targetY,
+void going(Extended& vx, Extended& vy, int32_t x, int32_t y, int32_t targetX, int32_t targetY,
            double speed);
 
 // Adds Strength along the unit vector from (threatX, threatY) to (x, y) to the velocity.
 // Does nothing when the two points coincide.
-void nige(long double& vx, long double& vy, int32_t threatX, int32_t threatY, int32_t x, int32_t y,
+void nige(Extended& vx, Extended& vy, int32_t threatX, int32_t threatY, int32_t x, int32_t y,
           double strength);
 
 }  // namespace pekorin

@@ -1,6 +1,5 @@
 #include "rules/clock.h"
 
-#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -11,12 +10,15 @@ namespace pekorin {
 
 namespace {
 
+// The hurry phase's faster top step, each factor the extended number nearest to it.
+const Extended kSoloHurry = Extended(15) / Extended(10);
+const Extended kVersusHurry = Extended(16) / Extended(10);
+
 // Whole seconds left, rounded up; a count that has just run past zero shows 0, never -0.
 std::string SecondsLeftText(int32_t ticksLeft, int32_t framesPerSecond) {
     if (framesPerSecond == 0) throw std::domain_error("FramesPerSecond is 0");
-    const long double seconds =
-        ceill(static_cast<long double>(ticksLeft) / static_cast<long double>(framesPerSecond));
-    return std::to_string(static_cast<long long>(seconds));
+    const Extended seconds = Ceil(Extended(ticksLeft) / Extended(framesPerSecond));
+    return std::to_string(seconds.ToInt32());
 }
 
 }  // namespace
@@ -37,8 +39,8 @@ void SetMatchLimits(TForm1& form) {
     // frame after the bar turns red.
     s.PlayerTopStep = s.SpeedSetting;
     if (s.HurryPhase) {
-        if (s.SoloPlay) s.PlayerTopStep = static_cast<int32_t>(truncl(s.SpeedSetting * 1.5L));
-        if (s.VersusPlay) s.PlayerTopStep = static_cast<int32_t>(truncl(s.SpeedSetting * 1.6L));
+        if (s.SoloPlay) s.PlayerTopStep = Trunc(s.SpeedSetting * kSoloHurry).ToInt32();
+        if (s.VersusPlay) s.PlayerTopStep = Trunc(s.SpeedSetting * kVersusHurry).ToInt32();
     }
 }
 

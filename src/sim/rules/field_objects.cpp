@@ -1,7 +1,5 @@
 #include "rules/field_objects.h"
 
-#include <cmath>
-
 #include "game/form.h"
 #include "world/boxes.h"
 
@@ -9,15 +7,22 @@ namespace pekorin {
 
 namespace {
 
+// How much of the track bar's step the net and the fire leave, each the extended number
+// nearest to its decimal value.
+const Extended kNetSlow = Extended(4) / Extended(10);
+const Extended kNetSlowHurried = Extended(7) / Extended(10);
+const Extended kFireSlow = Extended(6) / Extended(10);
+const Extended kFireSlowHurried = Extended(8) / Extended(10);
+
 bool PlayerTouches(const GameState& s, const TFieldObject& o) {
     return PlayerTouches(s, o.X, o.Y, o.Width, o.Height);
 }
 
 // The slowed step follows the track bar, not SpeedSetting, so the hundred-critter
 // mode's 6 never enters it.
-int32_t SlowedStep(const TForm1& form, long double normal, long double hurry) {
-    const long double factor = form.state.HurryPhase ? hurry : normal;
-    return static_cast<int32_t>(ceill(static_cast<long double>(form.hand2.position) * factor));
+int32_t SlowedStep(const TForm1& form, Extended normal, Extended hurry) {
+    const Extended factor = form.state.HurryPhase ? hurry : normal;
+    return Ceil(Extended(form.hand2.position) * factor).ToInt32();
 }
 
 // Hazards act only while the match is still running: time left and a critter alive.
@@ -39,7 +44,7 @@ void BurnCritters(TForm1& form, const TFieldObject& fire) {
 void SlowInNet(TForm1& form, const TFieldObject& net) {
     GameState& s = form.state;
     if (MatchRunning(s) && !s.HundredPlay && PlayerTouches(s, net))
-        s.PlayerStep = SlowedStep(form, 0.4L, 0.7L);
+        s.PlayerStep = SlowedStep(form, kNetSlow, kNetSlowHurried);
 }
 
 bool IsWall(const TFieldObject& o) {
@@ -69,16 +74,16 @@ void PushPlayerOut(GameState& s, const TFieldObject& w) {
 
 // Running into a wall at a slant turns the push across the wall into speed along it;
 // a straight run keeps its velocity and is put back out every frame.
-void SlideAlong(long double& along, long double& across) {
-    if (along < 0) along -= fabsl(across);
-    if (along > 0) along += fabsl(across);
+void SlideAlong(Extended& along, Extended& across) {
+    if (along < 0) along -= Abs(across);
+    if (along > 0) along += Abs(across);
     if (along != 0) across = 0;
 }
 
 void PushCritterOut(TCritter& c, const TFieldObject& w) {
     if (c.Dead || !CritterTouches(c, w.X, w.Y, w.Width, w.Height)) return;
-    const long double speed = c.Speed;
-    const long double band = 3 * speed;
+    const Extended speed = c.Speed;
+    const Extended band = 3 * speed;
     const int32_t right = w.X + w.Width;
     const int32_t bottom = w.Y + w.Height;
     if (c.Y + 32 <= w.Y + band && c.X + 32 > w.X && w.Y < c.Y + 32 && c.Y < bottom) {
@@ -115,7 +120,7 @@ void FireTouchTest(TForm1& form) {
     if (!s.InMatch() || !MatchRunning(s)) return;
     if (!PlayerTouches(s, s.FieldObjects[kFireRecord])) return;
     ++s.Elapsed;
-    s.PlayerStep = SlowedStep(form, 0.6L, 0.8L);
+    s.PlayerStep = SlowedStep(form, kFireSlow, kFireSlowHurried);
 }
 
 void HazardPass(TForm1& form) {

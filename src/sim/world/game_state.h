@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/extended.h"
+
 namespace pekorin {
 
 struct TCritter {
@@ -20,8 +22,8 @@ struct TCritter {
     int32_t Y = 0;
     int32_t FleeStrength = 0;
     double Speed = 0.0;
-    long double VX = 0.0L;
-    long double VY = 0.0L;
+    Extended VX;
+    Extended VY;
     bool Up = false;
     bool Down = false;
     bool Left = false;
@@ -97,7 +99,7 @@ struct GameState {
     int32_t PlayerX = 0;
     int32_t PlayerY = 0;
     int32_t PlayerStep = 0;
-    long double PlayerStepExact = 0.0L;
+    Extended PlayerStepExact;
     int32_t PlayerTopStep = 0;
     int32_t HoldTicks = 0;
     TCanMove PlayerCanMove;

@@ -1,10 +1,14 @@
 #include "world/motion.h"
 
-#include <cmath>
-
 namespace pekorin {
 
 namespace {
+
+// The factors of the length limit and of a slanting push, each the extended number nearest
+// to its decimal value.
+const Extended kShrinkEqual = Extended(71) / Extended(100);
+const Extended kShrink = Extended(95) / Extended(100);
+const Extended kSlant = Extended(707) / Extended(1000);
 
 struct Flags {
     bool up, down, left, right, rescuing;
@@ -47,25 +51,25 @@ void Apply(TCritter& c, Direction d) {
 
 // Shrinks a velocity longer than the critter's speed; equal components shrink once.
 void LimitLength(TCritter& c) {
-    const long double speed = c.Speed;
+    const Extended speed = c.Speed;
     while (c.VX * c.VX + c.VY * c.VY > speed * speed) {
         if (c.VX == c.VY) {
-            c.VX = c.VX * 0.71L;
+            c.VX = c.VX * kShrinkEqual;
             c.VY = c.VX;
             break;
         }
-        c.VX = c.VX * 0.95L;
-        c.VY = c.VY * 0.95L;
+        c.VX = c.VX * kShrink;
+        c.VY = c.VY * kShrink;
     }
 }
 
-void PushOnAxis(long double& a, long double& b, bool bFirst) {
+void PushOnAxis(Extended& a, Extended& b, bool bFirst) {
     if (bFirst) {
-        a = a + 2.0L;
-        b = b - 2.0L;
+        a = a + 2;
+        b = b - 2;
     } else {
-        a = a - 2.0L;
-        b = b + 2.0L;
+        a = a - 2;
+        b = b + 2;
     }
 }
 
@@ -107,10 +111,10 @@ void ClearCorpseDirections(GameState& s) {
 void MoveCritters(GameState& s) {
     for (TCritter& c : s.Critters) {
         LimitLength(c);
-        const long double wholeX = truncl(c.VX);
-        const long double wholeY = truncl(c.VY);
-        c.X += static_cast<int32_t>(wholeX);
-        c.Y += static_cast<int32_t>(wholeY);
+        const Extended wholeX = Trunc(c.VX);
+        const Extended wholeY = Trunc(c.VY);
+        c.X += wholeX.ToInt32();
+        c.Y += wholeY.ToInt32();
         c.VX = c.VX - wholeX;
         c.VY = c.VY - wholeY;
     }
@@ -118,8 +122,8 @@ void MoveCritters(GameState& s) {
 
 void PushByDirections(GameState& s, int i) {
     TCritter& c = s.Critters[i];
-    const long double speed = c.Speed;
-    const long double h = 0.707L * speed;
+    const Extended speed = c.Speed;
+    const Extended h = kSlant * speed;
     if (c.Up && c.Left) {
         c.VX -= h;
         c.VY -= h;
@@ -157,13 +161,13 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
     if (s.PlayerY < 0) s.PlayerY = 0;
 
     TCritter& c = s.Critters[i];
-    const long double speed = c.Speed;
+    const Extended speed = c.Speed;
     // Top: pushed back down, the motion turned to the left.
     if (c.Y < speed) {
         c.Up = false;
         if (c.Y < 0) {
             c.VY += speed;
-            if (c.VY < 0) c.VX -= fabsl(c.VY);
+            if (c.VY < 0) c.VX -= Abs(c.VY);
             if (c.VX != 0) c.VY = 0;
             c.Y = 0;
         }
@@ -183,7 +187,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
         c.Left = false;
         if (c.X < 0) {
             c.VX += speed;
-            if (c.VX < 0) c.VY -= fabsl(c.VX);
+            if (c.VX < 0) c.VY -= Abs(c.VX);
             if (c.VY != 0) c.VX = 0;
             c.X = 0;
         }

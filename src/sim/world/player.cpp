@@ -1,6 +1,5 @@
 #include "world/player.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "game/form.h"
@@ -17,8 +16,8 @@ bool Pressed(bool key, bool stick) {
 }  // namespace
 
 void StepFromHoldTicks(GameState& s) {
-    s.PlayerStepExact = sqrtl(static_cast<long double>(s.HoldTicks)) / 2.0L;
-    s.PlayerStep = static_cast<int32_t>(ceill(s.PlayerStepExact));
+    s.PlayerStepExact = Sqrt(Extended(s.HoldTicks)) / 2;
+    s.PlayerStep = Ceil(s.PlayerStepExact).ToInt32();
 }
 
 void CapHoldTicks(GameState& s) {

@@ -46,7 +46,7 @@ void ResetMatch(TForm1& form) {
     s.PlayerX = 375;
     s.PlayerY = 150;
     s.PlayerStep = 2;
-    s.PlayerStepExact = 1.0L;
+    s.PlayerStepExact = 1;
     s.HoldTicks = 1;
     s.Caught = 0;
     s.HurryPhase = false;
