@@ -233,9 +233,9 @@ std::optional<std::vector<std::string>> ReadTrace(const fs::path& path) {
 }
 
 // The executable's exit status (-1 when it did not exit), its errors in errorFile.
-int RunGame(const std::vector<std::string>& args, const std::string& errorFile) {
+int RunGame(const char* exe, const std::vector<std::string>& args, const std::string& errorFile) {
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(PEKORIN_EXE));
+    argv.push_back(const_cast<char*>(exe));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -244,7 +244,7 @@ int RunGame(const std::vector<std::string>& args, const std::string& errorFile) 
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, PEKORIN_EXE, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, exe, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
@@ -365,8 +365,8 @@ std::string CaseName(const ::testing::TestParamInfo<Session>& info) {
 
 class GoldenReplay : public ::testing::TestWithParam<Session> {};
 
-TEST_P(GoldenReplay, MatchesTheGoldenTrace) {
-    const Session& session = GetParam();
+// Plays the session's script with the executable and compares the trace with the golden one.
+void ReplaySession(const Session& session, const char* exe, const std::vector<std::string>& mode) {
     const fs::path golden = fs::path(PEKORIN_SOURCE_DIR) / "tests" / "golden";
     const fs::path script = golden / (std::string(session.name) + ".script");
     const fs::path plain = golden / (std::string(session.name) + ".trace.jsonl");
@@ -392,9 +392,12 @@ TEST_P(GoldenReplay, MatchesTheGoldenTrace) {
 
     const std::string dir = testing::FreshDataDir("golden");
     const std::string trace = dir + "replay.jsonl";
-    const int status = RunGame({"--headless", "--seed", seeds[0], "--data-dir", dir, "--script",
-                                script.string(), "--trace", trace},
-                               dir + "errors.txt");
+    std::vector<std::string> args = mode;
+    for (const std::string& a :
+         {std::string("--seed"), seeds[0], std::string("--data-dir"), dir, std::string("--script"),
+          script.string(), std::string("--trace"), trace})
+        args.push_back(a);
+    const int status = RunGame(exe, args, dir + "errors.txt");
     const std::string errors = ReadText(dir + "errors.txt");
     const std::optional<std::vector<std::string>> replay = ReadTrace(trace);
     fs::remove_all(dir);
@@ -420,6 +423,16 @@ TEST_P(GoldenReplay, MatchesTheGoldenTrace) {
             << "the golden trace of " << session.name
             << " never shows: " << milestones[std::min(next, milestones.size() - 1)].what;
     }
+}
+
+TEST_P(GoldenReplay, MatchesTheGoldenTrace) {
+    ReplaySession(GetParam(), PEKORIN_EXE, {"--headless"});
+}
+
+// The game built without SDL, as every other CPU builds it, plays the same frames. Having no
+// fonts it writes the given widths of the self-sizing labels, which the comparison leaves out.
+TEST_P(GoldenReplay, TheGameWithoutSdlMatchesItToo) {
+    ReplaySession(GetParam(), PEKORIN_HEADLESS_EXE, {});
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenReplay, ::testing::ValuesIn(kSessions), CaseName);

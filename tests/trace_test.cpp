@@ -61,7 +61,7 @@ TEST(TraceTest, ExtendedVelocitiesReadBackExactly) {
         t.s.Critters[0].VY = FromNative(-v);
         const double speed = std::isfinite(static_cast<double>(v)) ? static_cast<double>(v) : 0.1;
         t.s.Critters[0].Speed = speed;
-        const JsonValue line = ParseLine(TraceLine(t.form, 1));
+        const JsonValue line = ParseLine(TraceLine(t.form, 1, ShownWidth));
         const JsonValue& critter = line["Critters"].items.at(0);
         const std::string vx = critter["VX"].text;
         EXPECT_EQ(std::strtold(vx.c_str(), nullptr), v) << vx;
@@ -81,7 +81,7 @@ TEST(TraceTest, NonFiniteNumbersStayValidJson) {
     t.s.Critters[0].VX = FromNative(std::numeric_limits<long double>::quiet_NaN());
     t.s.Critters[1].VY = FromNative(-std::numeric_limits<long double>::infinity());
     t.s.PlayerStepExact = FromNative(std::numeric_limits<long double>::infinity());
-    const JsonValue line = ParseLine(TraceLine(t.form, 1));
+    const JsonValue line = ParseLine(TraceLine(t.form, 1, ShownWidth));
     EXPECT_EQ(line["Critters"].items.at(0)["VX"].type, JsonValue::Type::Null);
     EXPECT_EQ(line["Critters"].items.at(1)["VY"].type, JsonValue::Type::Null);
     EXPECT_EQ(line["PlayerStepExact"].type, JsonValue::Type::Null);
@@ -144,7 +144,7 @@ TEST(TraceTest, LineHoldsEveryVariableAndControl) {
     t.form.alranking2.color = clYellow;
     t.form.N2.enabled = false;
     t.form.N2.checked = true;
-    const JsonValue line = ParseLine(TraceLine(t.form, 42));
+    const JsonValue line = ParseLine(TraceLine(t.form, 42, ShownWidth));
 
     EXPECT_EQ(line["frame"].Int(), 42);
     const char* variables[] = {
@@ -292,7 +292,7 @@ TEST(TraceTest, WriterPutsOneLinePerFrameAndEmptiesTheFrameLog) {
 TEST(TraceTest, SelfSizingLabelsReportTheWidthOfTheirText) {
     testing::TestForm t;
     auto widthOf = [&](const char* name) {
-        return ParseLine(TraceLine(t.form, 1))["controls"][name]["width"].Int();
+        return ParseLine(TraceLine(t.form, 1, ShownWidth))["controls"][name]["width"].Int();
     };
     t.form.nowranking.caption = "格付 ：見習い";
     const auto shortWidth = widthOf("nowranking");

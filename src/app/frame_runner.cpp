@@ -1,20 +1,16 @@
 #include "app/frame_runner.h"
 
-#include <SDL.h>
-
 #include "game/form.h"
-#include "present/field_painter.h"
-#include "present/render_window.h"
 
 namespace pekorin {
 
 FrameRunner::FrameRunner(TForm1& form, ScriptedPlatform& platform, TraceWriter* trace,
                          std::vector<std::pair<int64_t, std::string>> screenshots,
-                         FieldPainter* painter, std::function<bool()> stopRequested)
+                         TakePicture takePicture, std::function<bool()> stopRequested)
     : form_(form),
       platform_(platform),
       clock_(form, trace),
-      painter_(painter),
+      takePicture_(std::move(takePicture)),
       stopRequested_(std::move(stopRequested)),
       screenshots_(std::move(screenshots)) {}
 
@@ -112,19 +108,12 @@ void FrameRunner::RunFrame() {
 
 void FrameRunner::TakeScreenshot(const std::string& file, int64_t frame) {
     const std::string what = "screenshot " + file + " after frame " + std::to_string(frame);
-    if (!painter_) {
+    if (!takePicture_) {
         failures_.push_back(what + ": nothing to paint the play field with");
         return;
     }
-    // Only a frame that is photographed is painted: the rest need no pixels.
-    painter_->Paint(form_.log.pictures);
-    const SurfacePtr picture = RenderClientArea(form_, painter_->Surface());
-    if (!picture) {
-        failures_.push_back(what + ": the window could not be drawn: " + SDL_GetError());
-        return;
-    }
-    if (!SavePng(picture.get(), file.c_str()))
-        failures_.push_back(what + ": could not write the file: " + SDL_GetError());
+    if (const std::string why = takePicture_(form_, file); !why.empty())
+        failures_.push_back(what + ": " + why);
 }
 
 void FrameRunner::ReportMissedScreenshots() {

@@ -17,18 +17,20 @@
 
 namespace pekorin {
 
-class FieldPainter;
 class TForm1;
 class TraceWriter;
+
+// Paints the frame just run into a picture file; says why it could not, or nothing.
+using TakePicture = std::function<std::string(TForm1& form, const std::string& file)>;
 
 class FrameRunner {
   public:
     // trace may be null; screenshots are (frame, file) pairs, frame counting frames run,
-    // painted with painter (which may be null when there are none); the run stops after
+    // taken with takePicture (which may be empty when there are none); the run stops after
     // the frame during which stopRequested() becomes true.
     FrameRunner(TForm1& form, ScriptedPlatform& platform, TraceWriter* trace,
                 std::vector<std::pair<int64_t, std::string>> screenshots,
-                FieldPainter* painter = nullptr, std::function<bool()> stopRequested = {});
+                TakePicture takePicture = {}, std::function<bool()> stopRequested = {});
 
     // Notes the inputs and records of the run for its replay.
     void RecordInto(SessionRecording* recording) { recording_ = recording; }
@@ -68,7 +70,7 @@ class FrameRunner {
     TForm1& form_;
     ScriptedPlatform& platform_;
     FrameClock clock_;
-    FieldPainter* painter_;
+    TakePicture takePicture_;
     std::function<bool()> stopRequested_;
     std::vector<std::pair<int64_t, std::string>> screenshots_;
     EventTape pending_;

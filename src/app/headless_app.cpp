@@ -1,7 +1,5 @@
 #include "app/headless_app.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
@@ -21,21 +19,12 @@
 #include "platform/replay_file.h"
 #include "platform/script.h"
 #include "platform/scripted_platform.h"
-#include "present/catalogue.h"
-#include "present/field_painter.h"
-#include "present/fonts.h"
 #include "rules/scores.h"
 #include "store/rank_files.h"
 
 namespace pekorin {
 
 namespace {
-
-// The cached fonts go first: the font library frees nothing of theirs when it stops.
-void StopFonts() {
-    CloseControlFonts();
-    TTF_Quit();
-}
 
 bool StopRequested() {
     return StopRequests() > 0;
@@ -84,7 +73,8 @@ bool PlayFromPipe(std::istream& in, const Options& options, FrameRunner& runner,
 
 }  // namespace
 
-int RunHeadless(const Options& options, const std::string& appDir, const std::string& rankFile) {
+int RunHeadless(const Options& options, const std::string& appDir, const std::string& rankFile,
+                HeadlessPictures* pictures) {
     // From the start: a stop asked for while the game is still being set up ends it the
     // same orderly way.
     const bool fromPipe = options.script && *options.script == "-";
@@ -142,7 +132,9 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
                        " is damaged; its damaged entries count as empty places");
     }
 
-    TraceOutput trace;
+    TraceOutput trace(
+        pictures ? ControlWidth([pictures](const Control& c) { return pictures->Width(c); })
+                 : ControlWidth(GivenWidth));
     std::string traceError;
     if (!trace.Open(options.trace, traceError)) {
         PrintError(traceError);
@@ -150,8 +142,8 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     }
 
     const bool screenshots = !options.screenshots.empty();
-    if (screenshots && TTF_Init() != 0) {
-        PrintError(std::string("cannot start the font renderer: ") + TTF_GetError());
+    if (std::string error; pictures && !pictures->Start(screenshots, error)) {
+        PrintError(error);
         return 1;
     }
 
@@ -168,27 +160,32 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     form->state.RankFile = rankFile;
     // A replay keeps its scores to itself, never in the player's score file.
     if (replay) UseReplayFiles(*replay, *form);
-    Catalogue catalogue;
-    std::unique_ptr<FieldPainter> painter;
+    const auto stopPictures = [&] {
+        if (pictures) pictures->Stop();
+    };
     try {
-        if (!StopRequested()) catalogue.Load(appDir);
-        if (screenshots && !StopRequested()) painter = std::make_unique<FieldPainter>(catalogue);
+        if (pictures && !StopRequested()) pictures->Load(appDir);
+        if (pictures && screenshots && !StopRequested()) pictures->MakePainter();
         // Up to here nothing was read or written: a stop that came meanwhile just ends.
         if (StopRequested()) {
-            painter.reset();
             form.reset();
-            if (screenshots) StopFonts();
+            stopPictures();
             return 0;
         }
         form->FormCreate(seed);
     } catch (const std::exception& e) {
         PrintError(e.what());
         form.reset();
-        if (screenshots) StopFonts();
+        stopPictures();
         return 1;
     }
 
-    FrameRunner runner(*form, scripted, trace.Writer(), options.screenshots, painter.get(),
+    TakePicture takePicture;
+    if (pictures && screenshots)
+        takePicture = [pictures](TForm1& f, const std::string& file) {
+            return pictures->Take(f, file);
+        };
+    FrameRunner runner(*form, scripted, trace.Writer(), options.screenshots, takePicture,
                        StopRequested);
     runner.RecordInto(recording.get());
 
@@ -229,9 +226,8 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
                                        *options.verifyAgainst);
             std::printf("%s\n", line.c_str());
         }
-    painter.reset();
     form.reset();
-    if (screenshots) StopFonts();
+    stopPictures();
     return status;
 }
 

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/data_location.h"
 #include "app/headless_app.h"
+#include "app/headless_pictures.h"
 #include "app/recording.h"
 #include "app/sdl_app.h"
 
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
             // subsystem some part of the game starts.
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
             SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-            return pekorin::RunHeadless(options, appDir, where.rankFile);
+            const auto pictures = pekorin::MakeSdlPictures();
+            return pekorin::RunHeadless(options, appDir, where.rankFile, pictures.get());
         }
         return pekorin::RunWindow(options, appDir, where.rankFile);
     } catch (const std::bad_alloc&) {

@@ -140,7 +140,7 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
     } catch (const std::exception& e) {
         platform.ShowMessage(e.what());
     }
-    TraceOutput trace;
+    TraceOutput trace(ShownWidth);
     if (!trace.Open(options.trace, error)) {
         std::fprintf(stderr, "pekorin: %s\n", error.c_str());
         return 1;

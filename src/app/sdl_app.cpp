@@ -248,7 +248,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     RecordingPlatform recorded(platform, recording.Recorder());
     TForm1 form(recorded, appDir);
     form.state.RankFile = rankFile;
-    TraceOutput trace;
+    TraceOutput trace(ShownWidth);
     const auto keepRecording = [&] {
         recording.FinishSaving();
         if (!options.record) return;

@@ -27,7 +27,7 @@ bool TraceOutput::Open(const std::optional<std::string>& where, std::string& err
         }
         out_ = &file_;
     }
-    writer_ = std::make_unique<TraceWriter>(*out_);
+    writer_ = std::make_unique<TraceWriter>(*out_, width_);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "app/options.h"
 #include "app/trace.h"
@@ -23,6 +24,7 @@ uint32_t SessionSeed(const Options& options);
 // The trace the command line asks for: none, standard output ("-") or a file.
 class TraceOutput {
   public:
+    explicit TraceOutput(ControlWidth width) : width_(std::move(width)) {}
     // False with a message in `error` when the file cannot be written.
     bool Open(const std::optional<std::string>& where, std::string& error);
     // Null when no trace was asked for.
@@ -32,6 +34,7 @@ class TraceOutput {
     bool Flush();
 
   private:
+    ControlWidth width_;
     std::ofstream file_;
     std::ostream* out_ = nullptr;
     std::unique_ptr<TraceWriter> writer_;

@@ -7,7 +7,6 @@
 
 #include "app/json_text.h"
 #include "game/form.h"
-#include "present/render_window.h"
 
 namespace pekorin {
 
@@ -100,13 +99,13 @@ void WriteFieldObject(std::string& out, const TFieldObject& f) {
     o.Int("Kind", f.Kind);
 }
 
-void WriteControls(std::string& out, TForm1& form) {
+void WriteControls(std::string& out, TForm1& form, const ControlWidth& width) {
     JsonObject controls(out);
     for (const Control* c : form.AllControls()) {
         JsonObject o(controls.Key(c->name));
         o.Text("caption", c->caption);
         o.Text("color", ColourText(c->color));
-        o.Int("width", ShownWidth(*c));
+        o.Int("width", width(*c));
         o.Bool("visible", c->visible);
         if (c->kind == ControlKind::TrackBar) o.Int("position", c->position);
     }
@@ -181,13 +180,17 @@ void WriteState(JsonObject& o, const GameState& s) {
 
 }  // namespace
 
-std::string TraceLine(TForm1& form, int64_t frame) {
+int GivenWidth(const Control& control) {
+    return control.width;
+}
+
+std::string TraceLine(TForm1& form, int64_t frame, const ControlWidth& width) {
     std::string line;
     {
         JsonObject o(line);
         o.Int("frame", frame);
         WriteState(o, form.state);
-        WriteControls(o.Key("controls"), form);
+        WriteControls(o.Key("controls"), form, width);
         o.Texts("sounds", form.log.sounds);
         o.Texts("music", form.log.music);
         std::vector<std::string> pictures;
@@ -199,7 +202,7 @@ std::string TraceLine(TForm1& form, int64_t frame) {
 }
 
 void TraceWriter::WriteFrame(TForm1& form, int64_t frame) {
-    line_ = TraceLine(form, frame);
+    line_ = TraceLine(form, frame, width_);
     line_ += '\n';
     out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     form.log.Clear();

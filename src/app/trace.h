@@ -3,16 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 
 namespace pekorin {
 
 class TForm1;
+struct Control;
+
+// How wide a control shows. With fonts, a label that sizes itself to its caption is measured
+// in its font; GivenWidth, for a game without fonts, takes the width the control was given.
+using ControlWidth = std::function<int(const Control&)>;
+int GivenWidth(const Control& control);
 
 class TraceWriter {
   public:
-    explicit TraceWriter(std::ostream& out) : out_(out) {}
+    TraceWriter(std::ostream& out, ControlWidth width) : out_(out), width_(std::move(width)) {}
 
     // Writes the line for a frame (frame = frames run so far) and clears the form's frame
     // log, so that the next line holds only what happens after this one.
@@ -20,10 +27,11 @@ class TraceWriter {
 
   private:
     std::ostream& out_;
+    ControlWidth width_;
     std::string line_;
 };
 
 // The JSON object of one trace line, without the line end.
-std::string TraceLine(TForm1& form, int64_t frame);
+std::string TraceLine(TForm1& form, int64_t frame, const ControlWidth& width);
 
 }  // namespace pekorin

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The same game on other CPUs: builds the game without SDL for arm64 (run under qemu-user) and
+# for WebAssembly (run under Node.js), plays every golden session with each and with the
+# x86-64 build, and requires the same trace byte for byte; then proves the benchmark's replay
+# with each and requires the same lines.
+#   tests/cross_proof.sh NATIVE_PEKORIN_HEADLESS WORK_DIR
+# WORK_DIR keeps the two cross builds between runs. Needs g++-aarch64-linux-gnu, qemu-user,
+# emscripten and nodejs.
+set -euo pipefail
+
+if [ $# -ne 2 ]; then
+  echo "usage: $0 NATIVE_PEKORIN_HEADLESS WORK_DIR" >&2
+  exit 2
+fi
+native=$(realpath "$1")
+work=$(mkdir -p "$2" && realpath "$2")
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${PEKORIN_CROSS_JOBS:-2}
+
+# arm64: Debian's cross compiler; qemu finds the arm64 C and C++ libraries under -L.
+cmake -S "$root" -B "$work/arm64" -DCMAKE_BUILD_TYPE=Release -DPEKORIN_SDL=OFF -DPEKORIN_TESTS=OFF \
+      -DCMAKE_SYSTEM_NAME=Linux -DCMAKE_SYSTEM_PROCESSOR=aarch64 \
+      -DCMAKE_CXX_COMPILER=aarch64-linux-gnu-g++ >/dev/null
+cmake --build "$work/arm64" -j"$jobs" --target pekorin-headless >/dev/null
+arm64=(qemu-aarch64 -L /usr/aarch64-linux-gnu "$work/arm64/pekorin-headless")
+
+# WebAssembly: Debian's emscripten. Its optimiser looks for its JavaScript modules where
+# Debian puts them, which a Node.js of another origin does not; the program reads and writes
+# the real files (NODERAWFS) and must not take a file path for a URL to fetch.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+emcmake cmake -S "$root" -B "$work/wasm" -DCMAKE_BUILD_TYPE=Release -DPEKORIN_SDL=OFF \
+        -DPEKORIN_TESTS=OFF >/dev/null
+cmake --build "$work/wasm" -j"$jobs" --target pekorin-headless >/dev/null
+wasm=(node --no-experimental-fetch "$work/wasm/pekorin-headless.js")
+
+runs=$(mktemp -d)
+trap 'rm -rf "$runs"' EXIT
+failures=0
+
+# A fresh copy of the shipped data for every run: a run may write its scores.
+fresh() {
+  local dir=$runs/$1
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  cp -r "$root/assets/." "$dir/"
+  echo "$dir/"
+}
+
+for script in "$root"/tests/golden/*.script; do
+  name=$(basename "$script" .script)
+  seed=$(sed -n 's/^# seed: \([0-9][0-9]*\)$/\1/p' "$script")
+  for build in native arm64 wasm; do
+    case $build in
+      native) run=("$native") ;;
+      arm64) run=("${arm64[@]}") ;;
+      wasm) run=("${wasm[@]}") ;;
+    esac
+    data=$(fresh "$name-$build")
+    if ! "${run[@]}" --seed "$seed" --data-dir "$data" --script "$script" \
+         --trace "$runs/$name.$build.jsonl" 2>"$runs/$name.$build.err"; then
+      echo "$name: the $build build failed: $(cat "$runs/$name.$build.err")" >&2
+      failures=$((failures + 1))
+    fi
+  done
+  for build in arm64 wasm; do
+    if cmp -s "$runs/$name.native.jsonl" "$runs/$name.$build.jsonl"; then
+      echo "$name: $build trace the same as x86-64 ($(wc -l < "$runs/$name.native.jsonl") frames)"
+    else
+      echo "$name: the $build trace differs from x86-64's:" >&2
+      cmp "$runs/$name.native.jsonl" "$runs/$name.$build.jsonl" >&2 || true
+      failures=$((failures + 1))
+    fi
+  done
+done
+
+replay=$root/bench/hundred-41s.pkreplay
+for build in native arm64 wasm; do
+  case $build in
+    native) run=("$native") ;;
+    arm64) run=("${arm64[@]}") ;;
+    wasm) run=("${wasm[@]}") ;;
+  esac
+  data=$(fresh "replay-$build")
+  "${run[@]}" --data-dir "$data" --replay "$replay" >"$runs/proof.$build" 2>&1 || {
+    echo "the $build build could not prove $replay: $(cat "$runs/proof.$build")" >&2
+    failures=$((failures + 1))
+  }
+done
+[ -s "$runs/proof.native" ] || { echo "no proof line from x86-64" >&2; failures=$((failures + 1)); }
+for build in arm64 wasm; do
+  if cmp -s "$runs/proof.native" "$runs/proof.$build"; then
+    echo "$(basename "$replay"): $build proves the same: $(head -c 200 "$runs/proof.$build")"
+  else
+    echo "$(basename "$replay"): $build proves otherwise:" >&2
+    diff "$runs/proof.native" "$runs/proof.$build" >&2 || true
+    failures=$((failures + 1))
+  fi
+done
+[ "$failures" -eq 0 ] || { echo "$failures differences between the CPUs" >&2; exit 1; }
