@@ -2,19 +2,9 @@
 # packing the same tree as a Debian package (cpack -G DEB).
 include(GNUInstallDirs)
 
-# Debian keeps games in /usr/games; bin works as well for a prefix such as ~/.local.
-set(PEKORIN_INSTALL_BINDIR games CACHE STRING "Folder under the prefix for the executable")
-
 # One reverse-DNS name for the desktop entry, the icons and the AppStream data.
 set(PEKORIN_APP_ID io.github.pekorin.pekorin)
 set(PEKORIN_RELEASE_DATE 2026-12-16)
-
-# The installed executable finds its data relative to itself, so that the installed tree
-# may be moved as a whole; nothing absolute is compiled in.
-file(RELATIVE_PATH PEKORIN_DATA_FROM_BIN ${CMAKE_INSTALL_PREFIX}/${PEKORIN_INSTALL_BINDIR}
-     ${CMAKE_INSTALL_FULL_DATADIR}/pekorin)
-target_compile_definitions(pekorin_app PUBLIC PEKORIN_VERSION="${PROJECT_VERSION}"
-                                              PEKORIN_DATA_FROM_BIN="${PEKORIN_DATA_FROM_BIN}")
 
 set(dist ${CMAKE_BINARY_DIR}/dist)
 configure_file(${CMAKE_SOURCE_DIR}/dist/app.desktop.in ${dist}/${PEKORIN_APP_ID}.desktop @ONLY)

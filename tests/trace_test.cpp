@@ -250,7 +250,7 @@ TEST(TraceTest, LineHoldsEveryVariableAndControl) {
 TEST(TraceTest, WriterPutsOneLinePerFrameAndEmptiesTheFrameLog) {
     testing::TestForm t;
     std::ostringstream out;
-    TraceWriter writer(out);
+    TraceWriter writer(out, ShownWidth);
     t.form.log.sounds = {"死亡1", "復活1"};
     t.form.log.music = {"open bgm/menu.mid", "play"};
     t.form.log.pictures = {{&FindPicture("DXbig", "背景")}, {&GetPicture("DXImageList5", 3)}};

@@ -20,6 +20,7 @@
 #include "platform/sdl_window.h"
 #include "present/catalogue.h"
 #include "present/field_painter.h"
+#include "present/render_window.h"
 
 namespace pekorin {
 

@@ -25,6 +25,7 @@
 #include "platform/settings.h"
 #include "present/catalogue.h"
 #include "present/field_painter.h"
+#include "present/render_window.h"
 
 namespace pekorin {
 
