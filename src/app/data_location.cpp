@@ -1,12 +1,10 @@
 #include "app/data_location.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "os/folder.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
 
@@ -35,8 +33,7 @@ std::string Env(const char* name) {
 std::string UserDataHome(const UserDirs& user) {
     if (!user.xdgDataHome.empty() && user.xdgDataHome.front() == '/') return user.xdgDataHome;
     std::string home = user.home;
-    if (home.empty())
-        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    if (home.empty()) home = HomeFromAccount();
     if (home.empty()) return "";
     return (fs::path(home) / ".local" / "share").string();
 }
@@ -53,7 +50,7 @@ UserDirs UserDirsFromEnvironment() {
 }
 
 bool CanWriteDirectory(const std::string& dir) {
-    return access(dir.c_str(), W_OK | X_OK) == 0;
+    return CanWriteFolder(dir);
 }
 
 DataLocation LocateData(const std::optional<std::string>& dataDirOption, const std::string& exeDir,

@@ -17,4 +17,11 @@ PathKind KindOf(const std::string& path, bool followLinks);
 // Removes one file (or link) name; false when it could not.
 bool RemoveFile(const std::string& path);
 
+// Whether this process may make and remove files in the folder.
+bool CanWriteFolder(const std::string& folder);
+
+// The home folder the system's account database gives the user running the game, for when
+// the environment names none; empty when there is none.
+std::string HomeFromAccount();
+
 }  // namespace pekorin

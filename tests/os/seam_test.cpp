@@ -218,6 +218,13 @@ TEST_F(Folder, KindsOfPathsAndRemoval) {
     EXPECT_EQ(Names(), std::vector<std::string>{"folder"});
 }
 
+TEST_F(Folder, AWritableFolderIsToldFromAMissingOneAndLeftAsItWas) {
+    EXPECT_TRUE(CanWriteFolder(Path("")));
+    EXPECT_FALSE(CanWriteFolder(Path("missing")));
+    EXPECT_EQ(Names(), std::vector<std::string>{});
+    EXPECT_NE(HomeFromAccount(), "");
+}
+
 TEST_F(Folder, NamesOutsideAsciiWorkEverywhere) {
     fs::create_directory(root_ / fs::path(u8"さくら"));
     EXPECT_EQ(ReplaceFile(Path("さくら/Rank.txt"), "さくら"), "");

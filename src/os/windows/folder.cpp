@@ -1,5 +1,7 @@
 #include "os/folder.h"
 
+#include <shlobj.h>
+
 #include "wide.h"
 
 namespace pekorin {
@@ -31,6 +33,25 @@ PathKind KindOf(const std::string& path, bool followLinks) {
 
 bool RemoveFile(const std::string& path) {
     return DeleteFileW(windows::Wide(path).c_str()) != 0;
+}
+
+// Access rights on Windows are lists that no flag sums up: making a file is the question
+// itself. The file goes with its handle, also if the game dies meanwhile.
+bool CanWriteFolder(const std::string& folder) {
+    const std::wstring probe =
+        windows::Wide(folder + "/.pekorin-write-check-" + std::to_string(GetCurrentProcessId()));
+    windows::Handle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return file.ok();
+}
+
+std::string HomeFromAccount() {
+    wchar_t* path = nullptr;
+    std::string home;
+    if (SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path) == S_OK && path)
+        home = windows::Narrow(path);
+    CoTaskMemFree(path);
+    return home;
 }
 
 }  // namespace pekorin
