@@ -43,9 +43,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
         }
         if (name == "--help" || name == "-h") return CommandLineResult::Help;
         if (name == "--version" && !inlineValue) return CommandLineResult::Version;
-        if (!inlineValue && (name == "--headless" || name == "--fullscreen" || name == "--mute")) {
+        if (!inlineValue && (name == "--headless" || name == "--fullscreen" || name == "--mute" ||
+                             name == "--stats")) {
             (name == "--headless"     ? options.headless
              : name == "--fullscreen" ? options.fullscreen
+             : name == "--stats"      ? options.stats
                                       : options.mute) = true;
             continue;
         }
@@ -130,7 +132,7 @@ std::string UsageText(const std::string& program) {
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
            "       [--trace FILE] [--screenshot F:FILE.png]... [--record FILE] [--replay FILE]\n"
            "       [--verify-against RANK_TXT]\n"
-           "       [--scale N] [--fullscreen] [--mute] [--where] [--version]\n"
+           "       [--scale N] [--fullscreen] [--mute] [--stats] [--where] [--version]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
            "  --frames N             run ticks 1 to N (default: up to the last frame of the "
@@ -157,12 +159,16 @@ std::string UsageText(const std::string& program) {
            "  --scale N              open the window at N times 845 x 637 (headless: ignored)\n"
            "  --fullscreen           start in full screen (headless: ignored)\n"
            "  --mute                 start with music and sound effects off (headless: ignored)\n"
+           "  --stats                print the frame rate, the frame intervals and the CPU time\n"
+           "                         per frame at the end; F3 shows them in the window\n"
+           "                         (headless: ignored)\n"
            "  --where                print the data folder and the score file in use, then end\n"
            "  --version              print the version\n"
            "  --help                 show this text\n"
            "\n"
            "Keys of the window: F11 or Alt+Enter full screen, F12 screenshot into the pictures\n"
-           "folder, M mute. The window's size, place, full screen, integer_scale and mute are\n"
+           "folder, M mute, F3 frame statistics. The window's size, place, full screen, "
+           "integer_scale and mute are\n"
            "kept in $XDG_CONFIG_HOME/pekorin/settings.ini (else ~/.config/pekorin/).\n";
 }
 

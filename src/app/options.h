@@ -25,6 +25,7 @@ struct Options {
     std::optional<int> scale;  // open at this multiple of the client area
     bool fullscreen = false;
     bool mute = false;
+    bool stats = false;  // frame statistics at the end, and on F3
 };
 
 }  // namespace pekorin

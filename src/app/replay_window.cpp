@@ -42,8 +42,10 @@ class ReplayLoop {
             while (SDL_PollEvent(&event)) Handle(event);
             const uint64_t now = SDL_GetTicks64();
             if (!runner_.Ended() && (step_ || (!paused_ && now >= due_))) {
+                chrome_.FrameStarted();
                 runner_.RunThrough(runner_.NextTick());
-                due_ = now + static_cast<uint64_t>(kFrameIntervalMs / kSpeeds[speed_]);
+                due_ =
+                    NextDue(now, due_, static_cast<uint64_t>(kFrameIntervalMs / kSpeeds[speed_]));
                 step_ = false;
                 ShowCaption();
             } else {

@@ -123,6 +123,7 @@ class WindowLoop {
             const FrameDecision d = DecideFrame(SDL_GetTicks64(), nextDue_, focused_);
             nextDue_ = d.nextDue;
             if (d.run) {
+                chrome_.FrameStarted();
                 clock_.RunFrame([&](int64_t) { recording_.AfterFrame(form_); });
             } else {
                 SDL_Delay(1);
@@ -241,7 +242,16 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     }
     SdlPlatform platform(window.window.get(), window.renderer.get(), appDir);
     WindowChrome chrome(window, platform, settings, settingsPath);
-    if (options.replay) return WatchReplay(window, platform, chrome, options, appDir);
+    const auto reportStats = [&] {
+        if (options.stats)
+            std::fprintf(stderr, "pekorin: stats (renderer %s): %s\n",
+                         window.RendererName().c_str(), Describe(chrome.Stats().Summary()).c_str());
+    };
+    if (options.replay) {
+        const int status = WatchReplay(window, platform, chrome, options, appDir);
+        reportStats();
+        return status;
+    }
 
     // Every session is recorded, so that a record can be proved and a fault replayed.
     const uint32_t seed = SessionSeed(options);
@@ -301,6 +311,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     form.FormDestroy();
     keepRecording();
     trace.Flush();
+    reportStats();
     return 0;
 }
 

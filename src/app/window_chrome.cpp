@@ -89,6 +89,12 @@ bool WindowChrome::Handle(const SDL_Event& event) {
         Screenshot();
         return true;
     }
+    if (key == SDLK_F3) {
+        statsShown_ = !statsShown_;
+        statsShownAt_ = 0;
+        if (!statsShown_) platform_.SetOverlay("");
+        return true;
+    }
     if (key == SDLK_m && !alt && !other) {
         settings_.mute = !settings_.mute;
         platform_.SetMuted(settings_.mute);
@@ -112,6 +118,16 @@ void WindowChrome::NoteWindowPlace() {
     settings_.x = x;
     settings_.y = y;
     Changed();
+}
+
+void WindowChrome::FrameStarted() {
+    stats_.FrameStarted();
+    // Twice a second is enough to read, and keeps the text's own cost out of the figures.
+    constexpr uint64_t kRefreshMs = 500;
+    const uint64_t now = SDL_GetTicks64();
+    if (!statsShown_ || (statsShownAt_ != 0 && now - statsShownAt_ < kRefreshMs)) return;
+    statsShownAt_ = now;
+    platform_.SetOverlay(Describe(stats_.Summary()));
 }
 
 void WindowChrome::Changed() {

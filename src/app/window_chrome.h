@@ -1,5 +1,6 @@
 // The window's own keys, which the game never sees: F11 and Alt+Enter for full screen, F12
-// for a screenshot, M for mute. And keeping how the player left the window for next time.
+// for a screenshot, M for mute, F3 for the frame statistics. And keeping how the player left the
+// window for next time.
 #pragma once
 
 #include <SDL.h>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/frame_stats.h"
 #include "platform/settings.h"
 
 namespace pekorin {
@@ -29,6 +31,9 @@ class WindowChrome {
     // Writes changed settings once they have rested a moment (a drag sends many), or at
     // once with `now`.
     void KeepSettings(bool now);
+    // Called as each frame starts: counts it, and refreshes the figures when shown.
+    void FrameStarted();
+    const FrameStats& Stats() const { return stats_; }
 
   private:
     void NoteWindowPlace();
@@ -42,6 +47,9 @@ class WindowChrome {
     bool dirty_ = false;
     uint64_t changedAt_ = 0;
     uint64_t switchedAt_ = 0;  // 0 before the first switch
+    FrameStats stats_;
+    bool statsShown_ = false;
+    uint64_t statsShownAt_ = 0;
 };
 
 }  // namespace pekorin

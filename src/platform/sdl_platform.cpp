@@ -27,7 +27,6 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const std::
     if (renderer_)
         texture_.reset(SDL_CreateTexture(renderer_, kClientFormat, SDL_TEXTUREACCESS_STREAMING,
                                          kClientWidth, kClientHeight));
-    client_ = WhiteClientArea();
     composed_ = WhiteClientArea();
     menuFont_ = ControlFont(kMenuFontPixels, false, false);
     if (!menuFont_) std::fprintf(stderr, "pekorin: no font for the context menu\n");
@@ -98,24 +97,51 @@ void SdlPlatform::ShowMessage(const std::string& text) {
 void SdlPlatform::Flip() {
     if (form_ && painter_) {
         painter_->Paint(form_->log.pictures);
-        if (const SurfacePtr drawn = RenderClientArea(*form_, painter_->Surface()))
-            SDL_BlitSurface(drawn.get(), nullptr, client_.get(), nullptr);
+        // A picture that cannot be drawn (a font gone) leaves the last one showing.
+        client_.Update(*form_, painter_->Surface());
     }
     Present();
 }
 
 void SdlPlatform::Present() {
-    if (!renderer_ || !texture_ || !client_ || !composed_) return;
-    SDL_BlitSurface(client_.get(), nullptr, composed_.get(), nullptr);
-    if (popup_ && form_) popup_->Draw(composed_.get(), form_->N1, form_->N2, menuFont_);
-    SDL_UpdateTexture(texture_.get(), nullptr, composed_->pixels, composed_->pitch);
+    SDL_Surface* client = client_.Surface();
+    if (!renderer_ || !texture_ || !client || !composed_) return;
+    // Only what changed goes to the texture, unless the menu lies over the picture.
+    const SDL_Rect changed = client_.TakeChanged();
+    if (popup_ && popup_->IsOpen() && form_) {
+        SDL_BlitSurface(client, nullptr, composed_.get(), nullptr);
+        popup_->Draw(composed_.get(), form_->N1, form_->N2, menuFont_);
+        SDL_UpdateTexture(texture_.get(), nullptr, composed_->pixels, composed_->pitch);
+        textureWhole_ = false;
+    } else if (!textureWhole_) {
+        SDL_UpdateTexture(texture_.get(), nullptr, client->pixels, client->pitch);
+        textureWhole_ = true;
+    } else if (!SDL_RectEmpty(&changed)) {
+        const auto* from = static_cast<const Uint8*>(client->pixels) + changed.y * client->pitch +
+                           changed.x * client->format->BytesPerPixel;
+        SDL_UpdateTexture(texture_.get(), &changed, from, client->pitch);
+    }
     int outW = kClientWidth;
     int outH = kClientHeight;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const SDL_Rect shown = FitClientArea(outW, outH, integerScale_);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_.get(), nullptr, &shown);
+    if (overlay_) {
+        const SDL_Rect at{shown.x, shown.y, overlaySize_.w, overlaySize_.h};
+        SDL_RenderCopy(renderer_, overlay_.get(), nullptr, &at);
+    }
     SDL_RenderPresent(renderer_);
+}
+
+void SdlPlatform::SetOverlay(const std::string& text) {
+    overlay_.reset();
+    if (text.empty() || !renderer_ || !menuFont_) return;
+    const SurfacePtr line(TTF_RenderUTF8_Shaded(
+        menuFont_, text.c_str(), SDL_Color{255, 255, 0, 255}, SDL_Color{0, 0, 0, 255}));
+    if (!line) return;
+    overlay_.reset(SDL_CreateTextureFromSurface(renderer_, line.get()));
+    overlaySize_ = {0, 0, line->w, line->h};
 }
 
 ClientPoint SdlPlatform::PointerAt(int x, int y) const {
@@ -130,7 +156,7 @@ ClientPoint SdlPlatform::PointerAt(int x, int y) const {
 }
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
-    return client_ && SavePng(client_.get(), path.c_str());
+    return client_.Surface() && SavePng(client_.Surface(), path.c_str());
 }
 
 }  // namespace pekorin

@@ -15,6 +15,7 @@
 #include "platform/sdl_popup.h"
 #include "platform/window_scale.h"
 #include "present/field_painter.h"
+#include "present/render_window.h"
 #include "present/sdl_owned.h"
 
 namespace pekorin {
@@ -50,6 +51,9 @@ class SdlPlatform : public Platform {
     ClientPoint PointerAt(int x, int y) const;
     // Music and sound effects on or off; the game goes on asking for them either way.
     void SetMuted(bool muted) { audio_.SetMuted(muted); }
+    // A line of text shown over the picture's top-left corner (never in screenshots);
+    // empty hides it.
+    void SetOverlay(const std::string& text);
     // Writes the client area as last drawn, 845 × 637, as a PNG; false on failure.
     bool SaveScreenshot(const std::string& path);
 
@@ -68,8 +72,11 @@ class SdlPlatform : public Platform {
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     TexturePtr texture_;
-    SurfacePtr client_;             // the last client area the game drew
-    SurfacePtr composed_;           // the client area with the menu on top
+    ClientAreaPainter client_;   // the last client area the game drew
+    SurfacePtr composed_;        // the client area with the menu on top
+    bool textureWhole_ = false;  // the texture holds the client area as last drawn
+    TexturePtr overlay_;         // the figures of --stats, when shown
+    SDL_Rect overlaySize_{0, 0, 0, 0};
     TTF_Font* menuFont_ = nullptr;  // owned by the font cache
     bool integerScale_ = false;
     bool enterSwallowed_ = false;

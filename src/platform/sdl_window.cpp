@@ -1,5 +1,10 @@
 #include "platform/sdl_window.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "game/form.h"
 #include "platform/window_scale.h"
 
@@ -21,10 +26,42 @@ bool OnSomeDisplay(const SDL_Rect& window) {
     return false;
 }
 
+// True when the renderer draws with the CPU: SDL's own software renderer, or OpenGL that
+// Mesa (or another library) runs on the CPU for want of a graphics card. There the
+// OpenGL path only adds copies of every pixel.
+bool DrawsOnTheCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (std::strstr(name, cpu)) return true;
+    return false;
+}
+
+int DriverIndex(const std::string& name) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && name == info.name) return i;
+    }
+    return -1;
+}
+
 }  // namespace
+
+std::string RendererChoice(const WindowSettings& settings) {
+    if (const char* env = std::getenv("PEKORIN_RENDERER"); env && *env) return env;
+    return settings.renderer.empty() ? "auto" : settings.renderer;
+}
 
 WindowPlan PlanWindow(const WindowSettings& settings, std::optional<int> scale, bool fullscreen) {
     WindowPlan plan;
+    plan.renderer = RendererChoice(settings);
     plan.fullscreen = fullscreen || settings.fullscreen;
     int multiple = 1;
     if (scale) {
@@ -58,10 +95,7 @@ bool GameWindow::Open(const WindowPlan& plan) {
     if (plan.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window.reset(SDL_CreateWindow(kWindowCaption, x, y, plan.width, plan.height, flags));
     if (!window) return false;
-    renderer.reset(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    // Without a graphics card the picture still shows; the loop's own pacing then rules.
-    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    OpenRenderer(plan.renderer);
     if (!renderer) return false;
     if (const SurfacePtr icon = MakeIcon()) SDL_SetWindowIcon(window.get(), icon.get());
     hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
@@ -72,6 +106,34 @@ bool GameWindow::Open(const WindowPlan& plan) {
     SDL_RenderClear(renderer.get());
     SDL_RenderPresent(renderer.get());
     return true;
+}
+
+void GameWindow::OpenRenderer(const std::string& choice) {
+    constexpr Uint32 kAccelerated = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    if (choice == "software") {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    } else if (choice != "auto") {
+        const int index = DriverIndex(choice);
+        if (index < 0)
+            std::fprintf(stderr, "pekorin: no renderer called \"%s\" here; choosing one\n",
+                         choice.c_str());
+        else
+            renderer.reset(SDL_CreateRenderer(window.get(), index, kAccelerated));
+    }
+    if (!renderer) {
+        renderer.reset(SDL_CreateRenderer(window.get(), -1, kAccelerated));
+        // SDL_RENDER_DRIVER names the player's own choice, which stands.
+        const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+        if (renderer && !(asked && *asked) && DrawsOnTheCpu(renderer.get())) renderer.reset();
+    }
+    // Without a graphics card the picture still shows; the loop's own pacing then rules.
+    if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+}
+
+std::string GameWindow::RendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer.get(), &info) != 0) return "none";
+    return info.name;
 }
 
 bool GameWindow::Fullscreen() const {

@@ -44,6 +44,14 @@ int TakeSetting(void* user, const char* section, const char* name, const char* v
         const std::optional<int> n = Number(value, -kLargestCoordinate);
         if (!n) return 0;
         (key == "window.x" ? s.x : s.y) = n;
+    } else if (key == "window.renderer") {
+        // A driver's name: a short word of letters, digits and underscores.
+        const std::string_view v = value;
+        const bool word =
+            v.size() <= 32 &&
+            v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
+        if (!word) return 0;
+        s.renderer = v == "auto" ? "" : std::string(v);
     } else if (key == "window.fullscreen" || key == "window.integer_scale" || key == "sound.mute") {
         const std::optional<bool> f = Flag(value);
         if (!f) return 0;
@@ -113,6 +121,7 @@ std::string SettingsText(const WindowSettings& s) {
     if (s.x && s.y) text += "x=" + std::to_string(*s.x) + "\ny=" + std::to_string(*s.y) + "\n";
     text += std::string("fullscreen=") + flag(s.fullscreen) + "\n";
     text += std::string("integer_scale=") + flag(s.integerScale) + "\n";
+    if (!s.renderer.empty()) text += "renderer=" + s.renderer + "\n";
     text += std::string("[sound]\nmute=") + flag(s.mute) + "\n";
     return text;
 }

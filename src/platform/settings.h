@@ -18,6 +18,8 @@ struct WindowSettings {
     bool fullscreen = false;
     bool integerScale = false;
     bool mute = false;
+    // The renderer the player wants ("software", "opengl", ...); empty chooses by itself.
+    std::string renderer;
 
     bool operator==(const WindowSettings&) const = default;
 };

@@ -2,8 +2,11 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "game/form.h"
 #include "present/control_geometry.h"
@@ -48,20 +51,41 @@ SDL_Rect FittedBox(const Control& c) {
 }
 
 // Draws the caption inside box, cut off at its edges; centred or from the top left.
-void DrawCaption(SDL_Surface* dst, const Control& c, SDL_Rect box, uint32_t rgb, bool centred) {
-    if (c.caption.empty()) return;
+// Rendering a caption costs far more than blitting it, and most captions stay the same for
+// many frames: the rendered texts are kept, keyed by everything that shapes their pixels.
+SDL_Surface* RenderedText(TTF_Font* font, const std::string& text, uint32_t rgb) {
+    using Key = std::tuple<TTF_Font*, std::string, uint32_t>;
+    static std::map<Key, SurfacePtr> kept;
+    constexpr size_t kMostKept = 256;
+    Key key{font, text, rgb};
+    if (const auto it = kept.find(key); it != kept.end()) return it->second.get();
     const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                            static_cast<Uint8>(rgb), 255};
-    const SurfacePtr text(TTF_RenderUTF8_Blended(FontOf(c), c.caption.c_str(), colour));
+    SurfacePtr rendered(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
+    if (!rendered) return nullptr;
+    if (kept.size() >= kMostKept) kept.clear();
+    return kept.emplace(std::move(key), std::move(rendered)).first->second.get();
+}
+
+// Draws the caption inside box, cut off at its edges (and at the surface's own clip);
+// centred or from the top left.
+void DrawCaption(SDL_Surface* dst, const Control& c, SDL_Rect box, uint32_t rgb, bool centred) {
+    if (c.caption.empty()) return;
+    SDL_Surface* text = RenderedText(FontOf(c), c.caption, rgb);
     if (!text) return;
     SDL_Rect at{box.x, box.y, 0, 0};
     if (centred) {
         at.x += (box.w - text->w) / 2;
         at.y += (box.h - text->h) / 2;
     }
-    SDL_SetClipRect(dst, &box);
-    SDL_BlitSurface(text.get(), nullptr, dst, &at);
-    SDL_SetClipRect(dst, nullptr);
+    SDL_Rect outer;
+    SDL_GetClipRect(dst, &outer);
+    SDL_Rect inner;
+    if (SDL_IntersectRect(&outer, &box, &inner)) {
+        SDL_SetClipRect(dst, &inner);
+        SDL_BlitSurface(text, nullptr, dst, &at);
+    }
+    SDL_SetClipRect(dst, &outer);
 }
 
 void DrawLabel(SDL_Surface* dst, const Control& c) {
@@ -95,37 +119,138 @@ void DrawSurface(SDL_Surface* dst, const Control& c, SDL_Surface* field) {
     SDL_BlitSurface(field, nullptr, dst, &at);
 }
 
+// Every control drawn in order over the window's white, within the surface's clip rectangle;
+// controls wholly outside it are skipped, which leaves the pixels the same.
+void DrawControls(SDL_Surface* dst, const std::vector<const Control*>& controls,
+                  const std::vector<SDL_Rect>& boxes, SDL_Surface* field) {
+    SDL_Rect clip;
+    SDL_GetClipRect(dst, &clip);
+    Fill(dst, clip, clWhite);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Control* c = controls[i];
+        SDL_Rect common;
+        if (!c->visible || !SDL_IntersectRect(&boxes[i], &clip, &common)) continue;
+        switch (c->kind) {
+            case ControlKind::Label:
+            case ControlKind::StaticText:
+                DrawLabel(dst, *c);
+                break;
+            case ControlKind::FlatButton:
+                DrawButton(dst, *c);
+                break;
+            case ControlKind::TrackBar:
+                DrawTrackBar(dst, *c);
+                break;
+            case ControlKind::Surface:
+                DrawSurface(dst, *c, field);
+                break;
+        }
+    }
+}
+
+// The rectangle a control's pixels may cover.
+SDL_Rect DrawnBox(const Control& c, SDL_Surface* field) {
+    SDL_Rect box{c.left, c.top, c.width, c.height};
+    switch (c.kind) {
+        case ControlKind::Label:
+        case ControlKind::StaticText:
+            if (c.autoSize) box = FittedBox(c);
+            break;
+        case ControlKind::FlatButton:
+            break;
+        case ControlKind::TrackBar: {
+            const int firstTick = TrackBarValueX(c, c.min);
+            const SDL_Rect parts[] = {{TrackBarValueX(c, c.position) - kTrackThumbWidth / 2,
+                                       c.top + kTrackThumbTop, kTrackThumbWidth, kTrackThumbHeight},
+                                      {firstTick, c.top + kTrackTickTop,
+                                       TrackBarValueX(c, c.max) - firstTick + 1, kTrackTickHeight}};
+            for (const SDL_Rect& part : parts) SDL_UnionRect(&box, &part, &box);
+            break;
+        }
+        case ControlKind::Surface:
+            box =
+                field ? SDL_Rect{c.left, c.top, field->w, field->h} : SDL_Rect{c.left, c.top, 0, 0};
+            break;
+    }
+    return box;
+}
+
+std::vector<SDL_Rect> DrawnBoxes(const std::vector<const Control*>& controls, SDL_Surface* field) {
+    std::vector<SDL_Rect> boxes;
+    boxes.reserve(controls.size());
+    for (const Control* c : controls) boxes.push_back(DrawnBox(*c, field));
+    return boxes;
+}
+
+constexpr SDL_Rect kWholeClientArea{0, 0, kClientWidth, kClientHeight};
+
 }  // namespace
 
 SurfacePtr RenderClientArea(const TForm1& form, SDL_Surface* field) {
     SurfacePtr out = NewXrgbSurface(kClientWidth, kClientHeight);
     if (!out) return nullptr;
-    SDL_Surface* dst = out.get();
-    Fill(dst, {0, 0, kClientWidth, kClientHeight}, clWhite);
     try {
-        for (const Control* c : form.AllControls()) {
-            if (!c->visible) continue;
-            switch (c->kind) {
-                case ControlKind::Label:
-                case ControlKind::StaticText:
-                    DrawLabel(dst, *c);
-                    break;
-                case ControlKind::FlatButton:
-                    DrawButton(dst, *c);
-                    break;
-                case ControlKind::TrackBar:
-                    DrawTrackBar(dst, *c);
-                    break;
-                case ControlKind::Surface:
-                    DrawSurface(dst, *c, field);
-                    break;
-            }
-        }
+        const std::vector<const Control*> controls = form.AllControls();
+        DrawControls(out.get(), controls, DrawnBoxes(controls, field), field);
     } catch (const FontMissing& e) {
         SDL_SetError("%s", e.what());
         return nullptr;
     }
     return out;
+}
+
+ClientAreaPainter::ClientAreaPainter() : surface_(NewXrgbSurface(kClientWidth, kClientHeight)) {
+    if (surface_) Fill(surface_.get(), kWholeClientArea, clWhite);
+}
+
+bool ClientAreaPainter::Update(const TForm1& form, SDL_Surface* field) {
+    if (!surface_) return false;
+    SDL_Surface* dst = surface_.get();
+    try {
+        const std::vector<const Control*> controls = form.AllControls();
+        std::vector<SDL_Rect> boxes = DrawnBoxes(controls, field);
+        std::vector<SDL_Rect> dirty;
+        const bool sameList = controls.size() == kept_.size() && !redrawAll_;
+        for (size_t i = 0; sameList && i < controls.size(); ++i) {
+            const Control& now = *controls[i];
+            // The play field is painted anew every frame.
+            if (now == kept_[i] && now.kind != ControlKind::Surface) continue;
+            if (kept_[i].visible) dirty.push_back(keptBoxes_[i]);
+            if (now.visible) dirty.push_back(boxes[i]);
+        }
+        if (!sameList) dirty.assign(1, kWholeClientArea);
+        for (const SDL_Rect& r : dirty) {
+            SDL_Rect within;
+            if (!SDL_IntersectRect(&r, &kWholeClientArea, &within)) continue;
+            SDL_SetClipRect(dst, &within);
+            DrawControls(dst, controls, boxes, field);
+            Touch(within);
+        }
+        SDL_SetClipRect(dst, nullptr);
+        kept_.clear();
+        for (const Control* c : controls) kept_.push_back(*c);
+        keptBoxes_ = std::move(boxes);
+        redrawAll_ = false;
+    } catch (const FontMissing& e) {
+        SDL_SetClipRect(dst, nullptr);
+        SDL_SetError("%s", e.what());
+        redrawAll_ = true;
+        return false;
+    }
+    return true;
+}
+
+SDL_Rect ClientAreaPainter::TakeChanged() {
+    const SDL_Rect r = changed_;
+    changed_ = {0, 0, 0, 0};
+    return r;
+}
+
+void ClientAreaPainter::Touch(const SDL_Rect& r) {
+    if (SDL_RectEmpty(&changed_))
+        changed_ = r;
+    else
+        SDL_UnionRect(&changed_, &r, &changed_);
 }
 
 int ShownWidth(const Control& control) {

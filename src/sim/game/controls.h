@@ -40,6 +40,8 @@ struct Control {
 
     // Clamps to the track bar's range, as a drag or click would.
     void SetPosition(int p) { position = p < min ? min : (p > max ? max : p); }
+
+    bool operator==(const Control&) const = default;
 };
 
 struct MenuItem {
