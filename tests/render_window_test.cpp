@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,76 @@ TEST_F(RenderWindowTest, ThumbSitsAtThePositionThatAClickThereSelects) {
         EXPECT_NE(thumb, At(shot, TrackBarValueX(bar, position == bar.min ? bar.max : bar.min), y));
         EXPECT_NE(thumb, 0xFFFFFFu);
     }
+}
+
+// The window keeps its picture and redraws only what changed; after every kind of change it
+// must hold exactly the pixels of a whole new drawing, and report every pixel it changed.
+TEST_F(RenderWindowTest, KeptPictureEqualsAWholeDrawingAfterEveryChange) {
+    ClientAreaPainter kept;
+    SurfacePtr before = NewXrgbSurface(kClientWidth, kClientHeight);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    int pattern = 0;
+    const Step steps[] = {
+        {"the first picture", [] {}},
+        {"nothing but the field changes", [&] { pattern = 1; }},
+        {"an auto-sized label grows", [&] { form.nowranking.caption = "ただいまのスコア12345"; }},
+        {"and shrinks, uncovering what was beside it",
+         [&] { form.nowranking.caption.assign(1, '7'); }},
+        {"the time bar narrows", [&] { form.Label4.width = 40; }},
+        {"and changes colour", [&] { form.Label4.color = clRed; }},
+        {"a track bar over the field hides", [&] { form.Hand1.visible = false; }},
+        {"and shows again, moved",
+         [&] {
+             form.Hand1.visible = true;
+             form.Hand1.SetPosition(form.Hand1.max);
+         }},
+        {"a caption over the field changes", [&] { form.Text1.caption = "ほかのそうさ"; }},
+        {"a button is greyed", [&] { form.SpeedButton1.enabled = false; }},
+        {"a label moves", [&] { form.Label3.left += 30; }},
+        {"the field and a label at once",
+         [&] {
+             pattern = 2;
+             form.Label2.caption = "べつのタイトル";
+         }},
+        {"the field goes", [&] { field.reset(); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        if (field) {
+            for (int y = 0; y < kSurfaceHeight; ++y)
+                for (int x = 0; x < kSurfaceWidth; ++x) {
+                    SDL_Rect r{x, y, 1, 1};
+                    SDL_FillRect(field.get(), &r, Field(x + pattern * 7, y + pattern * 3));
+                }
+        }
+        SDL_BlitSurface(kept.Surface(), nullptr, before.get(), nullptr);
+        ASSERT_TRUE(kept.Update(form, field.get())) << step.what << ": " << SDL_GetError();
+        const SDL_Rect changed = kept.TakeChanged();
+        Render();
+        int wrong = 0;
+        int unreported = 0;
+        for (int y = 0; y < kClientHeight; ++y)
+            for (int x = 0; x < kClientWidth; ++x) {
+                const uint32_t now = At(kept.Surface(), x, y);
+                wrong += now != At(shot, x, y);
+                const SDL_Point p{x, y};
+                unreported += now != At(before.get(), x, y) && !SDL_PointInRect(&p, &changed);
+            }
+        EXPECT_EQ(wrong, 0) << step.what;
+        EXPECT_EQ(unreported, 0) << step.what;
+        const SDL_Rect again = kept.TakeChanged();
+        EXPECT_TRUE(SDL_RectEmpty(&again)) << step.what;
+    }
+    // With nothing changed, the field alone is redrawn.
+    field = NewXrgbSurface(kSurfaceWidth, kSurfaceHeight);
+    ASSERT_TRUE(kept.Update(form, field.get()));
+    kept.TakeChanged();
+    ASSERT_TRUE(kept.Update(form, field.get()));
+    const SDL_Rect changed = kept.TakeChanged();
+    EXPECT_LE(changed.w * changed.h, kSurfaceWidth * kSurfaceHeight);
 }
 
 TEST(ControlGeometry, TrackBarValueUnderTheMouse) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,7 @@
 
 #include "fake_platform.h"
 #include "os/stop_signals.h"
+#include "platform/frame_stats.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
@@ -48,6 +50,8 @@ TEST(SdlPacing, RunsAtMostOneFrameEvery25MsAndOnlyWithFocus) {
         {"first frame at once", 0, 0, true, true, 25},
         {"too early", 24, 25, true, false, 25},
         {"exactly due", 25, 25, true, true, 50},
+        {"a little late keeps the beat", 27, 25, true, true, 50},
+        {"late by half a frame starts a new beat", 38, 25, true, true, 63},
         {"late frames are dropped, not made up", 110, 25, true, true, 135},
         {"no frames without focus", 110, 25, false, false, 25},
         {"focus back after a long pause", 9000, 25, true, true, 9025},
@@ -77,6 +81,77 @@ TEST(SdlPacing, ALateLoopNeverRunsTwoFramesInARow) {
         due = d.nextDue;
     }
     EXPECT_EQ(lastRun, 400u);
+}
+
+TEST(SdlPacing, ALoopThatWakesLateStillRuns40FramesASecond) {
+    // The loop sleeps a millisecond at a time and wakes a little after it asked to, by a
+    // different amount each time; frames must neither drift to fewer than 40 a second nor
+    // bunch up to make up for it.
+    for (const uint64_t oversleep : {0u, 1u, 3u}) {
+        uint64_t due = 0;
+        uint64_t now = 0;
+        int frames = 0;
+        uint64_t lastRun = 0;
+        uint64_t closest = 1000;
+        for (int wake = 0; now < 10000; ++wake) {
+            const FrameDecision d = DecideFrame(now, due, true);
+            if (d.run) {
+                if (frames > 0) closest = std::min(closest, now - lastRun);
+                lastRun = now;
+                ++frames;
+            }
+            due = d.nextDue;
+            now += 1 + (wake % 3 == 0 ? oversleep : 0);
+        }
+        EXPECT_GE(frames, 399) << "oversleeping " << oversleep << " ms";
+        EXPECT_LE(frames, 401) << "oversleeping " << oversleep << " ms";
+        EXPECT_GE(closest, kFrameIntervalMs / 2) << "oversleeping " << oversleep << " ms";
+    }
+}
+
+TEST(FrameStats, PercentilesRateAndCpuOfTheFramesSeen) {
+    struct Case {
+        const char* what;
+        std::vector<double> intervals;  // ms between frame starts
+        double cpuPerFrame;
+        double fps, p50, p99, max;
+    };
+    std::vector<double> steady(400, 25.0);
+    std::vector<double> oneStall = steady;
+    oneStall[200] = 300.0;  // longer than the binned range: only the maximum knows it
+    std::vector<double> twoInAHundredSlow;
+    for (int i = 0; i < 100; ++i) twoInAHundredSlow.push_back(i < 98 ? 20.0 : 40.0);
+    const Case cases[] = {
+        {"steady", steady, 3.0, 40.0, 25.0, 25.0, 25.0},
+        {"one stall", oneStall, 2.0, 400 / (399 * 25.0 + 300) * 1000, 25.0, 25.0, 300.0},
+        {"the slowest 2 % set p99", twoInAHundredSlow, 5.0, 100 / 2040.0 * 1000, 20.0, 40.0, 40.0},
+        {"more than the binned range", {900.0, 900.0}, 1.0, 1000 / 900.0, 500.0, 500.0, 900.0},
+    };
+    for (const Case& c : cases) {
+        FrameStats stats;
+        double wall = 1000;
+        double cpu = 50;
+        stats.FrameStarted(wall, cpu);
+        for (double interval : c.intervals) {
+            wall += interval;
+            cpu += c.cpuPerFrame;
+            stats.FrameStarted(wall, cpu);
+        }
+        const FrameStatsSummary s = stats.Summary();
+        constexpr double kBin = FrameStats::kBinMs;
+        EXPECT_EQ(s.frames, c.intervals.size() + 1) << c.what;
+        EXPECT_NEAR(s.fps, c.fps, 0.01) << c.what;
+        EXPECT_NEAR(s.p50Ms, c.p50, kBin) << c.what;
+        EXPECT_NEAR(s.p99Ms, c.p99, kBin) << c.what;
+        EXPECT_NEAR(s.maxMs, c.max, 1e-9) << c.what;
+        EXPECT_NEAR(s.cpuMsPerFrame, c.cpuPerFrame, 1e-9) << c.what;
+    }
+    // Nothing seen, or one frame alone, has no intervals to tell of.
+    FrameStats none;
+    EXPECT_EQ(none.Summary().frames, 0u);
+    none.FrameStarted(5, 5);
+    EXPECT_EQ(none.Summary().frames, 1u);
+    EXPECT_EQ(none.Summary().fps, 0.0);
 }
 
 // ---- Pads ----

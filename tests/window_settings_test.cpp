@@ -100,6 +100,7 @@ TEST_F(SettingsFile, WhatIsSavedComesBack) {
     saved.fullscreen = true;
     saved.integerScale = true;
     saved.mute = true;
+    saved.renderer = "software";
     ASSERT_EQ(SaveSettings(path, saved), "");
     std::string message;
     EXPECT_EQ(LoadSettings(path, message), saved);
@@ -125,6 +126,7 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
         {"a line that is no setting", "[window]\nwidth 100\n", "settings.ini:2: damaged"},
         {"a width without its height", "[window]\nwidth=900\n", "settings.ini: damaged"},
         {"a size out of all range", "[window]\nwidth=0\nheight=10\n", "settings.ini:2: damaged"},
+        {"a renderer that is no name", "[window]\nrenderer=soft ware\n", "settings.ini:2: damaged"},
     };
     for (const Case& c : cases) {
         Write(c.text);
