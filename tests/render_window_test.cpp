@@ -302,5 +302,29 @@ TEST_F(RenderWindowTest, PngHoldsTheSamePixels) {
     EXPECT_FALSE(SavePng(shot, "/nonexistent-dir/shot.png"));
 }
 
+TEST_F(RenderWindowTest, APngThatCannotBeWrittenSaysTheSystemsReason) {
+    Render();
+    const std::string file =
+        ::testing::TempDir() + "pekorin_not_a_folder_" + std::to_string(getpid());
+    std::fclose(std::fopen(file.c_str(), "w"));
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"/nonexistent-dir/shot.png", "No such file or directory"},
+        {file + "/shot.png", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        // An older error of some other part must not be taken for this one's.
+        SDL_SetError("Couldn't open timidity.cfg");
+        std::string why;
+        EXPECT_FALSE(SavePng(shot, c.path.c_str(), &why)) << c.path;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.path << ": " << why;
+        EXPECT_EQ(why.find("timidity"), std::string::npos) << c.path << ": " << why;
+    }
+    std::remove(file.c_str());
+}
+
 }  // namespace
 }  // namespace pekorin

@@ -37,8 +37,8 @@ class SdlPictures final : public HeadlessPictures {
         painter_->Paint(form.log.pictures);
         const SurfacePtr picture = RenderClientArea(form, painter_->Surface());
         if (!picture) return std::string("the window could not be drawn: ") + SDL_GetError();
-        if (!SavePng(picture.get(), file.c_str()))
-            return std::string("could not write the file: ") + SDL_GetError();
+        std::string why;
+        if (!SavePng(picture.get(), file.c_str(), &why)) return "could not write the file: " + why;
         return "";
     }
 

@@ -155,8 +155,10 @@ ClientPoint SdlPlatform::PointerAt(int x, int y) const {
                         FitClientArea(outW, outH, integerScale_));
 }
 
-bool SdlPlatform::SaveScreenshot(const std::string& path) {
-    return client_.Surface() && SavePng(client_.Surface(), path.c_str());
+std::string SdlPlatform::SaveScreenshot(const std::string& path) {
+    std::string why;
+    if (!SavePng(client_.Surface(), path.c_str(), &why)) return why;
+    return "";
 }
 
 }  // namespace pekorin

@@ -54,8 +54,9 @@ class SdlPlatform : public Platform {
     // A line of text shown over the picture's top-left corner (never in screenshots);
     // empty hides it.
     void SetOverlay(const std::string& text);
-    // Writes the client area as last drawn, 845 × 637, as a PNG; false on failure.
-    bool SaveScreenshot(const std::string& path);
+    // Writes the client area as last drawn, 845 × 637, as a PNG; an empty result means
+    // success, else the reason.
+    std::string SaveScreenshot(const std::string& path);
 
     bool KeyDown(Key key) override;
     TPoint Cursor() override;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/controls.h"
@@ -46,7 +47,7 @@ class ClientAreaPainter {
 int ShownWidth(const Control& control);
 // Fills a rectangle of the surface with a colour given as 0xRRGGBB.
 void Fill(SDL_Surface* dst, SDL_Rect r, uint32_t rgb);
-// Writes the surface to a PNG file; false on failure.
-bool SavePng(SDL_Surface* surface, const char* path);
+// Writes the surface to a PNG file; false on failure, with the reason in *why when given.
+bool SavePng(SDL_Surface* surface, const char* path, std::string* why = nullptr);
 
 }  // namespace pekorin
