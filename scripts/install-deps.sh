@@ -13,19 +13,21 @@ set -euo pipefail
 # packing, the desktop-entry and AppStream validators, the man page viewer and what cpack
 # needs to work out the package's dependencies.
 run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-              libfontconfig-dev libpng-dev libinih-dev nettle-dev libgtest-dev fonts-ipafont-gothic
-              timgm6mb-soundfont desktop-file-utils appstream man-db dpkg-dev file)
+              libx11-dev libfontconfig-dev libpng-dev libinih-dev nettle-dev libgtest-dev
+              fonts-ipafont-gothic timgm6mb-soundfont desktop-file-utils appstream man-db
+              dpkg-dev file)
 
 # ./test, on top of that. Everything any stage of ./test uses goes into this one list, so
 # that --all stays the single root command a user without sudo needs.
 #   xvfb xdotool x11-utils  the real window on a virtual X server: start, press keys, list windows
 #   jq                      comparing traces
+#   openbox                 a window manager with title bars, for the window's place
 #   clang-format            the format check before anything is built
 #   lintian                 the Debian package's check
 #   clang libclang-rt-14-dev  the fuzz targets (libFuzzer)
 #   g++-mingw-w64-x86-64 googletest wine64  the core and the seam to the system cross-built
 #                           for Windows, its tests run under Wine
-test_packages=(xvfb xdotool x11-utils jq clang-format lintian clang libclang-rt-14-dev
+test_packages=(xvfb xdotool x11-utils jq openbox clang-format lintian clang libclang-rt-14-dev
                g++-mingw-w64-x86-64 googletest wine64)
 
 packages=("${run_packages[@]}")

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The window on a large virtual screen: the first start opens at twice the client area; at
 # about twice its size a click on a menu item and a drag on a track bar land where the
-# picture shows them; F11 goes to full screen and back; F12 writes an 845 × 637 picture; M
+# picture shows them; F11 goes to full screen, the window really the screen's size without
+# a window manager, and back; F12 writes an 845 × 637 picture; M
 # mutes (the sound device gets silence) and the settings come back at the next start; a
-# damaged settings file gives a line and the defaults.
+# damaged settings file gives a line and the defaults; a kept size larger than any window
+# can be opens at the screen's size.
 # Usage: window_scale.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
@@ -69,12 +71,13 @@ if [ "${1:-}" = "--inside" ]; then
     xdotool mouseup 1
     wait_for '[ "$(tail -1 "$work/a.jsonl" | jq .controls.hand2.position)" = 5 ]'
 
-    # Without a window manager X does not resize a full-screen window; the setting that
-    # the game keeps shows the switch instead.
+    # Without a window manager X resizes no window for full screen: the game makes its
+    # window the screen's size itself, so that the picture fits the window it has.
     step "full screen with F11, back with Alt+Enter"
     settings="$work/config/pekorin/settings.ini"
     xdotool key F11
     wait_for 'grep -q "fullscreen=true" "$settings" 2>/dev/null'
+    wait_for '[ "$(size "$window")" = 2560x1600 ]' || { echo "$(size "$window")" >"$work/fullscreen-size.txt"; exit 0; }
     xdotool key alt+Return
     wait_for 'grep -q "fullscreen=false" "$settings"'
     # The menu cursor is on an item: an Enter the game saw would start a match.
@@ -105,6 +108,16 @@ if [ "${1:-}" = "--inside" ]; then
     wait_for '[ "$(frames "$work/c.jsonl" 2>/dev/null || echo 0)" -ge 80 ]'
     settled_size 1690x1274 >"$work/third-size.txt"
     stop
+
+    # Larger than SDL makes any window: it opens anyway, at most the screen's size.
+    step "a kept size too large for any window"
+    printf '[window]\nwidth=40000\nheight=30000\n' >"$work/config/pekorin/settings.ini"
+    SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work" --seed 1 --trace "$work/d.jsonl" \
+        2>"$work/d-errors.txt" &
+    game=$!
+    wait_for '[ -s "$work/d.jsonl" ]'
+    settled_size 2560x1600 >"$work/fourth-size.txt"
+    stop
     step "done"
     exit 0
 fi
@@ -117,13 +130,15 @@ cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$assets"/Ra
 
 fail() {
     echo "window scale: $* (at: $(cat "$work/step.txt" 2>/dev/null))" >&2
-    for f in a-errors.txt b-errors.txt c-errors.txt; do
+    for f in a-errors.txt b-errors.txt c-errors.txt d-errors.txt; do
         [ -s "$work/$f" ] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
     done
     exit 1
 }
 xvfb-run -a -s "-screen 0 2560x1600x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
 [ ! -e "$work/stop-failed.txt" ] || fail "the game did not end in order: $(cat "$work/stop-failed.txt")"
+[ ! -e "$work/fullscreen-size.txt" ] ||
+    fail "full screen left the window at $(cat "$work/fullscreen-size.txt"), not the screen's 2560x1600"
 [ "$(cat "$work/step.txt")" = done ] || fail "did not get through"
 [ "$(cat "$work/first-size.txt")" = 1690x1274 ] || fail "first start at $(cat "$work/first-size.txt"), not 2x"
 png=$(ls "$work"/pictures/pekorin/pekorin-*.png | head -1)
@@ -141,4 +156,7 @@ loudest() { od -An -td2 -v "$1" | tr -s ' ' '\n' | awk '{ v = $1 < 0 ? -$1 : $1;
 grep -q "damaged settings; using the defaults" "$work/c-errors.txt" || fail "no line about the damaged settings"
 [ "$(cat "$work/third-size.txt")" = 1690x1274 ] || fail "damaged settings did not give the defaults"
 [ "$(loudest "$work/heard.raw")" -ge 1000 ] || fail "unmuted, nothing was heard"
+[ "$(cat "$work/fourth-size.txt")" = 2560x1600 ] ||
+    fail "a kept size of 40000 x 30000 opened at $(cat "$work/fourth-size.txt")"
+grep -q "40000 x 30000 does not fit" "$work/d-errors.txt" || fail "no line about the kept size"
 echo "window scale: ok"

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/sdl_window.h"
 #include "platform/settings.h"
 #include "platform/window_scale.h"
 
@@ -76,6 +79,51 @@ TEST(WindowScale, FirstStartOpensAtTheLargestWholeMultipleThatFitsComfortably) {
     EXPECT_EQ(FittingMultiple(3840, 2100), 2);
     EXPECT_EQ(FittingMultiple(5120, 2880), 4);
     EXPECT_EQ(FittingMultiple(640, 480), 1);
+}
+
+TEST(WindowPlan, SizesThatCannotBeShownAreBroughtWithinTheDisplays) {
+    const std::vector<DisplayArea> laptop = {{{0, 0, 1366, 768}, {0, 0, 1366, 740}}};
+    const std::vector<DisplayArea> two = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1050}},
+                                          {{1920, 0, 3840, 2160}, {1920, 0, 3840, 2160}}};
+    const std::vector<DisplayArea> large = {{{0, 0, 3840, 2160}, {0, 0, 3840, 2100}}};
+    const WindowSettings plain;
+    const auto kept = [](int w, int h) {
+        WindowSettings s;
+        s.width = w;
+        s.height = h;
+        return s;
+    };
+    struct Case {
+        const char* what;
+        WindowSettings settings;
+        std::optional<int> scale;
+        std::vector<DisplayArea> displays;
+        int width, height;
+        bool noted;
+    };
+    const Case cases[] = {
+        {"first start on a laptop", plain, std::nullopt, laptop, 845, 637, false},
+        {"--scale 2 on a laptop is clamped", plain, 2, laptop, 845, 637, true},
+        {"--scale 1 fits", plain, 1, laptop, 845, 637, false},
+        {"--scale 3 fits a large display", plain, 3, large, 2535, 1911, false},
+        {"--scale 9 on the first of two", plain, 9, two, 845, 637, true},
+        {"a size SDL refuses", kept(30000, 20000), std::nullopt, laptop, 1366, 768, true},
+        {"a size beyond every display", kept(65536, 65536), std::nullopt, two, 3840, 2160, true},
+        {"a size that fits the second display", kept(3000, 2000), std::nullopt, two, 3000, 2000,
+         false},
+        {"a sliver", kept(1, 1), std::nullopt, laptop, 211, 159, true},
+        {"no display known", kept(20000, 900), std::nullopt, {}, 16384, 900, true},
+    };
+    for (const Case& c : cases) {
+        const WindowPlan plan = PlanWindow(c.settings, c.scale, false, c.displays);
+        EXPECT_EQ(plan.width, c.width) << c.what;
+        EXPECT_EQ(plan.height, c.height) << c.what;
+        EXPECT_EQ(!plan.note.empty(), c.noted) << c.what << ": " << plan.note;
+    }
+    // The line says what was asked and what it became.
+    const WindowPlan scaled = PlanWindow({}, 2, false, laptop);
+    EXPECT_NE(scaled.note.find("--scale 2 (1690 x 1274)"), std::string::npos) << scaled.note;
+    EXPECT_NE(scaled.note.find("1366 x 740"), std::string::npos) << scaled.note;
 }
 
 struct SettingsFile : ::testing::Test {

@@ -235,10 +235,20 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     }
     if (options.mute) settings.mute = true;
     GameWindow window;
-    if (!window.Open(PlanWindow(settings, options.scale, options.fullscreen))) {
-        const char* why = *SDL_GetError() ? SDL_GetError() : "SDL gives no reason";
-        std::fprintf(stderr, "pekorin: cannot open the window: %s\n", why);
-        return 1;
+    const auto why = [] { return *SDL_GetError() ? SDL_GetError() : "SDL gives no reason"; };
+    const WindowPlan plan = PlanWindow(settings, options.scale, options.fullscreen, Displays());
+    if (!plan.note.empty()) std::fprintf(stderr, "pekorin: %s\n", plan.note.c_str());
+    if (!window.Open(plan)) {
+        // Kept settings must never lock the game out: once more as a first start would.
+        const WindowPlan fresh = PlanWindow({}, std::nullopt, false, Displays());
+        std::fprintf(stderr,
+                     "pekorin: cannot open the window as asked (%s); trying the defaults, %d x "
+                     "%d\n",
+                     why(), fresh.width, fresh.height);
+        if (!window.Open(fresh)) {
+            std::fprintf(stderr, "pekorin: cannot open the window: %s\n", why());
+            return 1;
+        }
     }
     SdlPlatform platform(window.window.get(), window.renderer.get(), appDir);
     WindowChrome chrome(window, platform, settings, settingsPath);

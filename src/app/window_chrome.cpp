@@ -79,8 +79,7 @@ bool WindowChrome::Handle(const SDL_Event& event) {
         // Back in a window: the size and place the player had before.
         if (!settings_.fullscreen && settings_.width && settings_.height) {
             SDL_SetWindowSize(window_.window.get(), *settings_.width, *settings_.height);
-            if (settings_.x && settings_.y)
-                SDL_SetWindowPosition(window_.window.get(), *settings_.x, *settings_.y);
+            if (settings_.x && settings_.y) window_.PlaceFrame({*settings_.x, *settings_.y});
         }
         Changed();
         return true;
@@ -108,15 +107,16 @@ void WindowChrome::NoteWindowPlace() {
     // The window's own size and place; full screen is a setting of its own.
     const bool switching = switchedAt_ != 0 && SDL_GetTicks64() - switchedAt_ < kSwitchMs;
     if (window_.Fullscreen() || switching) return;
-    int w = 0, h = 0, x = 0, y = 0;
+    int w = 0, h = 0;
     SDL_GetWindowSize(window_.window.get(), &w, &h);
-    SDL_GetWindowPosition(window_.window.get(), &x, &y);
-    if (settings_.width == w && settings_.height == h && settings_.x == x && settings_.y == y)
+    const SDL_Point place = window_.FramePlace();
+    if (settings_.width == w && settings_.height == h && settings_.x == place.x &&
+        settings_.y == place.y)
         return;
     settings_.width = w;
     settings_.height = h;
-    settings_.x = x;
-    settings_.y = y;
+    settings_.x = place.x;
+    settings_.y = place.y;
     Changed();
 }
 
@@ -136,6 +136,9 @@ void WindowChrome::Changed() {
 }
 
 void WindowChrome::KeepSettings(bool now) {
+    // At the end the window manager's frame is surely known, which it may not have been
+    // when the window was last moved.
+    if (now) NoteWindowPlace();
     if (!dirty_ || settingsPath_.empty()) return;
     if (!now && SDL_GetTicks64() - changedAt_ < kSettleMs) return;
     dirty_ = false;
@@ -149,13 +152,19 @@ void WindowChrome::Screenshot() {
     const fs::path folder = fs::path(PicturesFolder()) / "pekorin";
     std::error_code ec;
     fs::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "pekorin: cannot save a screenshot: cannot make the folder %s: %s\n",
+                     folder.c_str(), ec.message().c_str());
+        return;
+    }
     // Never over an earlier one, also within the same second.
     const fs::path path = FreeFileName(folder, "pekorin-" + FileTimeStamp(), ".png");
-    if (!ec && platform_.SaveScreenshot(path.string()))
+    const std::string failure = platform_.SaveScreenshot(path.string());
+    if (failure.empty())
         std::fprintf(stderr, "pekorin: screenshot saved as %s\n", path.c_str());
     else
-        std::fprintf(stderr, "pekorin: cannot save a screenshot in %s: %s\n",
-                     folder.string().c_str(), ec ? ec.message().c_str() : SDL_GetError());
+        std::fprintf(stderr, "pekorin: cannot save the screenshot %s in %s: %s\n",
+                     path.filename().c_str(), folder.c_str(), failure.c_str());
 }
 
 }  // namespace pekorin

@@ -1,9 +1,15 @@
 #include "platform/sdl_window.h"
 
+#include <SDL_syswm.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 #include "game/form.h"
 #include "platform/window_scale.h"
@@ -15,12 +21,11 @@ namespace {
 // At least this much of a window must lie on a display for its place to count.
 constexpr int kVisibleEnough = 64;
 
-bool OnSomeDisplay(const SDL_Rect& window) {
-    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-        SDL_Rect bounds;
+bool OnSomeDisplay(const SDL_Rect& window, const std::vector<DisplayArea>& displays) {
+    for (const DisplayArea& d : displays) {
         SDL_Rect common;
-        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_IntersectRect(&bounds, &window, &common) &&
-            common.w >= kVisibleEnough && common.h >= kVisibleEnough)
+        if (SDL_IntersectRect(&d.bounds, &window, &common) && common.w >= kVisibleEnough &&
+            common.h >= kVisibleEnough)
             return true;
     }
     return false;
@@ -44,6 +49,32 @@ bool DrawsOnTheCpu(SDL_Renderer* renderer) {
     return false;
 }
 
+// True on an X display that no window manager looks after (none has announced itself on
+// the root window as the window-manager specification asks).
+bool WithoutWindowManager(SDL_Window* w) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          XA_WINDOW, &type, &format, &count, &after, &data);
+    const bool announced = status == Success && data && count == 1;
+    if (data) XFree(data);
+    return !announced;
+#else
+    (void)w;
+    return false;
+#endif
+}
+
 int DriverIndex(const std::string& name) {
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
         SDL_RendererInfo info;
@@ -59,29 +90,71 @@ std::string RendererChoice(const WindowSettings& settings) {
     return settings.renderer.empty() ? "auto" : settings.renderer;
 }
 
-WindowPlan PlanWindow(const WindowSettings& settings, std::optional<int> scale, bool fullscreen) {
+WindowPlan PlanWindow(const WindowSettings& settings, std::optional<int> scale, bool fullscreen,
+                      const std::vector<DisplayArea>& displays) {
     WindowPlan plan;
     plan.renderer = RendererChoice(settings);
     plan.fullscreen = fullscreen || settings.fullscreen;
     int multiple = 1;
-    if (scale) {
-        multiple = *scale;
-    } else if (SDL_Rect usable; SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    if (!displays.empty()) {
+        const SDL_Rect& usable = displays.front().usable;
+        const int fits = std::max(1, std::min(usable.w / kClientWidth, usable.h / kClientHeight));
         multiple = FittingMultiple(usable.w, usable.h);
+        if (scale && *scale > fits) {
+            plan.note = "--scale " + std::to_string(*scale) + " (" +
+                        std::to_string(kClientWidth * *scale) + " x " +
+                        std::to_string(kClientHeight * *scale) + ") does not fit the display's " +
+                        std::to_string(usable.w) + " x " + std::to_string(usable.h) +
+                        "; opening at " + std::to_string(fits) + " times instead";
+            scale = fits;
+        }
     }
+    if (scale) multiple = *scale;
     plan.width = kClientWidth * multiple;
     plan.height = kClientHeight * multiple;
     if (!scale && settings.width && settings.height) {
-        plan.width = *settings.width;
-        plan.height = *settings.height;
+        // No larger than the largest display, nor than SDL makes a window at all.
+        int widest = kLargestWindow;
+        int tallest = kLargestWindow;
+        if (!displays.empty()) {
+            widest = tallest = 0;
+            for (const DisplayArea& d : displays) {
+                widest = std::max(widest, std::min(d.bounds.w, kLargestWindow));
+                tallest = std::max(tallest, std::min(d.bounds.h, kLargestWindow));
+            }
+        }
+        plan.width = std::clamp(*settings.width, kSmallestWindowWidth,
+                                std::max(kSmallestWindowWidth, widest));
+        plan.height = std::clamp(*settings.height, kSmallestWindowHeight,
+                                 std::max(kSmallestWindowHeight, tallest));
+        if (plan.width != *settings.width || plan.height != *settings.height)
+            plan.note = "the kept window size " + std::to_string(*settings.width) + " x " +
+                        std::to_string(*settings.height) + " does not fit the display; using " +
+                        std::to_string(plan.width) + " x " + std::to_string(plan.height);
     }
     if (settings.x && settings.y &&
-        OnSomeDisplay({*settings.x, *settings.y, plan.width, plan.height}))
+        OnSomeDisplay({*settings.x, *settings.y, plan.width, plan.height}, displays))
         plan.place = SDL_Point{*settings.x, *settings.y};
     return plan;
 }
 
+std::vector<DisplayArea> Displays() {
+    std::vector<DisplayArea> displays;
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        DisplayArea area;
+        if (SDL_GetDisplayBounds(d, &area.bounds) != 0) continue;
+        if (SDL_GetDisplayUsableBounds(d, &area.usable) != 0) area.usable = area.bounds;
+        displays.push_back(area);
+    }
+    return displays;
+}
+
 bool GameWindow::Open(const WindowPlan& plan) {
+    // Another try starts afresh.
+    arrow.reset();
+    hand.reset();
+    renderer.reset();
+    window.reset();
     // The window's own surface serves only the software renderer, there for when OpenGL
     // fails or is not wanted (SDL_RENDER_DRIVER=software): it must not reach for OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -100,7 +173,7 @@ bool GameWindow::Open(const WindowPlan& plan) {
     if (const SurfacePtr icon = MakeIcon()) SDL_SetWindowIcon(window.get(), icon.get());
     hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
     arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
-    SDL_SetWindowMinimumSize(window.get(), kClientWidth / 4, kClientHeight / 4);
+    SDL_SetWindowMinimumSize(window.get(), kSmallestWindowWidth, kSmallestWindowHeight);
     // The bars beside a picture that does not fill the window are black.
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer.get());
@@ -136,14 +209,57 @@ std::string GameWindow::RendererName() const {
     return info.name;
 }
 
+// A new window is put with its frame at the place asked for, while SDL reports and moves
+// the client area inside it: the place is kept as the frame's, or every start would move
+// the window down by its title bar.
+SDL_Point GameWindow::FramePlace() const {
+    int x = 0, y = 0, top = 0, left = 0;
+    SDL_GetWindowPosition(window.get(), &x, &y);
+    if (SDL_GetWindowBordersSize(window.get(), &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    return {x - left, y - top};
+}
+
+void GameWindow::PlaceFrame(SDL_Point frame) {
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window.get(), &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    SDL_SetWindowPosition(window.get(), frame.x + left, frame.y + top);
+}
+
 bool GameWindow::Fullscreen() const {
-    return window && (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                         SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window &&
+           (ownFullscreen_ || (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                  SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void GameWindow::ToggleFullscreen() {
-    if (window)
-        SDL_SetWindowFullscreen(window.get(), Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* w = window.get();
+    if (!w) return;
+    if (ownFullscreen_) {
+        ownFullscreen_ = false;
+        SDL_SetWindowBordered(w, SDL_TRUE);
+        SDL_SetWindowSize(w, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(w, windowed_.x, windowed_.y);
+        return;
+    }
+    if (Fullscreen()) {
+        SDL_SetWindowFullscreen(w, 0);
+        return;
+    }
+    // Full screen is the window manager's to grant. Without one, X leaves the window as it
+    // is while SDL takes it for the screen's size, and the picture would be drawn for a
+    // window it does not have: the window is made the screen's size and place instead.
+    if (!WithoutWindowManager(w)) {
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &screen) != 0) return;
+    SDL_GetWindowPosition(w, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(w, &windowed_.w, &windowed_.h);
+    ownFullscreen_ = true;
+    SDL_SetWindowBordered(w, SDL_FALSE);
+    SDL_SetWindowPosition(w, screen.x, screen.y);
+    SDL_SetWindowSize(w, screen.w, screen.h);
 }
 
 bool GameWindow::HasFocus() const {
