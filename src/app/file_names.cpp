@@ -2,12 +2,12 @@
 
 #include <ctime>
 
+#include "os/local_time.h"
+
 namespace pekorin {
 
 std::string FileTimeStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = LocalTime(std::time(nullptr));
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;

@@ -1,0 +1,11 @@
+#include "os/local_time.h"
+
+namespace pekorin {
+
+std::tm LocalTime(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    return local;
+}
+
+}  // namespace pekorin
