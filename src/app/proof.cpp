@@ -1,8 +1,6 @@
 #include "app/proof.h"
 
-#include <nettle/sha2.h>
-
-#include <array>
+#include "app/sha256.h"
 
 namespace pekorin {
 
@@ -20,11 +18,7 @@ std::string Place(std::optional<int> place) {
 
 std::string StartFingerprint(const std::optional<std::string>& bytes) {
     if (!bytes) return "none";
-    sha256_ctx context;
-    sha256_init(&context);
-    sha256_update(&context, bytes->size(), reinterpret_cast<const uint8_t*>(bytes->data()));
-    std::array<uint8_t, SHA256_DIGEST_SIZE> digest{};
-    sha256_digest(&context, digest.size(), digest.data());
+    const Sha256Digest digest = Sha256(*bytes);
     constexpr char kHex[] = "0123456789abcdef";
     std::string text;
     for (size_t k = 0; k < kFingerprintBytes; ++k) {
