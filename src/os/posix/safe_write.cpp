@@ -67,11 +67,13 @@ std::string WriteTemporary(int fd, const std::string& path, const std::string& b
 // nothing is.
 int MoveIntoPlace(const std::string& temporary, const std::string& path, bool replace) {
     if (replace) return rename(temporary.c_str(), path.c_str());
+#ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS) return -1;
-    // A file system without that kind of rename: a hard link is never made over a name
-    // either.
+#endif
+    // A file system or C library (WebAssembly's) without that kind of rename: a hard link is
+    // never made over a name either.
     if (link(temporary.c_str(), path.c_str()) != 0) return -1;
     unlink(temporary.c_str());
     return 0;

@@ -103,7 +103,8 @@ class SoftExtended {
 
     // Every double is exactly an extended number.
     static constexpr SoftExtended FromDouble(double value) {
-        const uint64_t bits = std::bit_cast<uint64_t>(value);
+        // The builtin: the C++ library of older WebAssembly tool chains lacks std::bit_cast.
+        const uint64_t bits = __builtin_bit_cast(uint64_t, value);
         const uint16_t sign = (bits >> 63) ? 0x8000 : 0;
         const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
         const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
