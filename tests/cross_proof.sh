@@ -73,6 +73,8 @@ for script in "$root"/tests/golden/*.script; do
   done
 done
 
+# The benchmark's replay: its proof lines (one per cleared match, none when it clears none)
+# and its trace.
 replay=$root/bench/hundred-41s.pkreplay
 for build in native arm64 wasm; do
   case $build in
@@ -81,18 +83,20 @@ for build in native arm64 wasm; do
     wasm) run=("${wasm[@]}") ;;
   esac
   data=$(fresh "replay-$build")
-  "${run[@]}" --data-dir "$data" --replay "$replay" >"$runs/proof.$build" 2>&1 || {
+  "${run[@]}" --data-dir "$data" --replay "$replay" --trace "$runs/replay.$build.jsonl" \
+      >"$runs/proof.$build" 2>&1 || {
     echo "the $build build could not prove $replay: $(cat "$runs/proof.$build")" >&2
     failures=$((failures + 1))
   }
 done
-[ -s "$runs/proof.native" ] || { echo "no proof line from x86-64" >&2; failures=$((failures + 1)); }
 for build in arm64 wasm; do
-  if cmp -s "$runs/proof.native" "$runs/proof.$build"; then
-    echo "$(basename "$replay"): $build proves the same: $(head -c 200 "$runs/proof.$build")"
+  if cmp -s "$runs/proof.native" "$runs/proof.$build" &&
+     cmp -s "$runs/replay.native.jsonl" "$runs/replay.$build.jsonl"; then
+    echo "$(basename "$replay"): $build proves the same ($(wc -l < "$runs/proof.$build") proof lines, $(wc -l < "$runs/replay.$build.jsonl") frames)"
   else
     echo "$(basename "$replay"): $build proves otherwise:" >&2
     diff "$runs/proof.native" "$runs/proof.$build" >&2 || true
+    cmp "$runs/replay.native.jsonl" "$runs/replay.$build.jsonl" >&2 || true
     failures=$((failures + 1))
   fi
 done
