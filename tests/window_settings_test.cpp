@@ -158,6 +158,15 @@ TEST_F(SettingsFile, WhatIsSavedComesBack) {
     EXPECT_EQ(LoadSettings(path, message), WindowSettings{});
 }
 
+TEST_F(SettingsFile, ASaveThatFailsNamesTheFileAndItsFolder) {
+    // A folder where the file belongs: the folder can be made, the file cannot replace it.
+    fs::create_directories(path);
+    const std::string failure = SaveSettings(path, WindowSettings{});
+    const std::string folder = fs::path(path).parent_path().string();
+    EXPECT_NE(failure.find("settings.ini in " + folder + ": "), std::string::npos) << failure;
+    EXPECT_NE(failure.find("directory"), std::string::npos) << failure;
+}
+
 TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
     std::string message;
     EXPECT_EQ(LoadSettings(path, message), WindowSettings{});
