@@ -25,10 +25,11 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 #   clang-format            the format check before anything is built
 #   lintian                 the Debian package's check
 #   clang libclang-rt-14-dev  the fuzz targets (libFuzzer)
-#   g++-mingw-w64-x86-64 googletest wine64  the core and the seam to the system cross-built
-#                           for Windows, its tests run under Wine
+#   g++-mingw-w64-x86-64 googletest wine64 wine  the core and the seam to the system
+#                           cross-built for Windows, its tests run under Wine (the wine
+#                           command itself is in wine, which wine64 only recommends)
 test_packages=(xvfb xdotool x11-utils jq openbox clang-format lintian clang libclang-rt-14-dev
-               g++-mingw-w64-x86-64 googletest wine64)
+               g++-mingw-w64-x86-64 googletest wine64 wine)
 
 packages=("${run_packages[@]}")
 check=false
