@@ -50,18 +50,18 @@ SDL_Rect FittedBox(const Control& c) {
     return box;
 }
 
-// Draws the caption inside box, cut off at its edges; centred or from the top left.
 // Rendering a caption costs far more than blitting it, and most captions stay the same for
-// many frames: the rendered texts are kept, keyed by everything that shapes their pixels.
-SDL_Surface* RenderedText(TTF_Font* font, const std::string& text, uint32_t rgb) {
-    using Key = std::tuple<TTF_Font*, std::string, uint32_t>;
+// many frames: the rendered texts are kept, keyed by everything that shapes their pixels
+// (the font by what picks it, as a font may be closed and another opened in its place).
+SDL_Surface* RenderedText(const Control& c, uint32_t rgb) {
+    using Key = std::tuple<int, bool, bool, std::string, uint32_t>;
     static std::map<Key, SurfacePtr> kept;
     constexpr size_t kMostKept = 256;
-    Key key{font, text, rgb};
+    Key key{c.fontHeight, c.bold, c.italic, c.caption, rgb};
     if (const auto it = kept.find(key); it != kept.end()) return it->second.get();
     const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                            static_cast<Uint8>(rgb), 255};
-    SurfacePtr rendered(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
+    SurfacePtr rendered(TTF_RenderUTF8_Blended(FontOf(c), c.caption.c_str(), colour));
     if (!rendered) return nullptr;
     if (kept.size() >= kMostKept) kept.clear();
     return kept.emplace(std::move(key), std::move(rendered)).first->second.get();
@@ -71,7 +71,7 @@ SDL_Surface* RenderedText(TTF_Font* font, const std::string& text, uint32_t rgb)
 // centred or from the top left.
 void DrawCaption(SDL_Surface* dst, const Control& c, SDL_Rect box, uint32_t rgb, bool centred) {
     if (c.caption.empty()) return;
-    SDL_Surface* text = RenderedText(FontOf(c), c.caption, rgb);
+    SDL_Surface* text = RenderedText(c, rgb);
     if (!text) return;
     SDL_Rect at{box.x, box.y, 0, 0};
     if (centred) {
