@@ -1,5 +1,21 @@
 #include "os/cp932.h"
 
+#ifdef PEKORIN_CP932_TABLE
+
+namespace pekorin {
+
+std::optional<std::string> Cp932ToUtf8(const std::string& bytes) {
+    return TableCp932ToUtf8(bytes);
+}
+
+std::optional<std::string> Utf8ToCp932(const std::string& text) {
+    return TableUtf8ToCp932(text);
+}
+
+}  // namespace pekorin
+
+#else
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -65,3 +81,5 @@ std::optional<std::string> Utf8ToCp932(const std::string& text) {
 }
 
 }  // namespace pekorin
+
+#endif
