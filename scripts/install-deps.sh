@@ -28,8 +28,11 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 #   g++-mingw-w64-x86-64 googletest wine64 wine  the core and the seam to the system
 #                           cross-built for Windows, its tests run under Wine (the wine
 #                           command itself is in wine, which wine64 only recommends)
+#   g++-aarch64-linux-gnu qemu-user emscripten nodejs  the game without SDL built for arm64
+#                           and WebAssembly, its golden traces compared with x86-64's
 test_packages=(xvfb xdotool x11-utils jq openbox clang-format lintian clang libclang-rt-14-dev
-               g++-mingw-w64-x86-64 googletest wine64 wine)
+               g++-mingw-w64-x86-64 googletest wine64 wine g++-aarch64-linux-gnu qemu-user
+               emscripten nodejs)
 
 packages=("${run_packages[@]}")
 check=false
