@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The same game on other CPUs: builds the game without SDL for arm64 (run under qemu-user) and
-# for WebAssembly (run under Node.js), plays every golden session with each and with the
-# x86-64 build, and requires the same trace byte for byte; then proves the benchmark's replay
-# with each and requires the same lines.
+# The same game on other CPUs and systems: builds the game without SDL for arm64 (run under
+# qemu-user), for WebAssembly (run under Node.js) and for Windows (run under Wine), plays every
+# golden session with each and with the x86-64 Linux build, and requires the same trace byte
+# for byte; then proves the benchmark's replay with each and requires the same lines.
 #   tests/cross_proof.sh NATIVE_PEKORIN_HEADLESS WORK_DIR
 # WORK_DIR keeps the two cross builds between runs. Needs g++-aarch64-linux-gnu, qemu-user,
-# emscripten and nodejs.
+# emscripten, nodejs, g++-mingw-w64-x86-64 and wine64.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -33,6 +33,17 @@ emcmake cmake -S "$root" -B "$work/wasm" -DCMAKE_BUILD_TYPE=Release -DPEKORIN_SD
 cmake --build "$work/wasm" -j"$jobs" --target pekorin-headless >/dev/null
 wasm=(node --no-experimental-fetch "$work/wasm/pekorin-headless.js")
 
+# Windows: Debian's MinGW-w64, run under Wine. Wine's Windows folder is a cache of ours (the
+# one ./test makes for the seam's tests), never the player's ~/.wine; without a locale Wine
+# cannot spell a file name outside ASCII, so it gets the one every Debian has.
+cmake -S "$root" -B "$work/windows" --toolchain "$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DPEKORIN_SDL=OFF -DPEKORIN_TESTS=OFF >/dev/null
+cmake --build "$work/windows" -j"$jobs" --target pekorin-headless >/dev/null
+wine_prefix=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}/wine
+mkdir -p "$(dirname "$wine_prefix")"
+windows=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+         wine "$work/windows/pekorin-headless.exe")
+
 runs=$(mktemp -d)
 trap 'rm -rf "$runs"' EXIT
 failures=0
@@ -49,11 +60,12 @@ fresh() {
 for script in "$root"/tests/golden/*.script; do
   name=$(basename "$script" .script)
   seed=$(sed -n 's/^# seed: \([0-9][0-9]*\)$/\1/p' "$script")
-  for build in native arm64 wasm; do
+  for build in native arm64 wasm windows; do
     case $build in
       native) run=("$native") ;;
       arm64) run=("${arm64[@]}") ;;
       wasm) run=("${wasm[@]}") ;;
+      windows) run=("${windows[@]}") ;;
     esac
     data=$(fresh "$name-$build")
     if ! "${run[@]}" --seed "$seed" --data-dir "$data" --script "$script" \
@@ -62,7 +74,7 @@ for script in "$root"/tests/golden/*.script; do
       failures=$((failures + 1))
     fi
   done
-  for build in arm64 wasm; do
+  for build in arm64 wasm windows; do
     if cmp -s "$runs/$name.native.jsonl" "$runs/$name.$build.jsonl"; then
       echo "$name: $build trace the same as x86-64 ($(wc -l < "$runs/$name.native.jsonl") frames)"
     else
@@ -76,11 +88,12 @@ done
 # The benchmark's replay: its proof lines (one per cleared match, none when it clears none)
 # and its trace.
 replay=$root/bench/hundred-41s.pkreplay
-for build in native arm64 wasm; do
+for build in native arm64 wasm windows; do
   case $build in
     native) run=("$native") ;;
     arm64) run=("${arm64[@]}") ;;
     wasm) run=("${wasm[@]}") ;;
+    windows) run=("${windows[@]}") ;;
   esac
   data=$(fresh "replay-$build")
   "${run[@]}" --data-dir "$data" --replay "$replay" --trace "$runs/replay.$build.jsonl" \
@@ -88,8 +101,11 @@ for build in native arm64 wasm; do
     echo "the $build build could not prove $replay: $(cat "$runs/proof.$build")" >&2
     failures=$((failures + 1))
   }
+  # A Windows console program ends its lines with CR LF, as it should there; the words
+  # are what must agree.
+  [ "$build" != windows ] || sed -i 's/\r$//' "$runs/proof.$build"
 done
-for build in arm64 wasm; do
+for build in arm64 wasm windows; do
   if cmp -s "$runs/proof.native" "$runs/proof.$build" &&
      cmp -s "$runs/replay.native.jsonl" "$runs/replay.$build.jsonl"; then
     echo "$(basename "$replay"): $build proves the same ($(wc -l < "$runs/proof.$build") proof lines, $(wc -l < "$runs/replay.$build.jsonl") frames)"
