@@ -57,18 +57,24 @@ fresh() {
   echo "$dir/"
 }
 
+# Runs a build by name: play BUILD ARGUMENTS…
+play() {
+  local build=$1
+  shift
+  case $build in
+    native) "$native" "$@" ;;
+    arm64) "${arm64[@]}" "$@" ;;
+    wasm) "${wasm[@]}" "$@" ;;
+    windows) "${windows[@]}" "$@" ;;
+  esac
+}
+
 for script in "$root"/tests/golden/*.script; do
   name=$(basename "$script" .script)
   seed=$(sed -n 's/^# seed: \([0-9][0-9]*\)$/\1/p' "$script")
   for build in native arm64 wasm windows; do
-    case $build in
-      native) run=("$native") ;;
-      arm64) run=("${arm64[@]}") ;;
-      wasm) run=("${wasm[@]}") ;;
-      windows) run=("${windows[@]}") ;;
-    esac
     data=$(fresh "$name-$build")
-    if ! "${run[@]}" --seed "$seed" --data-dir "$data" --script "$script" \
+    if ! play "$build" --seed "$seed" --data-dir "$data" --script "$script" \
          --trace "$runs/$name.$build.jsonl" 2>"$runs/$name.$build.err"; then
       echo "$name: the $build build failed: $(cat "$runs/$name.$build.err")" >&2
       failures=$((failures + 1))
@@ -89,14 +95,8 @@ done
 # and its trace.
 replay=$root/bench/hundred-41s.pkreplay
 for build in native arm64 wasm windows; do
-  case $build in
-    native) run=("$native") ;;
-    arm64) run=("${arm64[@]}") ;;
-    wasm) run=("${wasm[@]}") ;;
-    windows) run=("${windows[@]}") ;;
-  esac
   data=$(fresh "replay-$build")
-  "${run[@]}" --data-dir "$data" --replay "$replay" --trace "$runs/replay.$build.jsonl" \
+  play "$build" --data-dir "$data" --replay "$replay" --trace "$runs/replay.$build.jsonl" \
       >"$runs/proof.$build" 2>&1 || {
     echo "the $build build could not prove $replay: $(cat "$runs/proof.$build")" >&2
     failures=$((failures + 1))
