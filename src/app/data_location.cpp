@@ -98,7 +98,8 @@ std::string PrepareScoreFile(const DataLocation& where) {
     if (!shipped) return "";
     // Written whole or not at all, so that a second game starting at the same moment
     // never reads half a file.
-    return ReplaceFile(where.rankFile, *shipped);
+    const std::string failure = ReplaceFile(where.rankFile, *shipped);
+    return failure.empty() ? failure : FailureNamingFile(where.rankFile, failure);
 }
 
 }  // namespace pekorin

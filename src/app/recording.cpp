@@ -105,7 +105,8 @@ void RemoveInterruptedReplaySaves(const std::string& rankFile) {
 }
 
 std::string WriteReplay(const std::string& path, const Replay& replay) {
-    return ReplaceFile(path, ReplayText(replay));
+    const std::string failure = ReplaceFile(path, ReplayText(replay));
+    return failure.empty() ? failure : FailureNamingFile(path, failure);
 }
 
 }  // namespace pekorin

@@ -21,6 +21,9 @@ std::string CreateNewFile(const std::string& path, const std::string& bytes, boo
 // it is no link. Empty when the links go round in a loop.
 std::string FinalTarget(const std::string& path);
 
+// A save's failure as the player should read it: "NAME in FOLDER: failure".
+std::string FailureNamingFile(const std::string& path, const std::string& failure);
+
 // The folder part of a path ("." when it has none).
 std::string DirectoryOf(const std::string& path);
 // The last part of a path.

@@ -131,9 +131,7 @@ std::string SaveSettings(const std::string& path, const WindowSettings& settings
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (ec) return "cannot make the folder of " + path + ": " + ec.message();
     const std::string failure = ReplaceFile(path, SettingsText(settings));
-    if (failure.empty()) return failure;
-    const std::filesystem::path file(path);
-    return file.filename().string() + " in " + file.parent_path().string() + ": " + failure;
+    return failure.empty() ? failure : FailureNamingFile(path, failure);
 }
 
 }  // namespace pekorin

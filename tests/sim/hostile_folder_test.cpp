@@ -250,12 +250,15 @@ struct DeniedCase {
 };
 
 const std::vector<DeniedCase> kDeniedCases = {
-    {"whole Rank.txt", kExampleRank, {"Rank.txt を保存できません", "Rank.txt を保存できません"}},
+    // Each failure names the file and its folder.
+    {"whole Rank.txt",
+     kExampleRank,
+     {"Rank.txt を保存できません（Rank.txt in /", "Rank.txt を保存できません（Rank.txt in /"}},
     // The backup cannot be written: Rank.txt is not replaced either.
     {"damaged Rank.txt",
      kDamagedRank,
-     {kDamageMessage, "Rank.txt.bak に残せないので保存しません",
-      "Rank.txt.bak に残せないので保存しません"}},
+     {kDamageMessage, "Rank.txt.bak に残せないので保存しません（Rank.txt.bak in /",
+      "Rank.txt.bak に残せないので保存しません（Rank.txt.bak in /"}},
 };
 
 void ExpectReport(const std::string& report, const DeniedCase& c) {

@@ -26,4 +26,8 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string FailureNamingFile(const std::string& path, const std::string& failure) {
+    return BaseName(path) + " in " + DirectoryOf(path) + ": " + failure;
+}
+
 }  // namespace pekorin

@@ -194,8 +194,8 @@ bool KeepBackup(TForm1& form) {
         if (error.empty()) RemoveOldBackups(s);
     }
     if (!error.empty()) {
-        form.platform.ShowMessage("Rank.txt を Rank.txt.bak に残せないので保存しません（" + error +
-                                  "）");
+        form.platform.ShowMessage("Rank.txt を Rank.txt.bak に残せないので保存しません（" +
+                                  FailureNamingFile(first, error) + "）");
         return false;
     }
     s.RankFileNeedsBackup = false;
@@ -319,7 +319,10 @@ void WriteRankFile(TForm1& form) {
     const std::string target = FinalTarget(s.RankFile);
     const std::string error =
         target.empty() ? std::string("links go round in a loop") : ReplaceFile(target, *bytes);
-    if (!error.empty()) form.platform.ShowMessage("Rank.txt を保存できません（" + error + "）");
+    if (!error.empty())
+        form.platform.ShowMessage("Rank.txt を保存できません（" +
+                                  FailureNamingFile(target.empty() ? s.RankFile : target, error) +
+                                  "）");
 }
 
 }  // namespace pekorin
