@@ -9,6 +9,9 @@
 namespace pekorin {
 namespace {
 
+// The converter to check against is glibc's; elsewhere (Windows) there is nothing to compare.
+#ifdef __GLIBC__
+
 std::string Utf8(uint32_t c) {
     std::string out;
     if (c < 0x80) {
@@ -28,8 +31,6 @@ std::string Utf8(uint32_t c) {
     }
     return out;
 }
-
-#ifdef __GLIBC__
 
 TEST(Cp932Table, ReadsEveryCodeAsTheConverterDoes) {
     int failures = 0;
