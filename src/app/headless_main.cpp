@@ -3,24 +3,21 @@
 // has no fonts and no pictures: the trace gives the labels that size themselves the width
 // they were given, and it takes no screenshots.
 #include <cstdio>
-#include <filesystem>
 #include <new>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/data_location.h"
 #include "app/headless_app.h"
+#include "app/player_folders.h"
 #include "app/recording.h"
+#include "os/folder.h"
 
 namespace {
 
 std::string ExecutableDir() {
-    std::error_code error;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || !exe.has_parent_path()) return "./";
-    return exe.parent_path().string() + "/";
+    const std::string folder = pekorin::ExecutableFolder();
+    return folder.empty() ? "./" : folder;
 }
 
 std::string Usage(const std::string& program) {
@@ -59,7 +56,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const pekorin::DataLocation where =
-        pekorin::LocateData(options.dataDir, ExecutableDir(), pekorin::UserDirsFromEnvironment(),
+        pekorin::LocateData(options.dataDir, ExecutableDir(),
+                            pekorin::FindPlayerFolders(pekorin::FolderSourcesFromSystem()).data,
                             pekorin::CanWriteDirectory);
     if (options.where) {
         std::printf("data folder: %s\nscore file: %s\n", where.dataDir.c_str(),

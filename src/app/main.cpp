@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/data_location.h"
 #include "app/headless_app.h"
 #include "app/headless_pictures.h"
+#include "app/player_folders.h"
 #include "app/recording.h"
 #include "app/sdl_app.h"
 
@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
         case pekorin::CommandLineResult::Run:
             break;
     }
-    const pekorin::DataLocation where =
-        pekorin::LocateData(options.dataDir, ExecutableDir(), pekorin::UserDirsFromEnvironment(),
-                            pekorin::CanWriteDirectory);
+    const pekorin::PlayerFolders folders =
+        pekorin::FindPlayerFolders(pekorin::FolderSourcesFromSystem());
+    const pekorin::DataLocation where = pekorin::LocateData(
+        options.dataDir, ExecutableDir(), folders.data, pekorin::CanWriteDirectory);
     // An installed game never keeps scores in its own folder, which an upgrade replaces.
     constexpr const char* kNowhere =
         "nowhere to keep the scores: set HOME or XDG_DATA_HOME, or name a folder with "
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
             const auto pictures = pekorin::MakeSdlPictures();
             return pekorin::RunHeadless(options, appDir, where.rankFile, pictures.get());
         }
-        return pekorin::RunWindow(options, appDir, where.rankFile);
+        return pekorin::RunWindow(options, appDir, where.rankFile, folders);
     } catch (const std::bad_alloc&) {
         std::fputs("pekorin: out of memory\n", stderr);
         return 1;

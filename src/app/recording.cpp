@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/file_names.h"
+#include "app/player_folders.h"
 #include "game/draw_list.h"
 #include "game/form.h"
 #include "os/safe_write.h"
@@ -83,7 +84,7 @@ void SessionRecording::SavePending() {
 
 void SessionRecording::SaveBeside(const PendingRecord& record) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(record.rankFile).parent_path() / "replays";
+    const fs::path folder = ReplayFolder(record.rankFile);
     const std::string name = record.madeAt + "-" + record.mode + "-" + std::to_string(record.score);
     savers_.emplace_back([folder, name, replay = SoFar()] {
         std::error_code ec;
@@ -99,9 +100,9 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
 }
 
 void RemoveInterruptedReplaySaves(const std::string& rankFile) {
-    const std::string folder = (std::filesystem::path(rankFile).parent_path() / "replays").string();
-    RemoveLeftoverTemporaries(
-        folder, [](const std::string& name) { return name.ends_with(kReplayExtension); });
+    RemoveLeftoverTemporaries(ReplayFolder(rankFile), [](const std::string& name) {
+        return name.ends_with(kReplayExtension);
+    });
 }
 
 std::string WriteReplay(const std::string& path, const Replay& replay) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/player_folders.h"
 #include "app/recording.h"
 #include "app/replay_window.h"
 #include "app/session.h"
@@ -210,7 +211,8 @@ class WindowLoop {
 
 }  // namespace
 
-int RunWindow(const Options& options, const std::string& appDir, const std::string& rankFile) {
+int RunWindow(const Options& options, const std::string& appDir, const std::string& rankFile,
+              const PlayerFolders& folders) {
     // From the start: a stop asked for while the window is still being set up ends the
     // game the same orderly way, scores saved.
     CatchStopSignals();
@@ -227,7 +229,9 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     }
     // A replay being watched neither reads nor writes the player's settings.
     WindowSettings settings;
-    const std::string settingsPath = options.replay ? std::string() : SettingsPath();
+    const std::string settingsPath = options.replay ? std::string() : folders.SettingsFile();
+    // Without a home the game still plays; it says once what it cannot keep.
+    if (!folders.problem.empty()) std::fprintf(stderr, "pekorin: %s\n", folders.problem.c_str());
     if (!settingsPath.empty()) {
         std::string message;
         settings = LoadSettings(settingsPath, message);
@@ -251,7 +255,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
         }
     }
     SdlPlatform platform(window.window.get(), window.renderer.get(), appDir);
-    WindowChrome chrome(window, platform, settings, settingsPath);
+    WindowChrome chrome(window, platform, settings, settingsPath, folders.screenshots);
     const auto reportStats = [&] {
         if (options.stats)
             std::fprintf(stderr, "pekorin: stats (renderer %s): %s\n",

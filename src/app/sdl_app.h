@@ -7,7 +7,10 @@
 
 namespace pekorin {
 
+struct PlayerFolders;
+
 // Opens the window, runs the game until it is closed and returns the exit status.
-int RunWindow(const Options& options, const std::string& appDir, const std::string& rankFile);
+int RunWindow(const Options& options, const std::string& appDir, const std::string& rankFile,
+              const PlayerFolders& folders);
 
 }  // namespace pekorin

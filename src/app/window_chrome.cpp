@@ -1,9 +1,7 @@
 #include "app/window_chrome.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "app/file_names.h"
 #include "platform/sdl_platform.h"
@@ -18,41 +16,15 @@ constexpr uint64_t kSettleMs = 500;
 // not the player's.
 constexpr uint64_t kSwitchMs = 1000;
 
-std::string Home() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? home : ".";
-}
-
-// XDG_PICTURES_DIR="$HOME/Pictures" in xdg-user-dirs' file, $HOME spelled out.
-std::string FromUserDirs() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string folder = config && *config == '/' ? config : Home() + "/.config";
-    std::ifstream in(folder + "/user-dirs.dirs");
-    std::string line;
-    constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
-    while (std::getline(in, line)) {
-        if (!line.starts_with(kKey) || !line.ends_with('"')) continue;
-        std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
-        if (value.starts_with("$HOME")) value = Home() + value.substr(5);
-        if (value.starts_with('/')) return value;
-    }
-    return "";
-}
-
 }  // namespace
 
-std::string PicturesFolder() {
-    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') return env;
-    if (std::string dir = FromUserDirs(); !dir.empty()) return dir;
-    return Home() + "/Pictures";
-}
-
 WindowChrome::WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSettings settings,
-                           std::string settingsPath)
+                           std::string settingsPath, std::string screenshotFolder)
     : window_(window),
       platform_(platform),
       settings_(settings),
-      settingsPath_(std::move(settingsPath)) {
+      settingsPath_(std::move(settingsPath)),
+      screenshotFolder_(std::move(screenshotFolder)) {
     platform_.SetIntegerScale(settings_.integerScale);
     platform_.SetMuted(settings_.mute);
 }
@@ -149,7 +121,11 @@ void WindowChrome::KeepSettings(bool now) {
 
 void WindowChrome::Screenshot() {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(PicturesFolder()) / "pekorin";
+    if (screenshotFolder_.empty()) {
+        std::fprintf(stderr, "pekorin: cannot save a screenshot: no pictures folder\n");
+        return;
+    }
+    const fs::path folder = screenshotFolder_;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {

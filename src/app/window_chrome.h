@@ -16,15 +16,12 @@ namespace pekorin {
 struct GameWindow;
 class SdlPlatform;
 
-// The player's pictures folder: XDG_PICTURES_DIR from the environment or from
-// xdg-user-dirs' user-dirs.dirs, else ~/Pictures.
-std::string PicturesFolder();
-
 class WindowChrome {
   public:
-    // settingsPath empty: the settings are never written (a replay being watched).
+    // settingsPath empty: the settings are never written (a replay being watched, no home);
+    // screenshotFolder empty: no screenshots.
     WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSettings settings,
-                 std::string settingsPath);
+                 std::string settingsPath, std::string screenshotFolder);
 
     // True when the event was one of the window's own keys.
     bool Handle(const SDL_Event& event);
@@ -44,6 +41,7 @@ class WindowChrome {
     SdlPlatform& platform_;
     WindowSettings settings_;
     std::string settingsPath_;
+    std::string screenshotFolder_;
     bool dirty_ = false;
     uint64_t changedAt_ = 0;
     uint64_t switchedAt_ = 0;  // 0 before the first switch

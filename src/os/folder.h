@@ -20,8 +20,20 @@ bool RemoveFile(const std::string& path);
 // Whether this process may make and remove files in the folder.
 bool CanWriteFolder(const std::string& folder);
 
-// The home folder the system's account database gives the user running the game, for when
-// the environment names none; empty when there is none.
-std::string HomeFromAccount();
+// The folders the system itself keeps for the player, whatever the environment says.
+enum class SystemFolder {
+    Home,      // the account's home (POSIX: the account database; Windows: the profile)
+    AppData,   // Windows: the roaming application data; none elsewhere
+    Pictures,  // Windows: the Pictures known folder; none elsewhere (the environment says)
+};
+// The folder, in UTF-8; empty when the system names none.
+std::string SystemFolderPath(SystemFolder which);
+
+// An environment variable's value, in UTF-8; empty when it is unset.
+std::string EnvironmentValue(const std::string& name);
+
+// The folder the running executable is in, ending in a separator; empty when the system
+// cannot say.
+std::string ExecutableFolder();
 
 }  // namespace pekorin

@@ -3,7 +3,6 @@
 #include <ini.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -63,19 +62,6 @@ int TakeSetting(void* user, const char* section, const char* name, const char* v
 }
 
 }  // namespace
-
-std::string SettingsPath() {
-    namespace fs = std::filesystem;
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    fs::path base;
-    if (config && *config == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home && *home ? home : ".") / ".config";
-    }
-    return (base / "pekorin" / "settings.ini").string();
-}
 
 WindowSettings LoadSettings(const std::string& path, std::string& message) {
     std::error_code ec;

@@ -1,6 +1,6 @@
 // How the player likes the window: its size and place, full screen, whole-multiple
-// scaling and mute. Kept in $XDG_CONFIG_HOME/pekorin/settings.ini (else
-// ~/.config/pekorin/settings.ini) between runs; the game's rules never read it.
+// scaling and mute. Kept in settings.ini in the player's settings folder between runs; the
+// game's rules never read it.
 #pragma once
 
 #include <optional>
@@ -23,9 +23,6 @@ struct WindowSettings {
 
     bool operator==(const WindowSettings&) const = default;
 };
-
-// Where the settings live: $XDG_CONFIG_HOME or, without one, ~/.config.
-std::string SettingsPath();
 
 // The settings in the file; a missing file gives the defaults quietly, an unreadable or
 // damaged one the defaults and, in `message`, a line saying why. Never fails otherwise.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -222,7 +223,45 @@ TEST_F(Folder, AWritableFolderIsToldFromAMissingOneAndLeftAsItWas) {
     EXPECT_TRUE(CanWriteFolder(Path("")));
     EXPECT_FALSE(CanWriteFolder(Path("missing")));
     EXPECT_EQ(Names(), std::vector<std::string>{});
-    EXPECT_NE(HomeFromAccount(), "");
+}
+
+TEST(SystemFolders, TheSystemNamesTheHomeAndWindowsItsOwnFolders) {
+    EXPECT_NE(SystemFolderPath(SystemFolder::Home), "");
+#ifdef _WIN32
+    EXPECT_NE(SystemFolderPath(SystemFolder::AppData), "");
+    EXPECT_NE(SystemFolderPath(SystemFolder::Pictures), "");
+#else
+    // Elsewhere the environment names them.
+    EXPECT_EQ(SystemFolderPath(SystemFolder::AppData), "");
+    EXPECT_EQ(SystemFolderPath(SystemFolder::Pictures), "");
+#endif
+}
+
+TEST(SystemFolders, TheExecutablesFolderHoldsThisTest) {
+    const std::string folder = ExecutableFolder();
+    ASSERT_NE(folder, "");
+    EXPECT_TRUE(folder.back() == '/' || folder.back() == '\\') << folder;
+    const std::vector<std::string> names = FolderEntries(folder);
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& name) {
+        return name.starts_with("pekorin_os_tests");
+    })) << folder;
+}
+
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    const auto wide = [](const char* text) {
+        return fs::path(std::u8string(reinterpret_cast<const char8_t*>(text))).wstring();
+    };
+    _wputenv_s(wide(name).c_str(), wide(value).c_str());
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+TEST(SystemFolders, EnvironmentValuesComeInUtf8) {
+    SetEnvironment("PEKORIN_SEAM_VALUE", "/home/さくら");
+    EXPECT_EQ(EnvironmentValue("PEKORIN_SEAM_VALUE"), "/home/さくら");
+    EXPECT_EQ(EnvironmentValue("PEKORIN_SEAM_NEVER_SET"), "");
 }
 
 TEST_F(Folder, NamesOutsideAsciiWorkEverywhere) {

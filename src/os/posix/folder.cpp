@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace pekorin {
 
@@ -36,9 +37,26 @@ bool CanWriteFolder(const std::string& folder) {
     return access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string HomeFromAccount() {
+std::string SystemFolderPath(SystemFolder which) {
+    if (which != SystemFolder::Home) return "";
     const passwd* pw = getpwuid(getuid());
     return pw && pw->pw_dir ? pw->pw_dir : "";
+}
+
+std::string EnvironmentValue(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value ? value : "";
+}
+
+// Linux names the executable in /proc; where there is no such file (WebAssembly under
+// Node.js, other kernels) the caller falls back on its own.
+std::string ExecutableFolder() {
+    std::vector<char> buffer(4096);
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<size_t>(n) >= buffer.size()) return "";
+    const std::string exe(buffer.data(), static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? "" : exe.substr(0, slash + 1);
 }
 
 }  // namespace pekorin

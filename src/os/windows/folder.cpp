@@ -45,13 +45,44 @@ bool CanWriteFolder(const std::string& folder) {
     return file.ok();
 }
 
-std::string HomeFromAccount() {
+std::string SystemFolderPath(SystemFolder which) {
+    const KNOWNFOLDERID& id = which == SystemFolder::AppData    ? FOLDERID_RoamingAppData
+                              : which == SystemFolder::Pictures ? FOLDERID_Pictures
+                                                                : FOLDERID_Profile;
     wchar_t* path = nullptr;
-    std::string home;
-    if (SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &path) == S_OK && path)
-        home = windows::Narrow(path);
+    std::string folder;
+    if (SHGetKnownFolderPath(id, 0, nullptr, &path) == S_OK && path) folder = windows::Narrow(path);
     CoTaskMemFree(path);
-    return home;
+    return folder;
+}
+
+// The C library's getenv gives the ANSI code page's bytes, which cannot hold every name.
+std::string EnvironmentValue(const std::string& name) {
+    const std::wstring wide = windows::Wide(name);
+    const DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+    if (size == 0) return "";
+    std::wstring value(size, L'\0');
+    const DWORD n = GetEnvironmentVariableW(wide.c_str(), value.data(), size);
+    if (n == 0 || n >= size) return "";
+    value.resize(n);
+    return windows::Narrow(value);
+}
+
+std::string ExecutableFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return "";
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        // Cut short: a longer path than MAX_PATH, which long-path names allow.
+        if (path.size() >= 32768) return "";
+        path.resize(path.size() * 2);
+    }
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? "" : windows::Narrow(path.substr(0, slash + 1));
 }
 
 }  // namespace pekorin
