@@ -18,20 +18,20 @@ namespace fs = std::filesystem;
 // A score file is a few hundred bytes; anything near this is not one.
 constexpr size_t kLargestRankFile = 1 << 20;
 
-std::string AsDir(std::string dir) {
-    if (dir.empty()) dir = "./";
-    if (dir.back() != '/') dir += '/';
-    return dir;
-}
-
-// xdg-user-dirs' list is a few lines; anything near this is not one.
-constexpr size_t kLargestUserDirs = 64 << 10;
-
 #ifdef _WIN32
 constexpr char kSeparator = '\\';
 #else
 constexpr char kSeparator = '/';
 #endif
+
+std::string AsDir(std::string dir) {
+    if (dir.empty()) dir = "./";
+    if (dir.back() != '/' && dir.back() != kSeparator) dir += '/';
+    return dir;
+}
+
+// xdg-user-dirs' list is a few lines; anything near this is not one.
+constexpr size_t kLargestUserDirs = 64 << 10;
 
 bool Absolute(const std::string& path) {
     return !path.empty() && fs::path(path).is_absolute();
