@@ -23,8 +23,7 @@ struct DrawFrameTest : ::testing::Test {
     DrawFrameTest() { catalogue.Load(testing::SharedTestAssets()); }
 
     void SetUp() override {
-        s.TitleShown = false;
-        s.SoloPlay = true;
+        testing::EnterMode(s, Mode::Solo);
         s.MeadowX = 400;
         s.MeadowY = 250;
         s.PlayerX = 600;
@@ -193,7 +192,7 @@ TEST_F(DrawFrameTest, FireFlickersWithTheTickAndWallsAndNetGoOnTop) {
     };
     for (const Case& c : cases) {
         s.AnimTick = c.tick;
-        s.HundredPlay = c.hundred;
+        testing::EnterMode(s, c.hundred ? Mode::Hundred : Mode::Solo);
         Frame();
         // Fires first, then walls and net by index.
         EXPECT_EQ(Drawn({"火1", "火2", "網", "壁小", "壁大"}), c.pieces) << c.tick;
@@ -266,8 +265,7 @@ TEST_F(DrawFrameTest, ResultPicturesOnlyInAMatch) {
         {"hundred record", false, 100, 60, true, false, true, 41, {"ゲームオーバー", "ハイスコア"}},
     };
     for (const Case& c : cases) {
-        s.TitleShown = c.title;
-        s.SoloPlay = !c.title;
+        testing::EnterMode(s, c.title ? Mode::Title : Mode::Solo);
         s.Critters.assign(c.critters, TCritter{});
         for (int i = 0; i < c.critters; ++i) s.Critters[i].X = 10 + (i % 20) * 5;
         s.Caught = c.caught;

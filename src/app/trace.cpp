@@ -124,10 +124,11 @@ void WriteControls(std::string& out, TForm1& form, const ControlWidth& width) {
 }
 
 void WriteState(JsonObject& o, const GameState& s) {
-    o.Bool("TitleShown", s.TitleShown);
-    o.Bool("SoloPlay", s.SoloPlay);
-    o.Bool("HundredPlay", s.HundredPlay);
-    o.Bool("VersusPlay", s.VersusPlay);
+    const ModeFlags mode = FlagsOf(s.mode);
+    o.Bool("TitleShown", mode.titleShown);
+    o.Bool("SoloPlay", mode.soloPlay);
+    o.Bool("HundredPlay", mode.hundredPlay);
+    o.Bool("VersusPlay", mode.versusPlay);
     o.Int("MenuCursor", s.MenuCursor);
     o.Bool("MenuKeyReleased", s.MenuKeyReleased);
     o.Int("CritterSetting", s.CritterSetting);

@@ -12,9 +12,7 @@ using testing::TestForm;
 // The meadow as every match starts it: area (300, 100) 150 × 150, inner box
 // (332, 132) 86 × 86, centre point (375, 175).
 void StartSoloMatch(GameState& s, int length, bool hundred) {
-    s.TitleShown = false;
-    s.SoloPlay = true;
-    s.HundredPlay = hundred;
+    testing::EnterMode(s, hundred ? Mode::Hundred : Mode::Solo);
     s.MeadowX = 300;
     s.MeadowY = 100;
     s.FieldObjects[3] = {200, 60, 50, 98, fkFire};
@@ -36,7 +34,7 @@ void DecideFrame(TForm1& form) {
 TEST(CritterBehaviour, EachModeSetsItsOwnParameters) {
     struct Case {
         const char* name;
-        bool title, solo, hundred, versus;
+        Mode mode;
         int length;
         double speed;
         int flee;  // 7 = left as it was
@@ -44,18 +42,16 @@ TEST(CritterBehaviour, EachModeSetsItsOwnParameters) {
         int playerStep;  // 2 = left as it was
     };
     const Case cases[] = {
-        {"title", true, false, false, false, 6, 4.0, 3, 200, 60, 5},
-        {"versus", false, false, false, true, 6, 3.5, 7, 200, 60, 2},
-        {"solo", false, true, false, false, 6, 4.2, 3, 205, 70, 2},
-        {"hundred", false, true, true, false, 100, 4.0, 2, 220, 65, 2},
+        {"title", Mode::Title, 6, 4.0, 3, 200, 60, 5},
+        {"versus", Mode::Versus, 6, 3.5, 7, 200, 60, 2},
+        {"solo", Mode::Solo, 6, 4.2, 3, 205, 70, 2},
+        {"hundred", Mode::Hundred, 100, 4.0, 2, 220, 65, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestForm t;
-        StartSoloMatch(t.s, c.length, c.hundred);
-        t.s.TitleShown = c.title;
-        t.s.SoloPlay = c.solo;
-        t.s.VersusPlay = c.versus;
+        StartSoloMatch(t.s, c.length, c.mode == Mode::Hundred);
+        testing::EnterMode(t.s, c.mode);
         t.s.PlayerStep = 2;
         t.form.hand2.position = 5;
         t.form.Hand1.position = 8;
@@ -69,11 +65,11 @@ TEST(CritterBehaviour, EachModeSetsItsOwnParameters) {
         EXPECT_EQ(k.Speed, c.speed);
         EXPECT_EQ(k.FleeStrength, c.flee);
         // Only the title leaves Rescuing to the pass.
-        EXPECT_EQ(k.Rescuing, c.title);
+        EXPECT_EQ(k.Rescuing, c.mode == Mode::Title);
         EXPECT_EQ(t.s.FieldObjects[3].X, c.fireX);
         EXPECT_EQ(t.s.FieldObjects[3].Y, c.fireY);
         EXPECT_EQ(t.s.PlayerStep, c.playerStep);
-        if (c.title) {
+        if (c.mode == Mode::Title) {
             EXPECT_EQ(t.s.SpeedSetting, 5);
             EXPECT_EQ(t.s.CritterSetting, 8);
         }
@@ -240,8 +236,7 @@ TEST(CritterBehaviour, ScaredNearThePlayerUntilOutsideTheReleaseBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameState s;
-        s.TitleShown = !c.versus;
-        s.VersusPlay = c.versus;
+        testing::EnterMode(s, c.versus ? Mode::Versus : Mode::Title);
         s.PlayerX = s.PlayerY = 300;
         s.Critters.resize(1);
         Place(s.Critters[0], c.x, c.y);
@@ -267,7 +262,7 @@ TEST(CritterBehaviour, ScaredCritterFleesUntilTheTimeIsUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameState s;
-        s.SoloPlay = true;
+        testing::EnterMode(s, Mode::Solo);
         s.TimeUp = c.timeUp;
         s.PlayerX = 250;
         s.PlayerY = 300;

@@ -16,8 +16,7 @@ namespace {
 using testing::TestForm;
 
 void StartSolo(TestForm& t, int critters) {
-    t.s.TitleShown = false;
-    t.s.SoloPlay = true;
+    testing::EnterMode(t.s, Mode::Solo);
     t.s.Critters.resize(critters);
     ResetMatch(t.form);
     t.s.PlayerX = 0;
@@ -102,8 +101,7 @@ TEST(Catch, NothingIsCaughtOnceTheTimeIsUpOrTwice) {
 TEST(Catch, WorksOnTheTitleScreenToo) {
     TestForm t;
     StartSolo(t, 2);
-    t.s.SoloPlay = false;
-    t.s.TitleShown = true;
+    testing::EnterMode(t.s, Mode::Title);
     t.s.PlayerX = t.s.Critters[1].X;
     t.s.PlayerY = t.s.Critters[1].Y;
     CatchTest(t.form, 1);
@@ -177,24 +175,25 @@ TEST_F(Revival, NotWhileThePlayerStandsOnTheCorpseButTheFrameAfter) {
 TEST_F(Revival, OnlyInTheMeadowAndOnlyInTheOrdinaryMatches) {
     struct Case {
         int corpseX;
-        bool hundred;
-        bool title;
+        Mode mode;
         bool revived;
     };
     const Case cases[] = {
-        {340, false, false, true},
-        {332 - 32, false, false, false},  // on the rim, outside the inner box
-        {340, true, false, false},
-        {340, false, true, false},
+        {340, Mode::Solo, true},
+        // On the rim, outside the inner box.
+        {332 - 32, Mode::Solo, false},
+        {340, Mode::Versus, true},
+        {340, Mode::Hundred, false},
+        {340, Mode::Title, false},
     };
     for (const Case& c : cases) {
         SetUp();
-        t.s.HundredPlay = c.hundred;
-        t.s.TitleShown = c.title;
+        testing::EnterMode(t.s, c.mode);
         LayCorpse(0, c.corpseX, 140);
         Place(1, c.corpseX + 10, 160);
         PairwiseFrame(t);
-        EXPECT_EQ(t.s.Critters[0].Dead, !c.revived) << c.corpseX << c.hundred << c.title;
+        EXPECT_EQ(t.s.Critters[0].Dead, !c.revived)
+            << c.corpseX << " mode " << static_cast<int>(c.mode);
         EXPECT_EQ(t.s.Caught, c.revived ? 0 : 1);
     }
 }

@@ -14,17 +14,12 @@ namespace {
 
 using testing::TestForm;
 
-enum class Mode { Solo, Hundred, Versus };
-
 std::string ModeName(Mode mode) {
     return mode == Mode::Solo ? "Solo" : mode == Mode::Hundred ? "Hundred" : "Versus";
 }
 
 void StartMatch(TestForm& t, Mode mode, int speed = 3) {
-    t.s.TitleShown = false;
-    t.s.SoloPlay = mode != Mode::Versus;
-    t.s.HundredPlay = mode == Mode::Hundred;
-    t.s.VersusPlay = mode == Mode::Versus;
+    testing::EnterMode(t.s, mode);
     t.s.FramesPerSecond = 40;
     t.form.hand2.position = speed;
     t.s.Critters.resize(mode == Mode::Hundred ? 100 : 6);

@@ -119,8 +119,7 @@ TEST(Devices, ButtonsSwitchBetweenTheTwoDevices) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         TestForm t;
-        t.s.TitleShown = false;
-        t.s.VersusPlay = true;
+        testing::EnterMode(t.s, Mode::Versus);
         t.s.P1Device = c.before;
         t.s.P2Device = c.before;
         t.s.Critters.resize(2);
@@ -151,8 +150,7 @@ TEST(Devices, ArrowKeysPutTheTrackBarsBackToTheMiddleOnTheTitle) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestForm t;
-        t.s.TitleShown = c.title;
-        t.s.SoloPlay = !c.title;
+        testing::EnterMode(t.s, c.title ? Mode::Title : Mode::Solo);
         t.form.hand2.position = 5;
         t.form.Hand1.position = 9;
         t.platform.keys[c.key] = c.held;

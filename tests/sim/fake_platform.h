@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "enter_mode.h"
 #include "game/draw_list.h"
 #include "game/form.h"
 #include "game/platform.h"

@@ -16,8 +16,7 @@ namespace {
 using testing::TestForm;
 
 void StartSolo(TestForm& t, int critters = 6) {
-    t.s.TitleShown = false;
-    t.s.SoloPlay = true;
+    testing::EnterMode(t.s, Mode::Solo);
     t.s.Critters.resize(critters);
     ResetMatch(t.form);
     t.s.TimeLimit = 1640;
@@ -90,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Hand2, SlowedStep,
 TEST(FireTouch, UsesTheTrackBarInTheHundredMode) {
     TestForm t;
     StartSolo(t, 100);
-    t.s.HundredPlay = true;
+    testing::EnterMode(t.s, Mode::Hundred);
     t.s.SpeedSetting = 6;
     t.form.hand2.position = 5;
     PutPlayerOn(t.s, t.s.FieldObjects[3]);
@@ -129,8 +128,7 @@ TEST(Hazards, TheNetSlowsOnTheTitleScreenButNotInTheHundredMode) {
     TestForm t;
     StartSolo(t);
     t.form.hand2.position = 5;
-    t.s.SoloPlay = false;
-    t.s.TitleShown = true;
+    testing::EnterMode(t.s, Mode::Title);
     PutPlayerOn(t.s, t.s.FieldObjects[4]);
     t.s.PlayerStep = 9;
     HazardPass(t.form);
@@ -138,7 +136,7 @@ TEST(Hazards, TheNetSlowsOnTheTitleScreenButNotInTheHundredMode) {
 
     TestForm h;
     StartSolo(h, 100);
-    h.s.HundredPlay = true;
+    testing::EnterMode(h.s, Mode::Hundred);
     h.form.hand2.position = 5;
     PutPlayerOn(h.s, h.s.FieldObjects[4]);
     h.s.PlayerStep = 9;
@@ -154,7 +152,7 @@ TEST(Hazards, FireBurnsLiveCrittersInEveryMatchEvenAfterTheTimeIsUp) {
     for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
         TestForm t;
         StartSolo(t, c.hundred ? 100 : 6);
-        t.s.HundredPlay = c.hundred;
+        testing::EnterMode(t.s, c.hundred ? Mode::Hundred : Mode::Solo);
         t.s.TimeUp = c.timeUp;
         const TFieldObject& fire = t.s.FieldObjects[3];
         t.s.Critters[1].X = fire.X + 10;
@@ -177,8 +175,7 @@ TEST(Hazards, FireBurnsLiveCrittersInEveryMatchEvenAfterTheTimeIsUp) {
 TEST(Hazards, FireDoesNotBurnOnTheTitleScreen) {
     TestForm t;
     StartSolo(t);
-    t.s.SoloPlay = false;
-    t.s.TitleShown = true;
+    testing::EnterMode(t.s, Mode::Title);
     t.s.Critters[0].X = t.s.FieldObjects[3].X;
     t.s.Critters[0].Y = t.s.FieldObjects[3].Y;
     HazardPass(t.form);

@@ -41,12 +41,11 @@ struct FaultyForm {
 TEST(FrameFaults, AreReportedOnceEachAndEndTheMatch) {
     FaultyForm t;
     ChooseMode(t.form, 1);
-    ASSERT_TRUE(t.form.state.SoloPlay);
+    ASSERT_EQ(t.form.state.mode, Mode::Solo);
     t.platform.broken = "the cursor is gone";
     for (int frame = 0; frame < 5; ++frame) t.form.RunFrame();
     EXPECT_EQ(t.platform.messages, std::vector<std::string>{"the cursor is gone"});
-    EXPECT_TRUE(t.form.state.TitleShown);
-    EXPECT_FALSE(t.form.state.SoloPlay);
+    EXPECT_EQ(t.form.state.mode, Mode::Title);
 
     // Another fault is news, and is told once too; a sound frame goes on as before.
     t.platform.broken = "the cursor is elsewhere";
@@ -83,7 +82,7 @@ TEST(ClickByName, RunsOnlyAVisibleEnabledButtonOrAnEnabledMenuItem) {
         t.form.SpeedButton1.visible = !c.hidden;
         t.form.SpeedButton1.enabled = !c.disabled;
         EXPECT_EQ(t.form.ClickByName(c.name), c.known) << c.what;
-        EXPECT_EQ(t.s.TitleShown, c.backToTitle || !c.inMatch) << c.what;
+        EXPECT_EQ(t.s.OnTitle(), c.backToTitle || !c.inMatch) << c.what;
     }
 
     TestForm pads;

@@ -19,7 +19,7 @@ struct FrameTest : ::testing::Test {
 TEST_F(FrameTest, HundredMatchChosenByClickShowsTheOldTimeFirstThenItsOwn) {
     form.DXTimer1Timer();
     form.DXDraw1MouseDown(0, 10, 150);  // between frames: item 2
-    ASSERT_TRUE(form.state.HundredPlay);
+    ASSERT_EQ(form.state.mode, Mode::Hundred);
     form.DXTimer1Timer();
     EXPECT_EQ(Score(), "ただいまのスコア");  // no match has run yet
     form.DXTimer1Timer();
@@ -32,7 +32,7 @@ TEST_F(FrameTest, HundredMatchChosenByEnterLeavesTheLabelInItsFirstFrame) {
     ASSERT_EQ(form.state.MenuCursor, 2);
     platform.keys[Key::Enter] = true;
     form.DXTimer1Timer();
-    ASSERT_TRUE(form.state.HundredPlay);
+    ASSERT_EQ(form.state.mode, Mode::Hundred);
     EXPECT_EQ(Score(), "nowranking");
     EXPECT_EQ(form.state.Elapsed, 1) << "the choosing frame is the match's first tick";
     form.DXTimer1Timer();
@@ -44,13 +44,13 @@ TEST_F(FrameTest, CtrlZRightAfterAChoiceMakesTheNextFrameATitleFrame) {
     form.DXTimer1Timer();
     platform.keys[Key::Enter] = true;
     form.DXTimer1Timer();
-    ASSERT_TRUE(form.state.SoloPlay);
+    ASSERT_EQ(form.state.mode, Mode::Solo);
     platform.keys[Key::Enter] = false;
     form.ShortcutCtrlZ();
-    EXPECT_TRUE(form.state.TitleShown);
+    EXPECT_EQ(form.state.mode, Mode::Title);
     form.log.Clear();
     form.DXTimer1Timer();
-    EXPECT_TRUE(form.state.TitleShown);
+    EXPECT_EQ(form.state.mode, Mode::Title);
     EXPECT_FALSE(form.N2.enabled);
     EXPECT_TRUE(form.hand2.visible);
     EXPECT_EQ(form.Label3.caption, "説明書読まんとお前んちの白アリが全員死ぬぞ");
@@ -69,7 +69,7 @@ TEST_F(FrameTest, PointerOverAnItemHoldsTheHighlightAgainstTheKeys) {
 TEST_F(FrameTest, ScaredCritterRunsFromThePlayerFrameAfterFrame) {
     form.DXTimer1Timer();
     form.DXDraw1MouseDown(0, 10, 30);  // item 1
-    ASSERT_TRUE(form.state.SoloPlay);
+    ASSERT_EQ(form.state.mode, Mode::Solo);
     // The rest of the herd far off in a corner; critter 0 right beside the player.
     for (TCritter& c : form.state.Critters) {
         c.X = 600;

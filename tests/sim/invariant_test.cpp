@@ -42,7 +42,7 @@ TEST(Invariant, CaughtEqualsTheDeadOverLongRandomRuns) {
         for (int round = 0; round < 3; ++round) {
             form.DXTimer1Timer();  // the title reads the track bars
             form.DXDraw1MouseDown(1, 10, 20 + 117 * (mode.item - 1) + 30);
-            ASSERT_FALSE(form.state.TitleShown);
+            ASSERT_NE(form.state.mode, Mode::Title);
             for (int frame = 0; frame < 1800; ++frame) {
                 if (frame % 7 == 0) {
                     for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right})
@@ -58,7 +58,7 @@ TEST(Invariant, CaughtEqualsTheDeadOverLongRandomRuns) {
                 ASSERT_LE(s.Elapsed, s.TimeLimit + 1);
             }
             form.SpeedButton1Click();
-            ASSERT_TRUE(form.state.TitleShown);
+            ASSERT_EQ(form.state.mode, Mode::Title);
             EXPECT_EQ(form.state.Caught, 0);
         }
         form.FormDestroy();

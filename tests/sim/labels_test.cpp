@@ -32,8 +32,7 @@ TEST(Labels, TitleScreenAndMatchShowTheirOwnControls) {
     };
     for (const Case c : {Case{true, true, true, false}, Case{false, false, false, true}}) {
         TestForm t;
-        t.s.TitleShown = c.title;
-        t.s.SoloPlay = !c.title;
+        testing::EnterMode(t.s, c.title ? Mode::Title : Mode::Solo);
         t.form.Label3.caption = "time text";
         ShowTitleControls(t.form);
         UpdateTitleMenuItem(t.form);
@@ -74,18 +73,19 @@ TEST(Labels, RunningScoreShowsOnlyInTheHundredCritterMatch) {
     t.s.TimeLeftText = "799";
     ShowRunningScore(t.form);
     EXPECT_EQ(t.form.nowranking.caption, "nowranking");
-    t.s.HundredPlay = true;
+    testing::EnterMode(t.s, Mode::Hundred);
     ShowRunningScore(t.form);
     EXPECT_EQ(t.form.nowranking.caption, "ただいまのスコア799");
 }
 
 TEST(Labels, RecordTicksCountOnlyAfterARecord) {
     TestForm t;
+    testing::EnterMode(t.s, Mode::Solo);
     CountRecordTicks(t.form);
     EXPECT_EQ(t.s.RecordTicks, 0);
     t.s.SoloRecordMade = true;
     CountRecordTicks(t.form);
-    t.s.TitleShown = true;  // also after the match has ended
+    testing::EnterMode(t.s, Mode::Title);  // also after the match has ended
     CountRecordTicks(t.form);
     EXPECT_EQ(t.s.RecordTicks, 2);
 }

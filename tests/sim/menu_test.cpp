@@ -12,7 +12,7 @@ using testing::TestForm;
 
 struct TitleForm : TestForm {
     TitleForm() {
-        s.TitleShown = true;
+        testing::EnterMode(s, Mode::Title);
         s.P1Device = -1;
         s.P2Device = -1;
         s.CritterSetting = 6;
@@ -22,7 +22,7 @@ struct TitleForm : TestForm {
     void MenuFrame() {
         s.CursorPos = platform.Cursor();
         RearmMenuLatch(form);
-        if (s.TitleShown) MoveOrChooseByDevices(form);
+        if (s.OnTitle()) MoveOrChooseByDevices(form);
         HoverMenu(form);
     }
 
@@ -65,15 +65,13 @@ TEST(TitleMenu, DownThenEnterInOneFrameChoosesTheFirstItem) {
     t.MenuFrame();
     t.Hold(Key::Enter);
     t.MenuFrame();
-    EXPECT_TRUE(t.s.TitleShown) << "Enter with no item highlighted";
+    EXPECT_EQ(t.s.mode, Mode::Title) << "Enter with no item highlighted";
     t.Hold(Key::Enter, false);
     t.MenuFrame();
     t.Hold(Key::Down);
     t.Hold(Key::Enter);
     t.MenuFrame();
-    EXPECT_FALSE(t.s.TitleShown);
-    EXPECT_TRUE(t.s.SoloPlay);
-    EXPECT_FALSE(t.s.HundredPlay);
+    EXPECT_EQ(t.s.mode, Mode::Solo);
     EXPECT_EQ(t.s.CritterCount(), 6);
 }
 
@@ -111,11 +109,10 @@ TEST(TitleMenu, PadButtonTwoChooses) {
     t.s.MenuCursor = 3;
     t.s.Pad2Info.wButtons = 1;  // button 1 does not choose
     t.MenuFrame();
-    EXPECT_TRUE(t.s.TitleShown);
+    EXPECT_EQ(t.s.mode, Mode::Title);
     t.s.Pad2Info.wButtons = 2;
     t.MenuFrame();
-    EXPECT_TRUE(t.s.VersusPlay);
-    EXPECT_FALSE(t.s.TitleShown);
+    EXPECT_EQ(t.s.mode, Mode::Versus);
 }
 
 TEST(TitleMenu, PointerSetsTheCursorFromTheTrueSurfacePoint) {
@@ -177,29 +174,26 @@ TEST(TitleMenu, PressReachingAnItemChoosesIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " button " << c.button);
         TitleForm t;
-        if (!c.title) {
-            t.s.TitleShown = false;
-            t.s.SoloPlay = true;
-        }
+        if (!c.title) testing::EnterMode(t.s, Mode::Solo);
         t.form.DXDraw1MouseDown(c.button, c.x, c.y);
-        int chosen = 0;
-        if (c.title && !t.s.TitleShown) chosen = t.s.VersusPlay ? 3 : (t.s.HundredPlay ? 2 : 1);
-        EXPECT_EQ(chosen, c.chosen);
-        EXPECT_EQ(t.s.SoloPlay, !c.title || c.chosen == 1 || c.chosen == 2);
+        const Mode chosen[] = {Mode::Title, Mode::Solo, Mode::Hundred, Mode::Versus};
+        EXPECT_EQ(t.s.mode, c.title ? chosen[c.chosen] : Mode::Solo);
     }
 }
 
 TEST(TitleMenu, ChoosingSetsTheModeAndTheTableLength) {
     struct Case {
         int item;
+        Mode mode;
+        // The flags the trace shows for the mode.
         bool versus, solo, hundred, title;
         int length;
     };
     const Case cases[] = {
-        {1, false, true, false, false, 2},
-        {2, false, true, true, false, 100},
-        {3, true, false, false, false, 2},
-        {4, false, false, false, true, 5},
+        {1, Mode::Solo, false, true, false, false, 2},
+        {2, Mode::Hundred, false, true, true, false, 100},
+        {3, Mode::Versus, true, false, false, false, 2},
+        {4, Mode::Title, false, false, false, true, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -207,10 +201,12 @@ TEST(TitleMenu, ChoosingSetsTheModeAndTheTableLength) {
         t.s.CritterSetting = 2;
         t.s.Critters.resize(5);
         ChooseMode(t.form, c.item);
-        EXPECT_EQ(t.s.VersusPlay, c.versus);
-        EXPECT_EQ(t.s.SoloPlay, c.solo);
-        EXPECT_EQ(t.s.HundredPlay, c.hundred);
-        EXPECT_EQ(t.s.TitleShown, c.title);
+        EXPECT_EQ(t.s.mode, c.mode);
+        const ModeFlags flags = FlagsOf(t.s.mode);
+        EXPECT_EQ(flags.versusPlay, c.versus);
+        EXPECT_EQ(flags.soloPlay, c.solo);
+        EXPECT_EQ(flags.hundredPlay, c.hundred);
+        EXPECT_EQ(flags.titleShown, c.title);
         EXPECT_EQ(t.s.CritterCount(), c.length);
     }
 }
@@ -248,16 +244,13 @@ TEST(TitleMenu, CtrlZReturnsToTheTitleOnlyFromAMatch) {
     for (bool inMatch : {false, true}) {
         SCOPED_TRACE(inMatch ? "match" : "title");
         TitleForm t;
-        t.s.TitleShown = !inMatch;
-        t.s.SoloPlay = inMatch;
-        t.s.HundredPlay = inMatch;
+        testing::EnterMode(t.s, inMatch ? Mode::Hundred : Mode::Title);
         t.s.Critters.resize(4);
         t.s.MenuCursor = 2;
         t.s.PlayerX = 20;
         UpdateTitleMenuItem(t.form);  // step 10 of the last frame
         t.form.ShortcutCtrlZ();
-        EXPECT_TRUE(t.s.TitleShown);
-        EXPECT_FALSE(t.s.SoloPlay || t.s.HundredPlay || t.s.VersusPlay);
+        EXPECT_EQ(t.s.mode, Mode::Title);
         EXPECT_EQ(t.s.MenuCursor, inMatch ? 0 : 2);
         EXPECT_EQ(t.s.PlayerX, inMatch ? 375 : 20);
         EXPECT_EQ(t.s.CritterCount(), 4);
@@ -269,7 +262,7 @@ TEST(TitleMenu, BackButtonOnTheTitleChangesNothing) {
     t.s.MenuCursor = 1;
     t.s.PlayerX = 20;
     t.form.SpeedButton1Click();
-    EXPECT_TRUE(t.s.TitleShown);
+    EXPECT_EQ(t.s.mode, Mode::Title);
     EXPECT_EQ(t.s.MenuCursor, 1);
     EXPECT_EQ(t.s.PlayerX, 20);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "enter_mode.h"
 #include "extended_approx.h"
 
 namespace pekorin {
@@ -45,7 +46,7 @@ TEST(CritterMotion, HeldWordMovesAboutSpeedPixelsAndKeepsTheFraction) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         GameState s = OneCritter(4.0);
-        s.TitleShown = true;
+        testing::EnterMode(s, Mode::Title);
         SteerCritter(s, c.word, 0);
         TCritter& k = s.Critters[0];
         PushThenMove(s);
@@ -102,7 +103,7 @@ TEST(CritterMotion, HeldFlagsPushDiagonallyOrAlongOneAxisZeroingTheOther) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         GameState s = OneCritter(4.0);
-        s.TitleShown = true;
+        testing::EnterMode(s, Mode::Title);
         SteerCritter(s, c.word, 0);
         s.Critters[0].VX = 0.5;
         s.Critters[0].VY = 0.25;
@@ -128,7 +129,7 @@ TEST(CritterMotion, DirectionIntoAnEdgeIsDroppedWithinSpeedPixelsOfIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.word << " at " << c.x << "," << c.y);
         GameState s = OneCritter(4.2);
-        s.TitleShown = true;
+        testing::EnterMode(s, Mode::Title);
         TCritter& k = s.Critters[0];
         k.X = c.x;
         k.Y = c.y;
@@ -176,7 +177,7 @@ TEST(CritterMotion, EdgesPutTheCritterBackAndTurnItsMotionAlongTheEdge) {
 
 TEST(CritterMotion, CritterHeadingUpIsStoppedNearTheTopAndPutBack) {
     GameState s = OneCritter(4.0);
-    s.TitleShown = true;
+    testing::EnterMode(s, Mode::Title);
     TCritter& k = s.Critters[0];
     k.Y = 2;
     SteerCritter(s, "上", 0);
@@ -252,8 +253,7 @@ TEST(CritterMotion, WordsSetTheFourDirectionsAndRescuing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         GameState s = OneCritter(4.0);
-        s.VersusPlay = true;
-        s.TitleShown = false;
+        testing::EnterMode(s, Mode::Versus);
         TCritter& k = s.Critters[0];
         k.Up = k.Down = k.Left = k.Right = k.Rescuing = true;
         SteerCritters(s, c.word, "all");
@@ -268,22 +268,19 @@ TEST(CritterMotion, WordsSetTheFourDirectionsAndRescuing) {
 TEST(CritterMotion, HerdSteeringReachesOnlyLiveCrittersOnTheTitleOrInVersusPlay) {
     struct Case {
         const char* name;
-        bool title, versus, solo;
+        Mode mode;
         const char* which;
         bool steered;
     };
     const Case cases[] = {
-        {"title", true, false, false, "all", true},
-        {"versus", false, true, false, "all", true},
-        {"solo", false, false, true, "all", false},
-        {"not all", true, false, false, "some", false},
+        {"title", Mode::Title, "all", true},     {"versus", Mode::Versus, "all", true},
+        {"solo", Mode::Solo, "all", false},      {"hundred", Mode::Hundred, "all", false},
+        {"not all", Mode::Title, "some", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameState s;
-        s.TitleShown = c.title;
-        s.VersusPlay = c.versus;
-        s.SoloPlay = c.solo;
+        testing::EnterMode(s, c.mode);
         s.Critters.resize(2);
         s.Critters[1].Dead = true;
         SteerCritters(s, "左", c.which);
@@ -294,8 +291,7 @@ TEST(CritterMotion, HerdSteeringReachesOnlyLiveCrittersOnTheTitleOrInVersusPlay)
 
 TEST(CritterMotion, RescueWordReachesOneLiveCritterInSoloPlay) {
     GameState s;
-    s.TitleShown = false;
-    s.SoloPlay = true;
+    testing::EnterMode(s, Mode::Solo);
     s.Critters.resize(2);
     s.Critters[0].Up = s.Critters[0].Right = true;
     s.Critters[1].Dead = true;

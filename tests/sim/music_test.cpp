@@ -59,13 +59,11 @@ class Music : public ::testing::Test {
         return taken;
     }
     void StartMatch(bool versus) {
-        s().TitleShown = false;
-        (versus ? s().VersusPlay : s().SoloPlay) = true;
+        testing::EnterMode(s(), versus ? Mode::Versus : Mode::Solo);
         ResetMatch(form());
     }
     void BackToTitle() {
-        s().TitleShown = true;
-        s().SoloPlay = s().VersusPlay = s().HundredPlay = false;
+        testing::EnterMode(s(), Mode::Title);
         s().HurryPhase = false;
         ResetMatch(form());
     }

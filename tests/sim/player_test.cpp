@@ -12,8 +12,7 @@ namespace {
 using testing::TestForm;
 
 void StartMatch(TestForm& t) {
-    t.s.TitleShown = false;
-    t.s.SoloPlay = true;
+    testing::EnterMode(t.s, Mode::Solo);
     t.s.P1Device = -1;
     t.s.P2Device = -1;
     t.s.PlayerCanMove = {true, true, true, true};

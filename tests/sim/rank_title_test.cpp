@@ -73,7 +73,7 @@ TEST(RankTitle, LeavesTheRunningScoreAloneInTheHundredMatch) {
         t.s.RankThresholds = kHighToLow;
         t.s.RankNames = kHighToLowNames;
         t.s.LifetimeCount = count;
-        t.s.HundredPlay = true;
+        testing::EnterMode(t.s, Mode::Hundred);
         t.form.nowranking.caption = "1234";
         ShowRankTitle(t.form);
         EXPECT_EQ(t.form.nowranking.caption, "1234");

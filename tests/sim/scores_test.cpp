@@ -21,9 +21,7 @@ using Hundred = std::array<std::string, 10>;
 using Solo = std::array<std::string, 3>;
 
 void StartMatch(TestForm& t, bool hundred, int critters) {
-    t.s.TitleShown = false;
-    t.s.SoloPlay = true;
-    t.s.HundredPlay = hundred;
+    testing::EnterMode(t.s, hundred ? Mode::Hundred : Mode::Solo);
     t.s.FramesPerSecond = 40;
     t.form.hand2.position = 3;
     t.s.Critters.resize(critters);
@@ -89,8 +87,7 @@ TEST(Scores, NothingBeforeEveryCritterIsDeadNorInATwoPlayerMatch) {
     EXPECT_TRUE(t.s.CountPending);
 
     t.s.Caught = 6;
-    t.s.SoloPlay = false;
-    t.s.VersusPlay = true;
+    testing::EnterMode(t.s, Mode::Versus);
     EnterScores(t.form);
     EXPECT_TRUE(t.s.CountPending);
     EXPECT_EQ(t.s.SoloTable, (Solo{"1", "1", "1"}));

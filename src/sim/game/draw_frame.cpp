@@ -66,13 +66,13 @@ void DrawWallsAndNet(TForm1& form) {
     for (const TFieldObject& f : s.FieldObjects) {
         if (f.Kind == fkSmallWall) DrawNamed(form, "DXyaku", "壁小", f.X, f.Y);
         if (f.Kind == fkBigWall) DrawNamed(form, "DXyaku", "壁大", f.X, f.Y);
-        if (f.Kind == fkNet && !s.HundredPlay) DrawNamed(form, "DXyaku", "網", f.X, f.Y);
+        if (f.Kind == fkNet && s.Rules().net) DrawNamed(form, "DXyaku", "網", f.X, f.Y);
     }
 }
 
 void DrawResults(TForm1& form) {
     const GameState& s = form.state;
-    if (s.TitleShown) return;
+    if (!s.InMatch()) return;
     if (s.CritterCount() == s.Caught)
         DrawNamed(form, "DXbig", "クリア", 0, 0);
     else if (s.TimeUp)
@@ -112,7 +112,6 @@ void DrawNamed(TForm1& form, std::string_view list, std::string_view name, int x
 
 void DrawFrame(TForm1& form) {
     GameState& s = form.state;
-    if (!(s.InMatch() || s.TitleShown)) return;
     DrawNamed(form, "DXbig", "背景", 0, 0);
     DrawNamed(form, "DXyaku", "草原", s.MeadowX, s.MeadowY);
     DrawFires(form);

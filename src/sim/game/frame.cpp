@@ -24,11 +24,11 @@ void ReadCursorAndPads(TForm1& form) {
 }
 
 void MoveChooseByDevicesOnTitle(TForm1& form) {
-    if (form.state.TitleShown) MoveOrChooseByDevices(form);
+    if (form.state.OnTitle()) MoveOrChooseByDevices(form);
 }
 
 void CentreTrackBarsOnTitle(TForm1& form) {
-    if (form.state.TitleShown) CentreTrackBarsOnArrows(form);
+    if (form.state.OnTitle()) CentreTrackBarsOnArrows(form);
 }
 
 void PlayerStepAndLimits(TForm1& form) {
@@ -66,7 +66,7 @@ void CritterPass(TForm1& form) {
 }
 
 void DrawMenuOnTitle(TForm1& form) {
-    if (form.state.TitleShown) DrawMenu(form);
+    if (form.state.OnTitle()) DrawMenu(form);
 }
 
 }  // namespace

@@ -7,18 +7,18 @@
 namespace pekorin {
 
 void ShowRunningScore(TForm1& form) {
-    if (form.state.HundredPlay)
+    if (form.state.Rules().runningScore)
         form.nowranking.caption = "ただいまのスコア" + form.state.TimeLeftText;
 }
 
 void ShowTitleControls(TForm1& form) {
-    const bool title = form.state.TitleShown;
+    const bool title = form.state.OnTitle();
     for (Control* c : {&form.Hand1, &form.hand2, &form.Text1, &form.Text2}) c->visible = title;
 }
 
 void UpdateTitleMenuItem(TForm1& form) {
-    form.N2.checked = form.state.TitleShown;
-    form.N2.enabled = !form.state.TitleShown;
+    form.N2.checked = form.state.OnTitle();
+    form.N2.enabled = !form.state.OnTitle();
 }
 
 void ShowRankingCaptions(TForm1& form) {
@@ -28,7 +28,7 @@ void ShowRankingCaptions(TForm1& form) {
 }
 
 void ShowTitleInstruction(TForm1& form) {
-    if (form.state.TitleShown) form.Label3.caption = "説明書読まんとお前んちの白アリが全員死ぬぞ";
+    if (form.state.OnTitle()) form.Label3.caption = "説明書読まんとお前んちの白アリが全員死ぬぞ";
 }
 
 void ShowSoloCaptions(TForm1& form) {

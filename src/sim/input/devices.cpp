@@ -85,7 +85,7 @@ void ToggleP2Device(TForm1& form) {
 }
 
 void CentreTrackBarsOnArrows(TForm1& form) {
-    if (!form.state.TitleShown) return;
+    if (!form.state.OnTitle()) return;
     if (AnyArrowHeld(form.platform)) CentreTrackBar(form.hand2);
     if (AnyArrowHeld(form.platform)) CentreTrackBar(form.Hand1);
 }

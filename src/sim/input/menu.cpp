@@ -89,13 +89,13 @@ void RearmMenuLatch(TForm1& form) {
 void MoveOrChooseByDevices(TForm1& form) {
     GameState& s = form.state;
     Platform& p = form.platform;
-    if (s.TitleShown && s.P2Device == -1) {
+    if (s.OnTitle() && s.P2Device == -1) {
         MoveOrChoose(form,
                      {[&p] { return p.KeyDown(Key::Down); }, [&p] { return p.KeyDown(Key::Up); },
                       [&p] { return p.KeyDown(Key::Enter); }});
     }
-    if (s.TitleShown && s.P1Device == 1) MoveOrChoose(form, PadInputs(s.Pad1Y, s.Pad1Info));
-    if (s.TitleShown && s.P2Device == 1) MoveOrChoose(form, PadInputs(s.Pad2Y, s.Pad2Info));
+    if (s.OnTitle() && s.P1Device == 1) MoveOrChoose(form, PadInputs(s.Pad1Y, s.Pad1Info));
+    if (s.OnTitle() && s.P2Device == 1) MoveOrChoose(form, PadInputs(s.Pad2Y, s.Pad2Info));
 }
 
 void HoverMenu(TForm1& form) {
@@ -108,7 +108,7 @@ void HoverMenu(TForm1& form) {
 
 void ClickMenu(TForm1& form, int x, int y) {
     for (int item : {2, 1, 3}) {
-        if (Hits(Item(item), x, y, kClickBox) && form.state.TitleShown) {
+        if (Hits(Item(item), x, y, kClickBox) && form.state.OnTitle()) {
             ChooseMode(form, item);
             return;
         }
@@ -117,30 +117,11 @@ void ClickMenu(TForm1& form, int x, int y) {
 
 void ChooseMode(TForm1& form, int item) {
     GameState& s = form.state;
-    int32_t length = 0;
-    switch (item) {
-        case 1:
-            s.VersusPlay = false;
-            s.SoloPlay = true;
-            s.HundredPlay = false;
-            length = s.CritterSetting;
-            break;
-        case 2:
-            s.VersusPlay = false;
-            s.SoloPlay = true;
-            s.HundredPlay = true;
-            length = 100;
-            break;
-        case 3:
-            s.VersusPlay = true;
-            s.SoloPlay = false;
-            s.HundredPlay = false;
-            length = s.CritterSetting;
-            break;
-        default:
-            return;
-    }
-    s.TitleShown = false;
+    const Mode mode = ModeOfMenuItem(item);
+    if (mode == Mode::Title) return;
+    s.mode = mode;
+    const int32_t fixed = s.Rules().fixedCritters;
+    const int32_t length = fixed != 0 ? fixed : s.CritterSetting;
     // Records that fit keep their speed and velocity; new ones start as zero records.
     s.Critters.resize(static_cast<size_t>(length < 0 ? 0 : length));
     ResetMatch(form);
@@ -148,11 +129,8 @@ void ChooseMode(TForm1& form, int item) {
 
 void BackToTitle(TForm1& form) {
     GameState& s = form.state;
-    if (s.TitleShown) return;
-    s.VersusPlay = false;
-    s.SoloPlay = false;
-    s.HundredPlay = false;
-    s.TitleShown = true;
+    if (s.OnTitle()) return;
+    s.mode = Mode::Title;
     // The table keeps its length: the last match's critters run about on the title.
     ResetMatch(form);
 }

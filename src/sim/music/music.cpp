@@ -21,7 +21,7 @@ void StartTune(TForm1& form, const char* file, int32_t track) {
 
 void ChooseTune(TForm1& form) {
     const GameState& s = form.state;
-    if (s.TitleShown && s.MusicTrack != 0) StartTune(form, "menu.mid", 0);
+    if (s.OnTitle() && s.MusicTrack != 0) StartTune(form, "menu.mid", 0);
     if (s.InMatch()) {
         if (s.HurryPhase && s.MusicTrack != 2) StartTune(form, "non.mid", 2);
         if (s.MusicTrack != 1 && !s.HurryPhase) StartTune(form, "vs.mid", 1);

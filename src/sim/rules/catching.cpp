@@ -43,7 +43,7 @@ void CatchTest(TForm1& form, int i) {
 
 void PairwiseStep(TForm1& form, int i) {
     GameState& s = form.state;
-    if (s.HundredPlay || s.TitleShown) return;
+    if (!s.Rules().crittersMeet) return;
     for (int j = 0; j < i; ++j) {
         TCritter& a = s.Critters[i];
         TCritter& b = s.Critters[j];

@@ -10,10 +10,6 @@ namespace pekorin {
 
 namespace {
 
-// The hurry phase's faster top step, each factor the extended number nearest to it.
-const Extended kSoloHurry = Extended(15) / Extended(10);
-const Extended kVersusHurry = Extended(16) / Extended(10);
-
 // Whole seconds left, rounded up; a count that has just run past zero shows 0, never -0.
 std::string SecondsLeftText(int32_t ticksLeft, int32_t framesPerSecond) {
     if (framesPerSecond == 0) throw std::domain_error("FramesPerSecond is 0");
@@ -25,23 +21,20 @@ std::string SecondsLeftText(int32_t ticksLeft, int32_t framesPerSecond) {
 
 void SetMatchLimits(TForm1& form) {
     GameState& s = form.state;
-    if (!s.TitleShown) {
-        s.TimeLimit = 1640;
-        s.HurryAt = 1360;
+    const ModeRules& r = s.Rules();
+    if (r.timeLimit != 0) {
+        s.TimeLimit = r.timeLimit;
+        s.HurryAt = r.hurryAt;
     }
-    if (s.HundredPlay) {
-        s.TimeLimit = 800;
-        s.HurryAt = 400;
-    }
-    s.SpeedSetting = s.HundredPlay ? 6 : form.hand2.position;
+    s.SpeedSetting = r.fixedSpeed != 0 ? r.fixedSpeed : form.hand2.position;
 
     // The hurry phase of the previous frame decides, so the faster top step arrives one
     // frame after the bar turns red.
     s.PlayerTopStep = s.SpeedSetting;
-    if (s.HurryPhase) {
-        if (s.SoloPlay) s.PlayerTopStep = Trunc(s.SpeedSetting * kSoloHurry).ToInt32();
-        if (s.VersusPlay) s.PlayerTopStep = Trunc(s.SpeedSetting * kVersusHurry).ToInt32();
-    }
+    // The factor is the extended number nearest to the row's tenths.
+    if (s.HurryPhase && r.hurryTenths != 0)
+        s.PlayerTopStep =
+            Trunc(s.SpeedSetting * (Extended(r.hurryTenths) / Extended(10))).ToInt32();
 }
 
 void RunClock(TForm1& form) {

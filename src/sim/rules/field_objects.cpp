@@ -43,7 +43,7 @@ void BurnCritters(TForm1& form, const TFieldObject& fire) {
 
 void SlowInNet(TForm1& form, const TFieldObject& net) {
     GameState& s = form.state;
-    if (MatchRunning(s) && !s.HundredPlay && PlayerTouches(s, net))
+    if (MatchRunning(s) && s.Rules().net && PlayerTouches(s, net))
         s.PlayerStep = SlowedStep(form, kNetSlow, kNetSlowHurried);
 }
 

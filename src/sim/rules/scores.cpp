@@ -72,7 +72,8 @@ bool Cleared(const GameState& s) {
 
 bool EnterHundred(TForm1& form) {
     GameState& s = form.state;
-    if (!s.HundredEntryPending || !Cleared(s) || !s.HundredPlay) return false;
+    if (!s.HundredEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Hundred)
+        return false;
     const int32_t score = s.TimeLimit - s.Elapsed;
     s.HundredScore = std::to_string(score);
     NoteScore(form, "hundred", score);
@@ -89,7 +90,7 @@ bool EnterHundred(TForm1& form) {
 
 bool EnterSolo(TForm1& form) {
     GameState& s = form.state;
-    if (!s.SoloEntryPending || !Cleared(s) || !s.SoloPlay || s.HundredPlay) return false;
+    if (!s.SoloEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Solo) return false;
     // Fewer than six critters make the factor 0: only a big herd earns points.
     const int32_t score = ((s.Caught / 6) * (s.TimeLimit - s.Elapsed)) / 2;
     s.SoloScore = std::to_string(score);

@@ -38,7 +38,7 @@ const char* FixedTitle(int32_t count) {
 
 void ShowRankTitle(TForm1& form) {
     const GameState& s = form.state;
-    if (s.HundredPlay) return;
+    if (s.Rules().runningScore) return;
     if (const char* fixed = FixedTitle(s.LifetimeCount)) {
         form.nowranking.caption = fixed;
         return;

@@ -42,25 +42,20 @@ bool HoldsDirection(const TCritter& c) {
     return c.Up || c.Down || c.Left || c.Right;
 }
 
-void SetSoloParameters(GameState& s, TCritter& c) {
+// While critters rescue, the fire stands nearer the meadow, by the mode's row.
+void SetRescueParameters(GameState& s, TCritter& c) {
+    const ModeRules& r = s.Rules();
     TFieldObject& fire = s.FieldObjects[kFireRecord];
-    fire.X = s.MeadowX - 95;
-    fire.Y = 70;
-    if (!s.HundredPlay) {
-        c.FleeStrength = 3;
-        c.Speed = 4.2;
-    } else {
-        c.FleeStrength = 2;
-        c.Speed = 4.0;
-        fire.X = s.MeadowX - 80;
-        fire.Y = 65;
-    }
+    fire.X = s.MeadowX - r.fireLeftOfMeadow;
+    fire.Y = r.fireTop;
+    c.FleeStrength = r.fleeStrength;
+    c.Speed = r.critterSpeed;
 }
 
 // Far from the player the herd spreads out, so that it cannot be caught in one sweep.
 void KeepDistance(GameState& s, int i) {
     const TCritter& ci = s.Critters[i];
-    if (InSpacingBox(s, ci) || s.HundredPlay || ci.Dead) return;
+    if (InSpacingBox(s, ci) || !s.Rules().herdSpreads || ci.Dead) return;
     for (int j = i + 1; j < s.CritterCount(); ++j) {
         const TCritter& cj = s.Critters[j];
         const bool near =
@@ -83,32 +78,33 @@ void MarkCorpseInMeadow(GameState& s) {
 
 void SetModeParameters(TForm1& form) {
     GameState& s = form.state;
-    if (s.TitleShown) {
+    const ModeRules& r = s.Rules();
+    if (s.OnTitle()) {
         s.SpeedSetting = form.hand2.position;
         s.CritterSetting = form.Hand1.position;
-        for (TCritter& c : s.Critters) {
-            c.Speed = 4.0;
-            c.FleeStrength = 3;
-        }
     }
-    for (TCritter& c : s.Critters) {
-        if (s.VersusPlay) {
-            c.Rescuing = false;
-            c.Speed = 3.5;
+    // Critters that rescue take their speed as each decides; the others all at once. A
+    // match without rescues drops a flag left over at once; the title screen leaves it to
+    // the critter pass.
+    if (!r.crittersRescue) {
+        for (TCritter& c : s.Critters) {
+            if (r.match) c.Rescuing = false;
+            c.Speed = r.critterSpeed;
+            if (r.fleeStrength != 0) c.FleeStrength = r.fleeStrength;
         }
     }
     for (int i = 0; i < s.CritterCount(); ++i) {
-        if (s.SoloPlay) DecideSoloBehaviour(s, i);
+        if (r.crittersRescue) DecideSoloBehaviour(s, i);
         UpdateRescuePoint(s, i);
     }
     // The title screen has no acceleration: the player walks at the chosen speed.
-    if (s.TitleShown) s.PlayerStep = s.SpeedSetting;
+    if (s.OnTitle()) s.PlayerStep = s.SpeedSetting;
 }
 
 void DecideSoloBehaviour(GameState& s, int i) {
     TCritter& c = s.Critters[i];
     c.Rescuing = false;
-    SetSoloParameters(s, c);
+    SetRescueParameters(s, c);
 
     KeepDistance(s, i);
 
@@ -141,7 +137,7 @@ void UpdateRescuePoint(GameState& s, int i) {
 }
 
 void UpdateScared(GameState& s, int i) {
-    if (!(s.SoloPlay || s.TitleShown)) return;
+    if (!s.Rules().crittersFlee) return;
     TCritter& c = s.Critters[i];
     if (InNearBox(s, c)) {
         // A critter that is being steered keeps its course.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/extended.h"
+#include "world/mode.h"
 
 namespace pekorin {
 
@@ -72,10 +73,7 @@ inline constexpr int kSurfaceTop = 40;
 
 struct GameState {
     // Mode and screen.
-    bool TitleShown = true;
-    bool SoloPlay = false;
-    bool HundredPlay = false;
-    bool VersusPlay = false;
+    Mode mode = Mode::Title;
     int32_t MenuCursor = 0;
     bool MenuKeyReleased = false;
 
@@ -159,7 +157,9 @@ struct GameState {
     std::string RankFileKeptBecause;
     bool RankFileKeptReported = false;
 
-    bool InMatch() const { return VersusPlay || SoloPlay; }
+    const ModeRules& Rules() const { return RulesOf(mode); }
+    bool OnTitle() const { return mode == Mode::Title; }
+    bool InMatch() const { return Rules().match; }
     // A table this long is the hundred-critter match; the other modes have at most 10.
     bool FewerThanHundred() const { return Critters.size() < 100; }
     int32_t CritterCount() const { return static_cast<int32_t>(Critters.size()); }

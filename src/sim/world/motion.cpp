@@ -91,7 +91,7 @@ Direction DirectionFromWord(std::string_view word) {
 }
 
 void SteerCritters(GameState& s, std::string_view direction, std::string_view which) {
-    if (which != "all" || !(s.VersusPlay || s.TitleShown)) return;
+    if (which != "all" || !s.Rules().herdSteered) return;
     const Direction d = DirectionFromWord(direction);
     for (TCritter& c : s.Critters)
         if (!c.Dead) Apply(c, d);
@@ -99,7 +99,7 @@ void SteerCritters(GameState& s, std::string_view direction, std::string_view wh
 
 void SteerCritter(GameState& s, std::string_view direction, int index) {
     TCritter& c = s.Critters[index];
-    if (c.Dead || !(s.VersusPlay || s.TitleShown || s.SoloPlay)) return;
+    if (c.Dead) return;
     Apply(c, DirectionFromWord(direction));
 }
 

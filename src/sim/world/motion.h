@@ -12,10 +12,10 @@ namespace pekorin {
 enum class Direction { Up, Down, Left, Right, UpLeft, UpRight, DownLeft, DownRight, Rescue, Stop };
 Direction DirectionFromWord(std::string_view word);
 
-// Every live critter takes the word when which is "all" and the herd may be steered
-// (VersusPlay or the title screen).
+// Every live critter takes the word when which is "all" and the mode lets the herd be
+// steered.
 void SteerCritters(GameState& s, std::string_view direction, std::string_view which);
-// One live critter takes the word, in VersusPlay, SoloPlay or on the title screen.
+// One live critter takes the word.
 void SteerCritter(GameState& s, std::string_view direction, int index);
 
 void ClearCorpseDirections(GameState& s);
