@@ -127,7 +127,17 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
     return CommandLineResult::Run;
 }
 
-std::string UsageText(const std::string& program) {
+std::string UsageText(const std::string& program, bool withWindow) {
+    if (!withWindow)
+        return "usage: " + program +
+               " [--frames N] [--seed S] [--data-dir DIR] [--script FILE] [--trace FILE]\n"
+               "       [--record FILE] [--replay FILE] [--verify-against RANK_TXT] [--where]\n"
+               "       [--version]\n"
+               "\n"
+               "The game run headless as 'pekorin --headless' runs it, without fonts or "
+               "pictures:\n"
+               "self-sizing labels keep their given width in the trace, and there are no\n"
+               "screenshots. The options mean what they mean there (pekorin --help).\n";
     return "usage: " + program +
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
            "       [--trace FILE] [--screenshot F:FILE.png]... [--record FILE] [--replay FILE]\n"

@@ -14,7 +14,8 @@ enum class CommandLineResult { Run, Help, Version, Error };
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
                                    std::string& error);
 
-std::string UsageText(const std::string& program);
+// The executable's usage; without a window, that of the runner built without SDL.
+std::string UsageText(const std::string& program, bool withWindow = true);
 // "pekorin VERSION", one line.
 std::string VersionText();
 

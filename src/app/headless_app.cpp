@@ -7,7 +7,6 @@
 #include <optional>
 #include <sstream>
 
-#include "app/frame_runner.h"
 #include "app/proof.h"
 #include "app/recording.h"
 #include "app/replay_data.h"
@@ -45,16 +44,15 @@ int64_t LastTick(const Options& options, int64_t lastScriptFrame) {
     return std::max<int64_t>(lastScriptFrame, 1);
 }
 
-// Reads the events of a pipe as they come, running the frames before each one first.
+// Reads the events of a pipe as they come, running the ticks before each one first.
 // Returns false after a malformed line.
-bool PlayFromPipe(std::istream& in, const Options& options, FrameRunner& runner,
-                  std::ostream* trace) {
+bool PlayFromPipe(std::istream& in, const Options& options, Session& session, std::ostream* trace) {
     ScriptParser parser(kStandardInputName);
     const auto limit = [&](int64_t frame) {
         return options.frames ? std::min(frame, *options.frames) : frame;
     };
     std::string line;
-    while (!runner.Ended() && !StopRequested()) {
+    while (!session.Ended() && !StopRequested()) {
         if (trace) trace->flush();
         if (!std::getline(in, line)) break;
         ScriptParser::Result r = parser.Next(line);
@@ -63,11 +61,11 @@ bool PlayFromPipe(std::istream& in, const Options& options, FrameRunner& runner,
             return false;
         }
         if (!r.event) continue;
-        runner.RunThrough(limit(r.event->frame - 1));
+        RunThrough(session, limit(r.event->frame - 1));
         if (options.frames && r.event->frame > *options.frames) break;
-        runner.Queue(*r.event);
+        session.Queue(*r.event);
     }
-    if (!StopRequested()) runner.RunThrough(LastTick(options, parser.LastFrame()));
+    if (!StopRequested()) RunThrough(session, LastTick(options, parser.LastFrame()));
     return true;
 }
 
@@ -98,7 +96,6 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
             PrintError(foreign);
             return 3;
         }
-        events = std::move(replay->events);
     } else if (options.script && !fromPipe) {
         std::string why;
         const std::optional<std::string> text = ReadWholeFile(*options.script, kLargestScript, why);
@@ -132,102 +129,78 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
                        " is damaged; its damaged entries count as empty places");
     }
 
-    TraceOutput trace(
-        pictures ? ControlWidth([pictures](const Control& c) { return pictures->Width(c); })
-                 : ControlWidth(GivenWidth));
-    std::string traceError;
-    if (!trace.Open(options.trace, traceError)) {
-        PrintError(traceError);
+    const bool screenshots = !options.screenshots.empty();
+    const int64_t lastScriptFrame = replay ? replay->events.LastFrame() : events.LastFrame();
+    SessionParts parts;
+    parts.appDir = appDir;
+    parts.rankFile = rankFile;
+    parts.seed = replay ? replay->seed : SessionSeed(options);
+    parts.scripted = true;
+    parts.record = options.record.has_value();
+    parts.recordTo = options.record;
+    parts.replay = replay ? &*replay : nullptr;
+    parts.width = pictures
+                      ? ControlWidth([pictures](const Control& c) { return pictures->Width(c); })
+                      : ControlWidth(GivenWidth);
+    parts.trace = options.trace;
+    parts.screenshots = options.screenshots;
+    if (pictures && screenshots)
+        parts.takePicture = [pictures](TForm1& f, const std::string& file) {
+            return pictures->Take(f, file);
+        };
+    std::optional<Session> session;
+    try {
+        session.emplace(std::move(parts));
+    } catch (const std::runtime_error& e) {
+        PrintError(e.what());
         return 2;
     }
 
-    const bool screenshots = !options.screenshots.empty();
     if (std::string error; pictures && !pictures->Start(screenshots, error)) {
         PrintError(error);
         return 1;
     }
-
-    const uint32_t seed = replay ? replay->seed : SessionSeed(options);
-    ScriptedPlatform scripted;
-    std::unique_ptr<SessionRecording> recording;
-    std::unique_ptr<RecordingPlatform> recordingPlatform;
-    if (options.record) {
-        recording = std::make_unique<SessionRecording>(seed, rankFile, appDir + "level.txt");
-        recordingPlatform = std::make_unique<RecordingPlatform>(scripted, recording->Recorder());
-    }
-    Platform& platform = recordingPlatform ? static_cast<Platform&>(*recordingPlatform) : scripted;
-    auto form = std::make_unique<TForm1>(platform, appDir);
-    form->state.RankFile = rankFile;
-    // A replay keeps its scores to itself, never in the player's score file.
-    if (replay) UseReplayFiles(*replay, *form);
-    const auto stopPictures = [&] {
-        if (pictures) pictures->Stop();
-    };
     try {
         if (pictures && !StopRequested()) pictures->Load(appDir);
         if (pictures && screenshots && !StopRequested()) pictures->MakePainter();
         // Up to here nothing was read or written: a stop that came meanwhile just ends.
         if (StopRequested()) {
-            form.reset();
-            stopPictures();
             return 0;
         }
-        form->FormCreate(seed);
+        session->Start();
     } catch (const std::exception& e) {
         PrintError(e.what());
-        form.reset();
-        stopPictures();
         return 1;
     }
 
-    TakePicture takePicture;
-    if (pictures && screenshots)
-        takePicture = [pictures](TForm1& f, const std::string& file) {
-            return pictures->Take(f, file);
-        };
-    FrameRunner runner(*form, scripted, trace.Writer(), options.screenshots, takePicture,
-                       StopRequested);
-    runner.RecordInto(recording.get());
-
     int status = 0;
     if (fromPipe) {
-        if (!PlayFromPipe(std::cin, options, runner, trace.Stream())) status = 2;
-    } else {
-        const int64_t last = LastTick(options, events.LastFrame());
-        runner.Play(std::move(events));
-        runner.RunThrough(last);
+        if (!PlayFromPipe(std::cin, options, *session, session->TraceStream())) status = 2;
+    } else if (!replay) {
+        session->Play(std::move(events));
     }
+    if (!fromPipe) RunThrough(*session, LastTick(options, lastScriptFrame));
 
-    form->FormDestroy();
-    if (status == 0) runner.ReportMissedScreenshots();
-    for (const std::string& failure : runner.Failures()) {
+    const Session::Ending ending = session->Finish();
+    if (status == 0) session->ReportMissedScreenshots();
+    for (const std::string& failure : session->Failures()) {
         PrintError(failure);
         status = std::max(status, 1);
     }
-    if (!trace.Flush()) {
-        PrintError("writing the trace failed");
+    for (const std::string& note : ending.notes) PrintError(note);
+    for (const std::string& failure : ending.failures) {
+        PrintError(failure);
         status = std::max(status, 1);
-    }
-    if (recording) {
-        if (const std::string outgrown = recording->Outgrown(); !outgrown.empty())
-            PrintError(outgrown);
-        const std::string failure = WriteReplay(*options.record, recording->SoFar());
-        if (!failure.empty()) {
-            PrintError("cannot write the replay: " + failure);
-            status = std::max(status, 1);
-        }
     }
     // What the replay proves: every cleared match's score, when, and from what start.
     if (replay)
-        for (const FrameRunner::Entry& e : runner.Scores()) {
+        for (const Session::Entry& e : session->Scores()) {
             std::string line = ProofLine(*replay, e.entry, e.frame);
             if (otherTables)
                 line += PlaceElsewhere(PlaceFor(*otherTables, e.entry.table, e.entry.score),
                                        *options.verifyAgainst);
             std::printf("%s\n", line.c_str());
         }
-    form.reset();
-    stopPictures();
     return status;
 }
 

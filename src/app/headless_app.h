@@ -25,8 +25,6 @@ class HeadlessPictures {
     virtual void MakePainter() = 0;
     // Paints the frame just run into a PNG file; the reason when it could not.
     virtual std::string Take(TForm1& form, const std::string& file) = 0;
-    // Frees all of it; the last call.
-    virtual void Stop() = 0;
 };
 
 // Runs start-up, the frames the script names and shut-down; returns the exit status.

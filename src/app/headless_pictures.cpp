@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <optional>
+#include <stdexcept>
+
 #include "game/form.h"
 #include "present/catalogue.h"
 #include "present/field_painter.h"
@@ -19,11 +22,12 @@ class SdlPictures final : public HeadlessPictures {
 
     bool Start(bool screenshots, std::string& error) override {
         if (!screenshots) return true;
-        if (TTF_Init() != 0) {
-            error = std::string("cannot start the font renderer: ") + TTF_GetError();
+        try {
+            fonts_.emplace();
+        } catch (const std::runtime_error& e) {
+            error = e.what();
             return false;
         }
-        fontsStarted_ = true;
         return true;
     }
 
@@ -42,20 +46,11 @@ class SdlPictures final : public HeadlessPictures {
         return "";
     }
 
-    void Stop() override {
-        painter_.reset();
-        // The cached fonts go first: the font library frees nothing of theirs when it stops.
-        if (fontsStarted_) {
-            CloseControlFonts();
-            TTF_Quit();
-            fontsStarted_ = false;
-        }
-    }
-
   private:
+    // Gone last, after everything drawn with it.
+    std::optional<FontLibrary> fonts_;
     Catalogue catalogue_;
     std::unique_ptr<FieldPainter> painter_;
-    bool fontsStarted_ = false;
 };
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/frame_runner.h"
 #include "app/replay_data.h"
 #include "app/session.h"
 #include "app/window_chrome.h"
+#include "app/window_loop.h"
 #include "game/form.h"
 #include "os/stop_signals.h"
 #include "platform/replay_file.h"
@@ -30,33 +30,24 @@ namespace {
 constexpr std::array<double, 4> kSpeeds = {0.5, 1.0, 2.0, 4.0};
 constexpr size_t kNormalSpeed = 1;
 
-class ReplayLoop {
+// Watching: the replay's inputs steer the game at the pace the viewer sets.
+class ReplayDriver : public WindowDriver {
   public:
-    ReplayLoop(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome, FrameRunner& runner)
-        : window_(window), platform_(platform), chrome_(chrome), runner_(runner) {}
-
-    void Run() {
+    ReplayDriver(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome, Session& session)
+        : window_(window), platform_(platform), chrome_(chrome), session_(session) {
         ShowCaption();
-        while (StopRequests() == 0 && !quit_) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) Handle(event);
-            const uint64_t now = SDL_GetTicks64();
-            if (!runner_.Ended() && (step_ || (!paused_ && now >= due_))) {
-                chrome_.FrameStarted();
-                runner_.RunThrough(runner_.NextTick());
-                due_ =
-                    NextDue(now, due_, static_cast<uint64_t>(kFrameIntervalMs / kSpeeds[speed_]));
-                step_ = false;
-                ShowCaption();
-            } else {
-                SDL_Delay(1);
-            }
-        }
     }
 
-  private:
-    void Handle(const SDL_Event& event) {
-        if (event.type == SDL_QUIT) quit_ = true;
+    bool TickDue(uint64_t now) override {
+        if (session_.Ended() || !(step_ || (!paused_ && now >= due_))) return false;
+        due_ = NextDue(now, due_, static_cast<uint64_t>(kFrameIntervalMs / kSpeeds[speed_]));
+        step_ = false;
+        return true;
+    }
+
+    void AfterTick() override { ShowCaption(); }
+
+    void Handle(const SDL_Event& event) override {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
             platform_.Present();
         if (chrome_.Handle(event)) return;
@@ -83,11 +74,12 @@ class ReplayLoop {
         ShowCaption();
     }
 
+  private:
     void ShowCaption() {
         std::string caption = std::string(kWindowCaption) + " ― リプレイ " +
-                              std::to_string(runner_.FramesRun()) + " フレーム";
-        if (runner_.Ended()) caption += "（おわり）";
-        if (paused_ && !runner_.Ended()) caption += "（一時停止）";
+                              std::to_string(session_.FramesRun()) + " フレーム";
+        if (session_.Ended()) caption += "（おわり）";
+        if (paused_ && !session_.Ended()) caption += "（一時停止）";
         if (speed_ != kNormalSpeed) {
             char speed[16];
             std::snprintf(speed, sizeof speed, " ×%g", kSpeeds[speed_]);
@@ -99,8 +91,7 @@ class ReplayLoop {
     GameWindow& window_;
     SdlPlatform& platform_;
     WindowChrome& chrome_;
-    FrameRunner& runner_;
-    bool quit_ = false;
+    Session& session_;
     bool paused_ = false;
     bool step_ = false;
     size_t speed_ = kNormalSpeed;
@@ -134,27 +125,32 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
     }
 
     // The replay's inputs steer the game; what it plays and shows goes to the window.
-    ScriptedPlatform scripted(&platform);
-    TForm1 form(scripted, appDir);
-    UseReplayFiles(*replay, form);
-    platform.Attach(&form, painter.get(), nullptr);
+    SessionParts parts;
+    parts.appDir = appDir;
+    parts.seed = replay->seed;
+    parts.window = &platform;
+    parts.scripted = true;
+    parts.replay = &*replay;
+    parts.width = ShownWidth;
+    parts.trace = options.trace;
+    std::optional<Session> session;
     try {
-        form.FormCreate(replay->seed);
+        session.emplace(std::move(parts));
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "pekorin: %s\n", e.what());
+        return 1;
+    }
+    platform.Attach(&session->Form(), painter.get(), nullptr);
+    try {
+        session->Start();
     } catch (const std::exception& e) {
         platform.ShowMessage(e.what());
     }
-    TraceOutput trace(ShownWidth);
-    if (!trace.Open(options.trace, error)) {
-        std::fprintf(stderr, "pekorin: %s\n", error.c_str());
-        return 1;
-    }
-    FrameRunner runner(form, scripted, trace.Writer(), {});
-    runner.Play(std::move(replay->events));
-    ReplayLoop(window, platform, chrome, runner).Run();
+    ReplayDriver driver(window, platform, chrome, *session);
+    RunWindowLoop(*session, chrome, driver);
     ReleaseStopSignals();
     // Its Rank.txt is the replay's own copy, gone with the game.
-    form.FormDestroy();
-    trace.Flush();
+    session->Finish();
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include "app/replay_window.h"
 #include "app/session.h"
 #include "app/window_chrome.h"
+#include "app/window_loop.h"
 #include "game/form.h"
 #include "os/stop_signals.h"
 #include "platform/recorder.h"
@@ -26,6 +27,7 @@
 #include "platform/settings.h"
 #include "present/catalogue.h"
 #include "present/field_painter.h"
+#include "present/fonts.h"
 #include "present/render_window.h"
 
 namespace pekorin {
@@ -98,44 +100,26 @@ struct SdlSession {
     ~SdlSession() { SDL_Quit(); }
 };
 
-class WindowLoop {
+// Live play: the player's input steers the game, a frame every tick while the window has
+// the focus.
+class LiveDriver : public WindowDriver {
   public:
-    WindowLoop(TForm1& form, SdlPlatform& platform, GameWindow& window, FieldPainter& painter,
-               TraceWriter* trace, SessionRecording& recording, WindowChrome& chrome)
-        : form_(form),
-          platform_(platform),
-          window_(window),
-          input_(form),
-          clock_(form, trace),
-          recording_(recording),
-          chrome_(chrome) {
+    LiveDriver(TForm1& form, SdlPlatform& platform, GameWindow& window, FieldPainter& painter,
+               SessionRecording& recording, WindowChrome& chrome)
+        : platform_(platform), window_(window), input_(form), chrome_(chrome) {
         platform_.Attach(&form, &painter, &input_.Popup());
         input_.RecordInto(&recording.Recorder());
         focused_ = window_.HasFocus();
     }
 
-    void Run() {
-        while (!StopRequested() && !quit_) {
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) Handle(event);
-            if (StopRequested() || quit_) break;
-            chrome_.KeepSettings(false);
-            UpdatePointer();
-            const FrameDecision d = DecideFrame(SDL_GetTicks64(), nextDue_, focused_);
-            nextDue_ = d.nextDue;
-            if (d.run) {
-                chrome_.FrameStarted();
-                clock_.RunFrame([&](int64_t) { recording_.AfterFrame(form_); });
-            } else {
-                SDL_Delay(1);
-            }
-        }
+    bool TickDue(uint64_t now) override {
+        const FrameDecision d = DecideFrame(now, nextDue_, focused_);
+        nextDue_ = d.nextDue;
+        return d.run;
     }
 
-  private:
-    void Handle(const SDL_Event& windowEvent) {
+    void Handle(const SDL_Event& windowEvent) override {
         platform_.Pads().HandleEvent(windowEvent);
-        if (windowEvent.type == SDL_QUIT) quit_ = true;
         if (windowEvent.type == SDL_WINDOWEVENT) HandleWindowEvent(windowEvent.window);
         if (chrome_.Handle(windowEvent)) return;
         SDL_Event event = windowEvent;
@@ -145,6 +129,7 @@ class WindowLoop {
         if (menuWasOpen || input_.Popup().IsOpen()) menuChanged_ = true;
     }
 
+  private:
     void HandleWindowEvent(const SDL_WindowEvent& e) {
         switch (e.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -179,7 +164,7 @@ class WindowLoop {
         return p.inside || e.type != SDL_MOUSEBUTTONDOWN;
     }
 
-    void UpdatePointer() {
+    void BeforeTick() override {
         int x = 0;
         int y = 0;
         SDL_GetMouseState(&x, &y);
@@ -195,15 +180,11 @@ class WindowLoop {
         menuChanged_ = false;
     }
 
-    TForm1& form_;
     SdlPlatform& platform_;
     GameWindow& window_;
     InputRouter input_;
-    FrameClock clock_;
-    SessionRecording& recording_;
     WindowChrome& chrome_;
     bool focused_ = false;
-    bool quit_ = false;
     bool handShown_ = false;
     bool menuChanged_ = false;
     uint64_t nextDue_ = 0;
@@ -225,6 +206,14 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
                          " shows no window");
     if (!sdl.ok) {
         std::fprintf(stderr, "pekorin: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    // The controls' captions and the overlay's text; stopped before SDL is.
+    std::optional<FontLibrary> fonts;
+    try {
+        fonts.emplace();
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "pekorin: %s\n", e.what());
         return 1;
     }
     // A replay being watched neither reads nor writes the player's settings.
@@ -268,27 +257,34 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     }
 
     // Every session is recorded, so that a record can be proved and a fault replayed.
-    const uint32_t seed = SessionSeed(options);
-    SessionRecording recording(seed, rankFile, appDir + "level.txt");
-    RecordingPlatform recorded(platform, recording.Recorder());
-    TForm1 form(recorded, appDir);
-    form.state.RankFile = rankFile;
-    TraceOutput trace(ShownWidth);
-    const auto keepRecording = [&] {
-        recording.FinishSaving();
-        if (!options.record) return;
-        if (const std::string outgrown = recording.Outgrown(); !outgrown.empty())
-            std::fprintf(stderr, "pekorin: %s\n", outgrown.c_str());
-        const std::string failure = WriteReplay(*options.record, recording.SoFar());
-        if (!failure.empty())
-            std::fprintf(stderr, "pekorin: cannot write the replay: %s\n", failure.c_str());
+    SessionParts parts;
+    parts.appDir = appDir;
+    parts.rankFile = rankFile;
+    parts.seed = SessionSeed(options);
+    parts.window = &platform;
+    parts.record = true;
+    parts.recordTo = options.record;
+    parts.width = ShownWidth;
+    // A trace of real play, for replays and bug reports.
+    parts.trace = options.trace;
+    std::optional<Session> session;
+    try {
+        session.emplace(std::move(parts));
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "pekorin: %s\n", e.what());
+        return 1;
+    }
+    const auto finish = [&] {
+        const Session::Ending ending = session->Finish();
+        for (const std::string& line : ending.notes)
+            std::fprintf(stderr, "pekorin: %s\n", line.c_str());
+        for (const std::string& line : ending.failures)
+            std::fprintf(stderr, "pekorin: %s\n", line.c_str());
     };
     // A stop while a message box waits for its answer: the box's thread stays blocked in
     // it, untouched, while this saves and ends.
     platform.OnStopWhileModal([&] {
-        form.FormDestroy();
-        keepRecording();
-        trace.Flush();
+        finish();
         std::fflush(nullptr);
         std::_Exit(0);
     });
@@ -305,26 +301,17 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     // start-up on, the loop below runs no frame after a stop and the scores are saved.
     if (StopRequested()) return 0;
     try {
-        form.FormCreate(seed);
+        session->Start();
     } catch (const std::exception& e) {
         // Any other start-up error (a damaged device entry) is shown; the game still runs.
         platform.ShowMessage(e.what());
     }
 
-    // A trace of real play, for replays and bug reports.
-    std::string traceError;
-    if (!trace.Open(options.trace, traceError)) {
-        std::fprintf(stderr, "pekorin: %s\n", traceError.c_str());
-        return 1;
-    }
-
-    WindowLoop(form, platform, window, *painter, trace.Writer(), recording, chrome).Run();
+    LiveDriver live(session->Form(), platform, window, *painter, *session->Recording(), chrome);
+    RunWindowLoop(*session, chrome, live);
     ReleaseStopSignals();
     chrome.KeepSettings(true);
-
-    form.FormDestroy();
-    keepRecording();
-    trace.Flush();
+    finish();
     reportStats();
     return 0;
 }

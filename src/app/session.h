@@ -1,5 +1,8 @@
-// What the window and the headless runner do the same way: choosing the seed, opening the
-// trace, and running a frame followed by its trace line.
+// One session of the game, whoever drives it: the window, the headless runner, or a replay
+// being watched. The constructor assembles it (the game's data and state, the platform it
+// plays on, the recorder, the trace); Tick() runs one tick of the frame clock with its
+// bookkeeping. Two loops call Tick(): the window's (paced by the clock) and the headless
+// runner's (back to back); a page's animation callback could be a third.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +11,25 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/options.h"
 #include "app/trace.h"
+#include "game/frame_log.h"
+#include "platform/event_tape.h"
+#include "platform/script.h"
 
 namespace pekorin {
 
+class Platform;
+class RecordingPlatform;
+class ScriptedPlatform;
+class SessionRecording;
 class TForm1;
+struct Replay;
 
 // --seed when given, else one drawn from the clock.
 uint32_t SessionSeed(const Options& options);
@@ -25,8 +38,8 @@ uint32_t SessionSeed(const Options& options);
 class TraceOutput {
   public:
     explicit TraceOutput(ControlWidth width) : width_(std::move(width)) {}
-    // False with a message in `error` when the file cannot be written.
-    bool Open(const std::optional<std::string>& where, std::string& error);
+    // Throws std::runtime_error, saying why, when the file cannot be written.
+    void Open(const std::optional<std::string>& where);
     // Null when no trace was asked for.
     TraceWriter* Writer() { return writer_.get(); }
     std::ostream* Stream() { return out_; }
@@ -40,21 +53,110 @@ class TraceOutput {
     std::unique_ptr<TraceWriter> writer_;
 };
 
-// The frames of one session, counted from 1.
-class FrameClock {
-  public:
-    FrameClock(TForm1& form, TraceWriter* trace) : form_(form), trace_(trace) {}
+// Paints the frame just run into a picture file; says why it could not, or nothing.
+using TakePicture = std::function<std::string(TForm1& form, const std::string& file)>;
 
-    // One tick of the timer: the frame, then `afterFrame` (with the frame's number, while
-    // the frame's draw list still stands), then the frame's trace line; without a trace
-    // the frame's log is dropped.
-    void RunFrame(const std::function<void(int64_t)>& afterFrame = {});
+// What a session is made of.
+struct SessionParts {
+    std::string appDir;
+    // The player's score file; unused when a replay brings its own.
+    std::string rankFile;
+    uint32_t seed = 0;
+    // Where the game is seen and heard: the window's platform. Null headless.
+    Platform* window = nullptr;
+    // Inputs come from a tape (a script or a replay) instead of the window; sounds, music,
+    // boxes and finished frames still go to the window when there is one.
+    bool scripted = false;
+    // The session is recorded for its replay, and every record keeps one.
+    bool record = false;
+    // The game plays from the replay's own files, and its events are the tape.
+    const Replay* replay = nullptr;
+    // Where the session's own replay is written at its end (with record).
+    std::optional<std::string> recordTo;
+    ControlWidth width;
+    std::optional<std::string> trace;
+    // (frame, file): after that frame, a picture of it (with takePicture).
+    std::vector<std::pair<int64_t, std::string>> screenshots;
+    TakePicture takePicture;
+};
+
+class Session {
+  public:
+    // Builds the session; throws std::runtime_error when its trace cannot be written.
+    explicit Session(SessionParts parts);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    TForm1& Form() { return *form_; }
+    // Null unless recorded.
+    SessionRecording* Recording() { return recording_.get(); }
+    // Where the trace goes; null without one.
+    std::ostream* TraceStream() { return trace_.Stream(); }
+
+    // Starts the game (FormCreate); throws what the game's start-up throws, for the caller
+    // to report its own way.
+    void Start();
+
+    // Events for the tape, in the order of their ticks.
+    void Queue(const ScriptEvent& event) { pending_.Append(event); }
+    // All the events at once, in place of any queued before.
+    void Play(EventTape events);
+
+    // One tick: the tape's events for it, then, unless the game is inactive, one frame and
+    // its bookkeeping (the recording, the scores, the screenshots, the trace line). False,
+    // running nothing, once the session has ended: a stop was asked for or the script
+    // closed the window.
+    bool Tick();
+    bool Ended() const { return ended_; }
     int64_t FramesRun() const { return framesRun_; }
+    // The tick that runs next.
+    int64_t NextTick() const { return nextTick_; }
+
+    // Every cleared match's score with the frame it was made in, and its place in the
+    // game's own table (0 when it took none).
+    struct Entry {
+        TableEntry entry;
+        int64_t frame = 0;
+    };
+    const std::vector<Entry>& Scores() const { return scores_; }
+    // Screenshots that could not be taken, each with the reason; the run itself goes on.
+    const std::vector<std::string>& Failures() const { return failures_; }
+    // Notes the screenshots whose frame never ran.
+    void ReportMissedScreenshots();
+
+    // Ends a started game (FormDestroy: the scores are saved), writes the session's replay,
+    // waits for the records' replays and flushes the trace. Only the first call does it.
+    struct Ending {
+        std::vector<std::string> notes;     // worth a line, not a failure
+        std::vector<std::string> failures;  // something asked for was not done
+    };
+    Ending Finish();
 
   private:
-    TForm1& form_;
-    TraceWriter* trace_;
+    void Apply(const ScriptEvent& e);
+    void AfterFrame();
+    void TakeScreenshot(const std::string& file);
+
+    SessionParts parts_;
+    std::unique_ptr<ScriptedPlatform> scripted_;
+    std::unique_ptr<SessionRecording> recording_;
+    std::unique_ptr<RecordingPlatform> recordingPlatform_;
+    std::unique_ptr<TForm1> form_;
+    TraceOutput trace_;
+    EventTape pending_;
+    EventTape::Reader next_{pending_};
+    std::vector<std::string> failures_;
+    std::vector<Entry> scores_;
     int64_t framesRun_ = 0;
+    int64_t nextTick_ = 1;
+    bool active_ = true;
+    bool ended_ = false;
+    bool finished_ = false;
 };
+
+// The headless loop: ticks back to back up to and including `last`, unless the session
+// ends first.
+void RunThrough(Session& session, int64_t last);
 
 }  // namespace pekorin

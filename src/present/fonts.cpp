@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <map>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 
@@ -78,6 +79,17 @@ TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic) {
     if (!font) return nullptr;
     TTF_SetFontStyle(font.get(), (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     return cache.fonts.emplace(key, std::move(font)).first->second.get();
+}
+
+FontLibrary::FontLibrary() {
+    if (TTF_Init() != 0)
+        throw std::runtime_error(std::string("cannot start the font renderer: ") + TTF_GetError());
+}
+
+// The font library frees nothing of the cached fonts' when it stops.
+FontLibrary::~FontLibrary() {
+    CloseControlFonts();
+    TTF_Quit();
 }
 
 }  // namespace pekorin

@@ -15,4 +15,14 @@ TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic);
 // Closes every cached font; call it before TTF_Quit.
 void CloseControlFonts();
 
+// The font library for as long as this lives: started with it, and stopped with the cached
+// fonts closed first. Throws std::runtime_error, saying why, when it cannot start.
+class FontLibrary {
+  public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+};
+
 }  // namespace pekorin

@@ -1,0 +1,76 @@
+#include "app/start.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/player_folders.h"
+#include "app/recording.h"
+#include "os/folder.h"
+
+namespace pekorin {
+
+namespace {
+
+void PrintError(const std::string& text) {
+    std::fprintf(stderr, "pekorin: %s\n", text.c_str());
+}
+
+}  // namespace
+
+int StartProgram(int argc, char** argv, bool withWindow, const RunGame& run) {
+    const std::string program = argc > 0 ? argv[0] : withWindow ? "pekorin" : "pekorin-headless";
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    Options options;
+    options.headless = !withWindow;
+    std::string error;
+    switch (ParseCommandLine(args, options, error)) {
+        case CommandLineResult::Help:
+            std::fputs(UsageText(program, withWindow).c_str(), stdout);
+            return 0;
+        case CommandLineResult::Version:
+            std::fputs(VersionText().c_str(), stdout);
+            return 0;
+        case CommandLineResult::Error:
+            PrintError(error);
+            std::fputs(UsageText(program, withWindow).c_str(), stderr);
+            return 2;
+        case CommandLineResult::Run:
+            break;
+    }
+    if (!withWindow && !options.screenshots.empty()) {
+        PrintError("this build has no pictures: no --screenshot");
+        return 2;
+    }
+    const PlayerFolders folders = FindPlayerFolders(FolderSourcesFromSystem());
+    const std::string exeDir = ExecutableFolder();
+    const DataLocation where = LocateData(options.dataDir, exeDir.empty() ? "./" : exeDir,
+                                          folders.data, CanWriteDirectory);
+    if (options.where) {
+        std::printf("data folder: %s\nscore file: %s\n", where.dataDir.c_str(),
+                    where.rankFile.empty() ? "none" : where.rankFile.c_str());
+        return 0;
+    }
+    // An installed game never keeps scores in its own folder, which an upgrade replaces.
+    if (where.rankFile.empty()) {
+        PrintError(
+            "nowhere to keep the scores: set HOME or XDG_DATA_HOME, or name a folder with "
+            "--data-dir");
+        return 1;
+    }
+    // The game still runs; saving then tells what is wrong in its own message.
+    if (const std::string why = PrepareScoreFile(where); !why.empty()) PrintError(why);
+    // A replay's game keeps away from the player's folder altogether.
+    if (!options.replay) RemoveInterruptedReplaySaves(where.rankFile);
+    // Whatever runs out of memory ends with a line and a status, never an abort.
+    try {
+        return run(options, where, folders);
+    } catch (const std::bad_alloc&) {
+        PrintError("out of memory");
+        return 1;
+    }
+}
+
+}  // namespace pekorin
