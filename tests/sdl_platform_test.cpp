@@ -499,10 +499,13 @@ TEST(SdlPopup, StaysInsideTheClientAreaAndHitTestsItsRows) {
         const SDL_Rect sep = menu.SeparatorRow();
         EXPECT_EQ(menu.HitTest(item.x, item.y), PopupMenu::Hit::Item);
         EXPECT_EQ(menu.HitTest(item.x + item.w - 1, item.y + item.h - 1), PopupMenu::Hit::Item);
+        const SDL_Rect help = menu.HelpRow();
+        EXPECT_EQ(menu.HitTest(help.x, help.y), PopupMenu::Hit::HelpItem);
+        EXPECT_EQ(menu.HitTest(help.x + help.w - 1, help.y + help.h - 1), PopupMenu::Hit::HelpItem);
         EXPECT_EQ(menu.HitTest(sep.x + sep.w / 2, sep.y + sep.h / 2), PopupMenu::Hit::Separator);
         EXPECT_EQ(menu.HitTest(box.x, box.y), PopupMenu::Hit::Frame);
         EXPECT_EQ(menu.HitTest(box.x + box.w, item.y), PopupMenu::Hit::Outside);
-        EXPECT_EQ(menu.HitTest(item.x, box.y + box.h), PopupMenu::Hit::Outside);
+        EXPECT_EQ(menu.HitTest(help.x, box.y + box.h), PopupMenu::Hit::Outside);
         EXPECT_EQ(menu.HitTest(box.x - 1, item.y), PopupMenu::Hit::Outside);
     }
     menu.Close();

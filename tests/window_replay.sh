@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Records a real window session played with XTEST keys and mouse (choose a mode, walk, back
-# to the title, switch a device), ends it with SIGTERM, and checks that its --record file,
+# Records a real window session played with XTEST keys and mouse (choose a mode, walk, pause
+# with keys held and the how-to-play page, back to the title, switch a device), ends it with SIGTERM, and checks that its --record file,
 # played headless, gives the window's own trace in every game-state field. Then watches
 # that replay in the window and checks that the player's Rank.txt is left as it was.
 # Usage: window_replay.sh PEKORIN_EXECUTABLE ASSET_DIR
@@ -45,6 +45,20 @@ if [ "${1:-}" = "--inside" ]; then
         hold Left 1.2
         hold Down 0.8
     done
+    # Paused with Right held; Left held when it resumes; the page opened and closed with a
+    # click. The replay must show none of the paused time.
+    xdotool keydown Right
+    sleep 0.3
+    xdotool key p
+    sleep 0.3
+    xdotool keyup Right keydown Left
+    sleep 0.3
+    xdotool key p
+    sleep 0.3
+    xdotool keyup Left key F1
+    sleep 0.3
+    xdotool mousemove --window "$window" 300 200 click 1
+    sleep 0.3
     xdotool key ctrl+z
     sleep 0.3
     # The player's device button, then a hover over the menu.

@@ -149,6 +149,9 @@ TEST_F(SettingsFile, WhatIsSavedComesBack) {
     saved.integerScale = true;
     saved.mute = true;
     saved.renderer = "software";
+    saved.musicVolume = 0;
+    saved.effectVolume = 70;
+    saved.walkKeys = {"W", "S", "A", "D"};
     ASSERT_EQ(SaveSettings(path, saved), "");
     std::string message;
     EXPECT_EQ(LoadSettings(path, message), saved);
@@ -184,6 +187,11 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
         {"a width without its height", "[window]\nwidth=900\n", "settings.ini: damaged"},
         {"a size out of all range", "[window]\nwidth=0\nheight=10\n", "settings.ini:2: damaged"},
         {"a renderer that is no name", "[window]\nrenderer=soft ware\n", "settings.ini:2: damaged"},
+        {"a volume above the loudest", "[sound]\nmusic_volume=101\n", "settings.ini:2: damaged"},
+        {"a volume below silence", "[sound]\neffect_volume=-1\n", "settings.ini:2: damaged"},
+        {"a key SDL does not know", "[keys]\nup=Wubble\n", "settings.ini:2: damaged"},
+        {"a key the window keeps for the pause", "[keys]\nleft=P\n", "settings.ini:2: damaged"},
+        {"a key the window keeps for mute", "[keys]\nright=m\n", "settings.ini:2: damaged"},
     };
     for (const Case& c : cases) {
         Write(c.text);
@@ -199,6 +207,22 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
     EXPECT_EQ(message, "");
     EXPECT_EQ(read.width, 900);
     EXPECT_TRUE(read.mute);
+}
+
+TEST_F(SettingsFile, WalkingKeysAreKeptInSdlsOwnSpellingAndDefaultToTheArrows) {
+    std::string message;
+    Write("[keys]\nup=w\ndown=s\nleft=a\nright=d\n");
+    EXPECT_EQ(LoadSettings(path, message).walkKeys,
+              (std::array<std::string, 4>{"W", "S", "A", "D"}));
+    EXPECT_EQ(message, "");
+    Write("[keys]\nleft=Keypad 4\n");
+    EXPECT_EQ(LoadSettings(path, message).walkKeys,
+              (std::array<std::string, 4>{"Up", "Down", "Keypad 4", "Right"}));
+    // The arrows, and a volume at the loudest the mix allows, when nothing is set.
+    const WindowSettings plain;
+    EXPECT_EQ(plain.walkKeys, (std::array<std::string, 4>{"Up", "Down", "Left", "Right"}));
+    EXPECT_EQ(plain.musicVolume, 100);
+    EXPECT_EQ(plain.effectVolume, 100);
 }
 
 }  // namespace

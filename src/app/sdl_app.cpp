@@ -11,12 +11,14 @@
 #include <memory>
 #include <string>
 
+#include "app/pad_notes.h"
 #include "app/player_folders.h"
 #include "app/recording.h"
 #include "app/replay_window.h"
 #include "app/session.h"
 #include "app/window_chrome.h"
 #include "app/window_loop.h"
+#include "app/window_overlay.h"
 #include "game/form.h"
 #include "os/stop_signals.h"
 #include "platform/recorder.h"
@@ -101,19 +103,31 @@ struct SdlSession {
 };
 
 // Live play: the player's input steers the game, a frame every tick while the window has
-// the focus.
+// the focus and the game is not paused.
 class LiveDriver : public WindowDriver {
   public:
-    LiveDriver(TForm1& form, SdlPlatform& platform, GameWindow& window, FieldPainter& painter,
-               SessionRecording& recording, WindowChrome& chrome)
-        : platform_(platform), window_(window), input_(form), chrome_(chrome) {
-        platform_.Attach(&form, &painter, &input_.Popup());
-        input_.RecordInto(&recording.Recorder());
+    LiveDriver(Session& session, SdlPlatform& platform, GameWindow& window, FieldPainter& painter,
+               WindowChrome& chrome, WindowOverlay& overlay)
+        : session_(session),
+          platform_(platform),
+          window_(window),
+          input_(session.Form()),
+          chrome_(chrome),
+          overlay_(overlay) {
+        platform_.Attach(&session.Form(), &painter, &input_.Popup());
+        input_.RecordInto(&session.Recording()->Recorder());
+        input_.Popup().SetHelpCaption(std::string(overlay_.Texts().helpItem));
         focused_ = window_.HasFocus();
+        if (!focused_) {
+            SDL_Event lost{};
+            lost.type = SDL_WINDOWEVENT;
+            lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            overlay_.Handle(lost, false);
+        }
     }
 
     bool TickDue(uint64_t now) override {
-        const FrameDecision d = DecideFrame(now, nextDue_, focused_);
+        const FrameDecision d = DecideFrame(now, nextDue_, overlay_.GameRuns());
         nextDue_ = d.nextDue;
         return d.run;
     }
@@ -124,12 +138,31 @@ class LiveDriver : public WindowDriver {
         if (chrome_.Handle(windowEvent)) return;
         SDL_Event event = windowEvent;
         if (!InClientArea(event)) return;
+        // Nothing done while paused reaches the game: only the pause's own keys act.
+        if (overlay_.Handle(event, input_.Popup().IsOpen()) || !overlay_.GameRuns()) return;
         const bool menuWasOpen = input_.Popup().IsOpen();
         input_.Run(input_.Route(event));
+        if (input_.TakeHelpRequest()) overlay_.OpenHelp();
         if (menuWasOpen || input_.Popup().IsOpen()) menuChanged_ = true;
     }
 
   private:
+    // The pause, the page and the notes: the game's pads and the volume keys are told of.
+    void UpdateOverlay() {
+        const GameState& s = session_.Form().state;
+        const int pads = platform_.Pads().Connected();
+        overlay_.NotePads(padWatch_.Look({s.P1Device, s.P2Device, pads, s.mode == Mode::Versus}),
+                          pads);
+        if (chrome_.TakeVolumeChange())
+            overlay_.NoteVolumes(chrome_.Settings().musicVolume, chrome_.Settings().effectVolume);
+        if (overlay_.Update(SDL_GetTicks64())) menuChanged_ = true;
+        if (overlay_.JustPaused()) {
+            // Buttons held when the pause began are let go; the trace so far is written.
+            input_.Reset();
+            if (std::ostream* trace = session_.TraceStream()) trace->flush();
+        }
+    }
+
     void HandleWindowEvent(const SDL_WindowEvent& e) {
         switch (e.event) {
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -165,6 +198,7 @@ class LiveDriver : public WindowDriver {
     }
 
     void BeforeTick() override {
+        UpdateOverlay();
         int x = 0;
         int y = 0;
         SDL_GetMouseState(&x, &y);
@@ -174,16 +208,20 @@ class LiveDriver : public WindowDriver {
             SDL_SetCursor(hand ? window_.hand.get() : window_.arrow.get());
             handShown_ = hand;
         }
-        // Frames redraw the menu anyway; without them (no focus) it is drawn here.
-        if (menuChanged_ && !focused_) platform_.Present();
-        if (menuChanged_ && focused_ && input_.Popup().IsOpen()) platform_.Present();
+        // Frames redraw the menu anyway; without them (paused) it is drawn here.
+        const bool runs = overlay_.GameRuns();
+        if (menuChanged_ && !runs) platform_.Present();
+        if (menuChanged_ && runs && input_.Popup().IsOpen()) platform_.Present();
         menuChanged_ = false;
     }
 
+    Session& session_;
     SdlPlatform& platform_;
     GameWindow& window_;
     InputRouter input_;
     WindowChrome& chrome_;
+    WindowOverlay& overlay_;
+    PadWatch padWatch_;
     bool focused_ = false;
     bool handShown_ = false;
     bool menuChanged_ = false;
@@ -307,7 +345,8 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
         platform.ShowMessage(e.what());
     }
 
-    LiveDriver live(session->Form(), platform, window, *painter, *session->Recording(), chrome);
+    WindowOverlay overlay(platform, catalogue, JapaneseWindowTexts());
+    LiveDriver live(*session, platform, window, *painter, chrome, overlay);
     RunWindowLoop(*session, chrome, live);
     ReleaseStopSignals();
     chrome.KeepSettings(true);

@@ -1,5 +1,6 @@
 #include "app/window_chrome.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -15,6 +16,12 @@ constexpr uint64_t kSettleMs = 500;
 // While the window switches to or from full screen, the sizes it reports are the switch's,
 // not the player's.
 constexpr uint64_t kSwitchMs = 1000;
+constexpr int kVolumeStep = 10;
+
+SDL_Scancode WalkKey(const std::string& name, SDL_Scancode otherwise) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+    return code == SDL_SCANCODE_UNKNOWN ? otherwise : code;
+}
 
 }  // namespace
 
@@ -27,6 +34,10 @@ WindowChrome::WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSett
       screenshotFolder_(std::move(screenshotFolder)) {
     platform_.SetIntegerScale(settings_.integerScale);
     platform_.SetMuted(settings_.mute);
+    platform_.SetVolumes(settings_.musicVolume, settings_.effectVolume);
+    const auto& k = settings_.walkKeys;
+    platform_.SetWalkKeys({WalkKey(k[0], SDL_SCANCODE_UP), WalkKey(k[1], SDL_SCANCODE_DOWN),
+                           WalkKey(k[2], SDL_SCANCODE_LEFT), WalkKey(k[3], SDL_SCANCODE_RIGHT)});
 }
 
 bool WindowChrome::Handle(const SDL_Event& event) {
@@ -64,6 +75,15 @@ bool WindowChrome::Handle(const SDL_Event& event) {
         statsShown_ = !statsShown_;
         statsShownAt_ = 0;
         if (!statsShown_) platform_.SetOverlay("");
+        return true;
+    }
+    if (key >= SDLK_F5 && key <= SDLK_F8) {
+        int& volume = key <= SDLK_F6 ? settings_.musicVolume : settings_.effectVolume;
+        const int step = key == SDLK_F5 || key == SDLK_F7 ? -kVolumeStep : kVolumeStep;
+        volume = std::clamp(volume + step, 0, 100);
+        platform_.SetVolumes(settings_.musicVolume, settings_.effectVolume);
+        volumeChanged_ = true;
+        Changed();
         return true;
     }
     if (key == SDLK_m && !alt && !other) {

@@ -1,12 +1,13 @@
 // The window's own keys, which the game never sees: F11 and Alt+Enter for full screen, F12
-// for a screenshot, M for mute, F3 for the frame statistics. And keeping how the player left the
-// window for next time.
+// for a screenshot, M for mute, F5/F6 and F7/F8 for the music's and the effects' volume, F3
+// for the frame statistics. And keeping how the player left the window for next time.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "platform/frame_stats.h"
 #include "platform/settings.h"
@@ -31,6 +32,9 @@ class WindowChrome {
     // Called as each frame starts: counts it, and refreshes the figures when shown.
     void FrameStarted();
     const FrameStats& Stats() const { return stats_; }
+    // A volume key was pressed since the last call.
+    bool TakeVolumeChange() { return std::exchange(volumeChanged_, false); }
+    const WindowSettings& Settings() const { return settings_; }
 
   private:
     void NoteWindowPlace();
@@ -46,6 +50,7 @@ class WindowChrome {
     uint64_t changedAt_ = 0;
     uint64_t switchedAt_ = 0;  // 0 before the first switch
     FrameStats stats_;
+    bool volumeChanged_ = false;
     bool statsShown_ = false;
     uint64_t statsShownAt_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -16,8 +17,13 @@ namespace {
 // to 0.84, and each effect 0.70 to 0.72. At 30/128 of full volume each, the loudest tune with
 // every effect started at once is 0.23 × (1.64 + 2.12) ≈ 0.88 of full scale, so the mix never
 // clips, and music and effects keep the balance they have at full volume.
+// The player's volumes are shares of these, so no setting can make the mix clip.
 constexpr int kMusicVolume = 30;
 constexpr int kEffectVolume = 30;
+
+int MixerVolume(int full, int percent) {
+    return (full * std::clamp(percent, 0, 100) + 50) / 100;
+}
 
 bool FileExists(const char* path) {
     if (std::FILE* f = std::fopen(path, "rb")) {
@@ -71,8 +77,7 @@ SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) : alsa_(Qui
     // One channel for each effect: started again, it starts over there instead of sounding
     // twice over itself, while different effects overlap.
     Mix_AllocateChannels(static_cast<int>(std::size(kSounds)));
-    Mix_Volume(-1, kEffectVolume);
-    Mix_VolumeMusic(kMusicVolume);
+    ApplyVolumes();
     for (const SoundEntry& sound : kSounds) {
         const std::string path = SoundPath(appDir, sound);
         ChunkPtr chunk(Mix_LoadWAV(path.c_str()));
@@ -185,9 +190,32 @@ void SdlAudio::MusicRewind() {
 }
 
 void SdlAudio::SetMuted(bool muted) {
+    muted_ = muted;
+    ApplyVolumes();
+}
+
+void SdlAudio::SetVolumes(int musicPercent, int effectPercent) {
+    musicPercent_ = musicPercent;
+    effectPercent_ = effectPercent;
+    ApplyVolumes();
+}
+
+void SdlAudio::ApplyVolumes() {
     if (!open_) return;
-    Mix_Volume(-1, muted ? 0 : kEffectVolume);
-    Mix_VolumeMusic(muted ? 0 : kMusicVolume);
+    Mix_Volume(-1, muted_ ? 0 : MixerVolume(kEffectVolume, effectPercent_));
+    Mix_VolumeMusic(muted_ ? 0 : MixerVolume(kMusicVolume, musicPercent_));
+}
+
+void SdlAudio::SetPaused(bool paused) {
+    if (!open_ || paused == paused_) return;
+    paused_ = paused;
+    if (paused) {
+        Mix_PauseMusic();
+        Mix_Pause(-1);
+    } else {
+        Mix_ResumeMusic();
+        Mix_Resume(-1);
+    }
 }
 
 }  // namespace pekorin

@@ -41,9 +41,14 @@ class SdlAudio {
     void MusicRewind();
     // Silences effects and music (they go on playing, unheard) or lets them be heard.
     void SetMuted(bool muted);
+    // The music's and the effects' share, 0 to 100 %, of the loudest the mix allows.
+    void SetVolumes(int musicPercent, int effectPercent);
+    // Holds the tune and every sounding effect where they are, or lets them go on.
+    void SetPaused(bool paused);
 
   private:
     void ReportOnce(const std::string& what);
+    void ApplyVolumes();
     struct SpareLoad {
         std::string path;
         MusicPtr music;
@@ -71,6 +76,10 @@ class SdlAudio {
     SpareLoad spare_;  // the next rewind's copy, loading in the background
     SDL_Thread* spareThread_ = nullptr;
     bool playing_ = false;
+    bool muted_ = false;
+    bool paused_ = false;
+    int musicPercent_ = 100;
+    int effectPercent_ = 100;
     std::set<std::string> reported_;
 };
 

@@ -46,8 +46,10 @@ std::vector<InputCommand> InputRouter::Press(const SDL_MouseButtonEvent& e) {
     const int button = ButtonOf(e.button);
     if (popup_.IsOpen()) {
         // An open menu takes the press, whatever it lands on.
-        const bool chosen = button == kMouseLeft &&
-                            popup_.HitTest(e.x, e.y) == PopupMenu::Hit::Item && form_.N2.enabled;
+        const PopupMenu::Hit hit = popup_.HitTest(e.x, e.y);
+        const bool chosen = button == kMouseLeft && hit == PopupMenu::Hit::Item && form_.N2.enabled;
+        // The window's own item: the game never sees it, nor does the replay.
+        if (button == kMouseLeft && hit == PopupMenu::Hit::HelpItem) helpRequested_ = true;
         popup_.Close();
         if (chosen) return {{InputCommand::Kind::Click, form_.N2.name, button, 0, 0}};
         return {};

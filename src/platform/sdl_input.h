@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/form.h"
@@ -43,6 +44,8 @@ class InputRouter {
     PopupMenu& Popup() { return popup_; }
     // Focus went elsewhere: let go of held buttons and close the menu.
     void Reset();
+    // The menu's how-to-play item was chosen since the last call.
+    bool TakeHelpRequest() { return std::exchange(helpRequested_, false); }
 
   private:
     std::vector<InputCommand> Press(const SDL_MouseButtonEvent& e);
@@ -55,6 +58,7 @@ class InputRouter {
     Control* pressed_ = nullptr;   // flat button under a held left button
     Control* dragging_ = nullptr;  // track bar under a held left button
     SessionRecorder* recorder_ = nullptr;
+    bool helpRequested_ = false;
 };
 
 }  // namespace pekorin

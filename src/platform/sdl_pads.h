@@ -37,6 +37,8 @@ class PadReader {
     void HandleEvent(const SDL_Event& event);
     // pad is 1 or 2; false when there is no such pad.
     bool Read(int pad, TJoyInfo& out);
+    // How many pads are plugged in.
+    int Connected() const { return static_cast<int>(slots_.size()); }
 
   private:
     struct Slot {

@@ -38,13 +38,13 @@ bool SdlPlatform::KeyDown(Key key) {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     switch (key) {
         case Key::Up:
-            return keys[SDL_SCANCODE_UP];
+            return keys[walkKeys_[0]];
         case Key::Down:
-            return keys[SDL_SCANCODE_DOWN];
+            return keys[walkKeys_[1]];
         case Key::Left:
-            return keys[SDL_SCANCODE_LEFT];
+            return keys[walkKeys_[2]];
         case Key::Right:
-            return keys[SDL_SCANCODE_RIGHT];
+            return keys[walkKeys_[3]];
         case Key::Enter: {
             const bool held = keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
             if (!held) enterSwallowed_ = false;
@@ -108,9 +108,11 @@ void SdlPlatform::Present() {
     if (!renderer_ || !texture_ || !client || !composed_) return;
     // Only what changed goes to the texture, unless the menu lies over the picture.
     const SDL_Rect changed = client_.TakeChanged();
-    if (popup_ && popup_->IsOpen() && form_) {
+    const bool menuOpen = popup_ && popup_->IsOpen() && form_;
+    if (menuOpen || cover_) {
         SDL_BlitSurface(client, nullptr, composed_.get(), nullptr);
-        popup_->Draw(composed_.get(), form_->N1, form_->N2, menuFont_);
+        if (cover_) SDL_BlitSurface(cover_, nullptr, composed_.get(), nullptr);
+        if (menuOpen) popup_->Draw(composed_.get(), form_->N1, form_->N2, menuFont_);
         SDL_UpdateTexture(texture_.get(), nullptr, composed_->pixels, composed_->pitch);
         textureWhole_ = false;
     } else if (!textureWhole_) {
@@ -142,6 +144,22 @@ void SdlPlatform::SetOverlay(const std::string& text) {
     if (!line) return;
     overlay_.reset(SDL_CreateTextureFromSurface(renderer_, line.get()));
     overlaySize_ = {0, 0, line->w, line->h};
+}
+
+void SdlPlatform::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    audio_.SetPaused(paused);
+    const uint64_t now = SDL_GetTicks64();
+    if (paused)
+        pausedAt_ = now;
+    else
+        pausedTotal_ += now - pausedAt_;
+}
+
+uint64_t SdlPlatform::NowMs() {
+    // The tune's place is reckoned from this clock: a pause must not move it on.
+    return (paused_ ? pausedAt_ : SDL_GetTicks64()) - pausedTotal_;
 }
 
 ClientPoint SdlPlatform::PointerAt(int x, int y) const {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -51,6 +52,20 @@ class SdlPlatform : public Platform {
     ClientPoint PointerAt(int x, int y) const;
     // Music and sound effects on or off; the game goes on asking for them either way.
     void SetMuted(bool muted) { audio_.SetMuted(muted); }
+    // The share of the loudest mix for music and for effects, 0 to 100 %.
+    void SetVolumes(int musicPercent, int effectPercent) {
+        audio_.SetVolumes(musicPercent, effectPercent);
+    }
+    // The keys that the game reads as the arrows Up, Down, Left and Right.
+    void SetWalkKeys(const std::array<SDL_Scancode, 4>& keys) { walkKeys_ = keys; }
+    // While paused the music and the effects hold, and the game's clock (NowMs) stands.
+    void SetPaused(bool paused);
+    // A picture of the client area's size drawn over it, its alpha blended (a page, a
+    // note); null shows the game alone. Kept by the caller while it is shown.
+    void SetCover(SDL_Surface* cover) {
+        cover_ = cover;
+        textureWhole_ = false;
+    }
     // A line of text shown over the picture's top-left corner (never in screenshots);
     // empty hides it.
     void SetOverlay(const std::string& text);
@@ -67,7 +82,7 @@ class SdlPlatform : public Platform {
     void MusicRewind() override { audio_.MusicRewind(); }
     void ShowMessage(const std::string& text) override;
     void Flip() override;
-    uint64_t NowMs() override { return SDL_GetTicks64(); }
+    uint64_t NowMs() override;
 
   private:
     SDL_Window* window_;
@@ -81,6 +96,12 @@ class SdlPlatform : public Platform {
     TTF_Font* menuFont_ = nullptr;  // owned by the font cache
     bool integerScale_ = false;
     bool enterSwallowed_ = false;
+    std::array<SDL_Scancode, 4> walkKeys_{SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
+                                          SDL_SCANCODE_RIGHT};
+    SDL_Surface* cover_ = nullptr;
+    bool paused_ = false;
+    uint64_t pausedAt_ = 0;     // when the pause began
+    uint64_t pausedTotal_ = 0;  // the length of every pause before
     TForm1* form_ = nullptr;
     FieldPainter* painter_ = nullptr;
     const PopupMenu* popup_ = nullptr;

@@ -44,7 +44,7 @@ void PopupMenu::Open(int x, int y, int clientWidth, int clientHeight) {
     x_ = std::max(0, std::min(x, clientWidth - kWidth));
     y_ = std::max(0, std::min(y, clientHeight - kHeight));
     open_ = true;
-    hoverItem_ = false;
+    hover_ = Hit::Outside;
 }
 
 SDL_Rect PopupMenu::SeparatorRow() const {
@@ -55,9 +55,16 @@ SDL_Rect PopupMenu::ItemRow() const {
     return {x_ + kBorder, y_ + kBorder + kSeparatorHeight, kWidth - 2 * kBorder, kItemHeight};
 }
 
+SDL_Rect PopupMenu::HelpRow() const {
+    SDL_Rect row = ItemRow();
+    row.y += kItemHeight;
+    return row;
+}
+
 PopupMenu::Hit PopupMenu::HitTest(int x, int y) const {
     if (!open_ || !Inside(Box(), x, y)) return Hit::Outside;
     if (Inside(ItemRow(), x, y)) return Hit::Item;
+    if (Inside(HelpRow(), x, y)) return Hit::HelpItem;
     if (Inside(SeparatorRow(), x, y)) return Hit::Separator;
     return Hit::Frame;
 }
@@ -76,13 +83,19 @@ void PopupMenu::Draw(SDL_Surface* target, const MenuItem& separator, const MenuI
     }
 
     const SDL_Rect row = ItemRow();
-    if (hoverItem_ && item.enabled) Fill(target, row, kHighlight);
+    if (hover_ == Hit::Item && item.enabled) Fill(target, row, kHighlight);
     const SDL_Color colour = item.enabled ? kText : kGreyText;
     const uint32_t tick = item.enabled ? 0x000000 : 0x6D6D6D;
     const int centreY = row.y + row.h / 2;
     if (item.checked) DrawCheck(target, row.x + 7, centreY, tick);
     DrawText(target, font, item.caption, row.x + kCheckColumn + 4, centreY, colour, false);
     DrawText(target, font, item.shortcut, row.x + row.w - 10, centreY, colour, true);
+
+    const SDL_Rect help = HelpRow();
+    if (hover_ == Hit::HelpItem) Fill(target, help, kHighlight);
+    const int helpY = help.y + help.h / 2;
+    DrawText(target, font, helpCaption_, help.x + kCheckColumn + 4, helpY, kText, false);
+    DrawText(target, font, "F1", help.x + help.w - 10, helpY, kText, true);
 }
 
 }  // namespace pekorin

@@ -1,9 +1,12 @@
-// The context menu PopupMenu1 of the window: a separator and one item, drawn over the
-// client area at the pointer.
+// The context menu PopupMenu1 of the window: a separator and the game's one item, then the
+// window's own item that opens the how-to-play page, drawn over the client area at the
+// pointer.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+
+#include <string>
 
 #include "game/controls.h"
 
@@ -15,9 +18,9 @@ class PopupMenu {
     static constexpr int kBorder = 3;
     static constexpr int kSeparatorHeight = 8;
     static constexpr int kItemHeight = 22;
-    static constexpr int kHeight = 2 * kBorder + kSeparatorHeight + kItemHeight;
+    static constexpr int kHeight = 2 * kBorder + kSeparatorHeight + 2 * kItemHeight;
 
-    enum class Hit { Outside, Frame, Separator, Item };
+    enum class Hit { Outside, Frame, Separator, Item, HelpItem };
 
     // Opens with its top-left corner at the pointer, moved back inside the client area
     // where it would stick out.
@@ -28,10 +31,13 @@ class PopupMenu {
     SDL_Rect Box() const { return {x_, y_, kWidth, kHeight}; }
     SDL_Rect SeparatorRow() const;
     SDL_Rect ItemRow() const;
+    SDL_Rect HelpRow() const;
     Hit HitTest(int x, int y) const;
 
     // Remembers the pointer, for the highlight of the item under it.
-    void Hover(int x, int y) { hoverItem_ = HitTest(x, y) == Hit::Item; }
+    void Hover(int x, int y) { hover_ = HitTest(x, y); }
+    // The caption of the how-to-play item, with F1 beside it.
+    void SetHelpCaption(std::string caption) { helpCaption_ = std::move(caption); }
 
     // Draws the open menu onto the client-area surface; font may be null (no text).
     void Draw(SDL_Surface* target, const MenuItem& separator, const MenuItem& item,
@@ -39,7 +45,8 @@ class PopupMenu {
 
   private:
     bool open_ = false;
-    bool hoverItem_ = false;
+    Hit hover_ = Hit::Outside;
+    std::string helpCaption_ = "How to play";
     int x_ = 0;
     int y_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/settings.h"
 
+#include <SDL.h>
 #include <ini.h>
 
 #include <algorithm>
@@ -30,6 +31,16 @@ std::optional<int> Number(const char* text, int min) {
     return n;
 }
 
+constexpr const char* kWalkNames[] = {"up", "down", "left", "right"};
+
+// SDL's own spelling of a key, so that "w" and "W" are the same setting; empty when SDL
+// knows no such key.
+std::string KeyName(const char* text) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(text);
+    if (code == SDL_SCANCODE_UNKNOWN) return "";
+    return SDL_GetScancodeName(code);
+}
+
 // One name=value pair; returns 0 for a value that cannot be the setting's, which makes the
 // parser report its line. Names it does not know are left for newer versions.
 int TakeSetting(void* user, const char* section, const char* name, const char* value) {
@@ -51,6 +62,17 @@ int TakeSetting(void* user, const char* section, const char* name, const char* v
             v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
         if (!word) return 0;
         s.renderer = v == "auto" ? "" : std::string(v);
+    } else if (key == "sound.music_volume" || key == "sound.effect_volume") {
+        const std::optional<int> n = ParseInt<int>(value);
+        if (!n || *n < 0 || *n > 100) return 0;
+        (key == "sound.music_volume" ? s.musicVolume : s.effectVolume) = *n;
+    } else if (std::string_view(section) == "keys") {
+        for (size_t i = 0; i < std::size(kWalkNames); ++i) {
+            if (std::strcmp(name, kWalkNames[i]) != 0) continue;
+            const std::string chosen = KeyName(value);
+            if (chosen.empty() || KeyReservedByWindow(chosen)) return 0;
+            s.walkKeys[i] = chosen;
+        }
     } else if (key == "window.fullscreen" || key == "window.integer_scale" || key == "sound.mute") {
         const std::optional<bool> f = Flag(value);
         if (!f) return 0;
@@ -62,6 +84,16 @@ int TakeSetting(void* user, const char* section, const char* name, const char* v
 }
 
 }  // namespace
+
+bool KeyReservedByWindow(const std::string& sdlKeyName) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(sdlKeyName.c_str());
+    for (SDL_Scancode reserved :
+         {SDL_SCANCODE_P, SDL_SCANCODE_M, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_PAUSE, SDL_SCANCODE_F1,
+          SDL_SCANCODE_F3, SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F8,
+          SDL_SCANCODE_F11, SDL_SCANCODE_F12, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER})
+        if (code == reserved) return true;
+    return false;
+}
 
 WindowSettings LoadSettings(const std::string& path, std::string& message) {
     std::error_code ec;
@@ -109,6 +141,11 @@ std::string SettingsText(const WindowSettings& s) {
     text += std::string("integer_scale=") + flag(s.integerScale) + "\n";
     if (!s.renderer.empty()) text += "renderer=" + s.renderer + "\n";
     text += std::string("[sound]\nmute=") + flag(s.mute) + "\n";
+    text += "music_volume=" + std::to_string(s.musicVolume) + "\n";
+    text += "effect_volume=" + std::to_string(s.effectVolume) + "\n";
+    text += "[keys]\n; Player 2 walks with these. W, S, A and D are the usual alternative.\n";
+    for (size_t i = 0; i < std::size(kWalkNames); ++i)
+        text += std::string(kWalkNames[i]) + "=" + s.walkKeys[i] + "\n";
     return text;
 }
 

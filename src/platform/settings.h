@@ -1,8 +1,9 @@
 // How the player likes the window: its size and place, full screen, whole-multiple
-// scaling and mute. Kept in settings.ini in the player's settings folder between runs; the
-// game's rules never read it.
+// scaling, mute, the volumes and player 2's walking keys. Kept in settings.ini in the
+// player's settings folder between runs; the game's rules never read it.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -18,11 +19,19 @@ struct WindowSettings {
     bool fullscreen = false;
     bool integerScale = false;
     bool mute = false;
+    // Music and effects, each 0 to 100 % of the loudest the mix allows without clipping.
+    int musicVolume = 100;
+    int effectVolume = 100;
+    // Player 2's walking keys, up, down, left and right, by SDL's key names ("Up", "W").
+    std::array<std::string, 4> walkKeys{"Up", "Down", "Left", "Right"};
     // The renderer the player wants ("software", "opengl", ...); empty chooses by itself.
     std::string renderer;
 
     bool operator==(const WindowSettings&) const = default;
 };
+
+// The window keeps these keys for itself; no walking key may be one of them.
+bool KeyReservedByWindow(const std::string& sdlKeyName);
 
 // The settings in the file; a missing file gives the defaults quietly, an unreadable or
 // damaged one the defaults and, in `message`, a line saying why. Never fails otherwise.

@@ -1,0 +1,42 @@
+// Why the game stands still: the player paused it (P, Esc, Pause), the window lost the input
+// focus, or the how-to-play page is open. While any holds no frame runs.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+namespace pekorin {
+
+class PauseState {
+  public:
+    enum class Input {
+        PauseKey,  // P or Pause
+        Escape,    // also closes the page
+        HelpKey,   // F1: opens or closes the page
+        HelpItem,  // the context menu's item: opens the page
+        Click,     // a mouse press in the client area
+        FocusLost,
+        FocusGained,
+    };
+
+    // Takes one input; true when it was the pause's own and must reach the game no further.
+    bool Take(Input input);
+
+    bool Paused() const { return byPlayer_ || !focused_ || help_; }
+    bool HelpShown() const { return help_; }
+    // Why, for the indicator: the page covers the window by itself.
+    bool ShowsIndicator() const { return Paused() && !help_; }
+    bool ByFocus() const { return !focused_; }
+
+  private:
+    bool byPlayer_ = false;
+    bool focused_ = true;
+    bool help_ = false;
+};
+
+// The pause's input among the window's events; nothing for any other. An Esc while the
+// context menu is open closes the menu only.
+std::optional<PauseState::Input> PauseInputOf(const SDL_Event& event, bool menuOpen);
+
+}  // namespace pekorin

@@ -1,0 +1,259 @@
+#include "present/cover.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "game/form.h"
+#include "present/catalogue.h"
+#include "present/fonts.h"
+#include "present/render_window.h"
+
+namespace pekorin {
+
+namespace {
+
+constexpr int kFieldTop = 40;
+constexpr int kFieldWidth = 649;
+constexpr int kFieldHeight = 441;
+
+constexpr uint32_t kPaper = 0xFFF8E8;
+constexpr uint32_t kPageFrame = 0x8A6A3A;
+constexpr uint32_t kHeadingInk = 0x6A3A0A;
+constexpr SDL_Color kInk{0x20, 0x20, 0x20, 255};
+constexpr SDL_Color kHeadingColour{0x6A, 0x3A, 0x0A, 255};
+constexpr uint32_t kBoxFace = 0x202830;
+constexpr SDL_Color kBoxInk{255, 255, 255, 255};
+constexpr SDL_Color kBannerInk{255, 230, 0, 255};
+
+constexpr int kTextPixels = 13;
+constexpr int kLineHeight = 17;
+constexpr int kPictureBox = 44;
+
+// The length in bytes of the UTF-8 character that starts with `lead`.
+size_t CharLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    return 4;
+}
+
+bool ClosingMark(std::string_view rest) {
+    for (std::string_view mark : {"。", "、", "）", "」", "・", "％", ")", ",", "."})
+        if (rest.starts_with(mark)) return true;
+    return false;
+}
+
+int MeasureWith(const std::string& line, void* font) {
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(static_cast<TTF_Font*>(font), line.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+void Blit(SDL_Surface* dst, TTF_Font* font, const std::string& text, int x, int y,
+          SDL_Color colour) {
+    if (!font || text.empty()) return;
+    const SurfacePtr t(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
+    if (!t) return;
+    SDL_Rect at{x, y, t->w, t->h};
+    SDL_BlitSurface(t.get(), nullptr, dst, &at);
+}
+
+}  // namespace
+
+std::vector<std::string> WrapText(std::string_view text, int width,
+                                  int (*measure)(const std::string&, void*), void* context) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t i = 0;
+    while (i < text.size()) {
+        // The next piece that may not be broken: a word of Latin letters, or one Japanese
+        // character with any closing marks after it; then the spaces that follow.
+        size_t end = i;
+        if (static_cast<unsigned char>(text[end]) < 0x80) {
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 &&
+                   text[end] != ' ')
+                ++end;
+            if (end == i) ++end;
+        } else {
+            end += CharLength(static_cast<unsigned char>(text[end]));
+        }
+        while (end < text.size() && ClosingMark(text.substr(end)))
+            end += CharLength(static_cast<unsigned char>(text[end]));
+        while (end < text.size() && text[end] == ' ') ++end;
+        end = std::min(end, text.size());
+        const std::string piece(text.substr(i, end - i));
+        std::string candidate = line + piece;
+        // A trailing space takes no room at the end of a line.
+        std::string measured = candidate;
+        while (!measured.empty() && measured.back() == ' ') measured.pop_back();
+        if (!line.empty() && measure(measured, context) > width) {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            lines.push_back(line);
+            line = piece;
+        } else {
+            line = std::move(candidate);
+        }
+        i = end;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+SDL_Surface* CoverPainter::Paint(const CoverContent& content, const WindowTexts& texts) {
+    if (content.Empty()) return nullptr;
+    if (!canvas_) canvas_ = NewXrgbSurface(kClientWidth, kClientHeight);
+    if (!cover_)
+        cover_.reset(SDL_CreateRGBSurfaceWithFormat(0, kClientWidth, kClientHeight, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888));
+    if (!canvas_ || !cover_) return nullptr;
+    SDL_FillRect(cover_.get(), nullptr, 0);
+    if (content.help) {
+        PaintHelp(texts);
+        Show({0, 0, kClientWidth, kClientHeight}, 0xFF);
+        return cover_.get();
+    }
+    if (content.paused) {
+        const SDL_Rect box{(kFieldWidth - 340) / 2, kFieldTop + (kFieldHeight - 84) / 2, 340, 84};
+        PaintBox(box,
+                 {{std::string(texts.paused), 30},
+                  {std::string(content.byFocus ? texts.pausedFocusHint : texts.pausedHint), 14}},
+                 0xE0);
+    }
+    if (!content.note.empty()) {
+        TTF_Font* font = ControlFont(14, false, false);
+        const int width = kFieldWidth - 40;
+        std::vector<std::pair<std::string, int>> lines;
+        if (font)
+            for (std::string& l : WrapText(content.note, width - 24, MeasureWith, font))
+                lines.emplace_back(std::move(l), 14);
+        const int height = static_cast<int>(lines.size()) * 19 + 16;
+        PaintBox({20, kFieldTop + kFieldHeight - height - 12, width, height}, lines, 0xE8);
+    }
+    return cover_.get();
+}
+
+void CoverPainter::PaintBox(SDL_Rect box, const std::vector<std::pair<std::string, int>>& lines,
+                            uint8_t alpha) {
+    Fill(canvas_.get(), box, kBoxFace);
+    int y = box.y + 8;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto& [text, pixels] = lines[i];
+        // The first line of a box of several sizes is its title.
+        const bool title = lines.size() > 1 && lines[0].second != lines[1].second && i == 0;
+        TTF_Font* font = ControlFont(pixels, title, false);
+        if (!font) continue;
+        const int w = MeasureWith(text, font);
+        Blit(canvas_.get(), font, text, box.x + (box.w - w) / 2, y, title ? kBannerInk : kBoxInk);
+        y += TTF_FontLineSkip(font) + (title ? 4 : 2);
+    }
+    Show(box, alpha);
+}
+
+void CoverPainter::Show(SDL_Rect area, uint8_t alpha) {
+    SDL_Rect clip{0, 0, kClientWidth, kClientHeight};
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&area, &clip, &r)) return;
+    const uint32_t a = static_cast<uint32_t>(alpha) << 24;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const auto* from = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(canvas_->pixels) + y * canvas_->pitch);
+        auto* to =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(cover_->pixels) + y * cover_->pitch);
+        for (int x = r.x; x < r.x + r.w; ++x) to[x] = (from[x] & 0xFFFFFF) | a;
+    }
+}
+
+void CoverPainter::PaintHelp(const WindowTexts& texts) {
+    SDL_Surface* page = canvas_.get();
+    Fill(page, {0, 0, kClientWidth, kClientHeight}, kPageFrame);
+    Fill(page, {4, 4, kClientWidth - 8, kClientHeight - 8}, kPaper);
+    if (TTF_Font* title = ControlFont(26, true, false))
+        Blit(page, title, std::string(texts.helpTitle), 24, 12, kHeadingColour);
+    if (TTF_Font* small = ControlFont(12, false, false)) {
+        const std::string close(texts.helpClose);
+        Blit(page, small, close, kClientWidth - 24 - MeasureWith(close, small), 24, kInk);
+    }
+    const int columnWidth = (kClientWidth - 24 * 2 - 20) / 2;
+    int y = 54;
+    for (const HelpSection& s : texts.left) y = PaintSection(s, 24, y, columnWidth);
+    y = 54;
+    for (const HelpSection& s : texts.right)
+        y = PaintSection(s, 24 + columnWidth + 20, y, columnWidth);
+}
+
+int CoverPainter::PaintSection(const HelpSection& section, int x, int y, int width) {
+    SDL_Surface* page = canvas_.get();
+    if (TTF_Font* heading = ControlFont(17, true, false)) {
+        Blit(page, heading, std::string(section.heading), x, y, kHeadingColour);
+        y += TTF_FontLineSkip(heading) + 1;
+    }
+    Fill(page, {x, y, width, 1}, kHeadingInk);
+    y += 6;
+    TTF_Font* font = ControlFont(kTextPixels, false, false);
+    if (!font) return y;
+    for (const HelpParagraph& p : section.paragraphs) {
+        const bool pictured = p.picture != HelpPicture::None;
+        const int textX = pictured ? x + kPictureBox + 8 : x;
+        const std::vector<std::string> lines =
+            WrapText(p.text, width - (textX - x), MeasureWith, font);
+        const int height =
+            std::max(static_cast<int>(lines.size()) * kLineHeight, pictured ? kPictureBox : 0);
+        if (pictured) {
+            // The game's own pictures, shrunk to the box where they are larger.
+            const auto draw = [&](std::string_view list, std::string_view name, int index) {
+                const Picture& pic =
+                    name.empty() ? catalogue_.Get(list, index) : catalogue_.Find(list, name);
+                const int w = pic.surface->w;
+                const int h = pic.surface->h;
+                const double scale =
+                    std::min(1.0, static_cast<double>(kPictureBox) / std::max(w, h));
+                const int sw = static_cast<int>(w * scale);
+                const int sh = static_cast<int>(h * scale);
+                Catalogue::DrawRotated(page, pic, x + (kPictureBox - sw) / 2,
+                                       y + (kPictureBox - sh) / 2, sw, sh, 0, 0, 0);
+            };
+            try {
+                switch (p.picture) {
+                    case HelpPicture::Catcher:
+                        draw("DXTama", "たまちゃん1", 0);
+                        break;
+                    case HelpPicture::Critter:
+                        draw("DXImageList5", "", 0);
+                        break;
+                    case HelpPicture::Corpse:
+                        draw("DXImageList5", "へんなの死体", 0);
+                        break;
+                    case HelpPicture::Meadow:
+                        draw("DXyaku", "草原", 0);
+                        draw("DXImageList5", "へんなの死体", 0);
+                        break;
+                    case HelpPicture::Wall:
+                        draw("DXyaku", "壁小", 0);
+                        break;
+                    case HelpPicture::Fire:
+                        draw("DXyaku", "火1", 0);
+                        break;
+                    case HelpPicture::Net:
+                        draw("DXyaku", "網", 0);
+                        break;
+                    case HelpPicture::None:
+                        break;
+                }
+            } catch (const std::out_of_range&) {
+                // A catalogue without the picture (never the game's own): the text alone.
+            }
+        }
+        int lineY = y;
+        for (const std::string& line : lines) {
+            Blit(page, font, line, textX, lineY, kInk);
+            lineY += kLineHeight;
+        }
+        y += height + 7;
+    }
+    return y + 6;
+}
+
+}  // namespace pekorin

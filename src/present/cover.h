@@ -1,0 +1,54 @@
+// What the window shows over the game's picture: the how-to-play page, the pause indicator
+// and a short note. None of it is ever part of the game's own picture or its screenshots.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "present/sdl_owned.h"
+#include "present/window_texts.h"
+
+namespace pekorin {
+
+class Catalogue;
+
+struct CoverContent {
+    bool help = false;     // the how-to-play page, over everything
+    bool paused = false;   // the pause indicator
+    bool byFocus = false;  // paused because the window lost the focus
+    std::string note;      // a note near the bottom of the field; empty for none
+
+    bool operator==(const CoverContent&) const = default;
+    bool Empty() const { return !help && !paused && note.empty(); }
+};
+
+// Breaks a paragraph into lines no wider than `width` as `measure` says: at spaces where
+// it has them, else between any two characters (Japanese), never before closing marks.
+std::vector<std::string> WrapText(std::string_view text, int width,
+                                  int (*measure)(const std::string& line, void* context),
+                                  void* context);
+
+class CoverPainter {
+  public:
+    explicit CoverPainter(const Catalogue& catalogue) : catalogue_(catalogue) {}
+
+    // The client-area-sized picture with its alpha (transparent where the game shows
+    // through), or null when the content is empty.
+    SDL_Surface* Paint(const CoverContent& content, const WindowTexts& texts);
+
+  private:
+    void PaintHelp(const WindowTexts& texts);
+    int PaintSection(const HelpSection& section, int x, int y, int width);
+    void PaintBox(SDL_Rect box, const std::vector<std::pair<std::string, int>>& lines,
+                  uint8_t alpha);
+    void Show(SDL_Rect area, uint8_t alpha);
+
+    const Catalogue& catalogue_;
+    SurfacePtr canvas_;  // XRGB, what is drawn
+    SurfacePtr cover_;   // ARGB, what is shown
+};
+
+}  // namespace pekorin
