@@ -22,7 +22,7 @@ const WindowTexts kJapanese{
               "「タイトルにもどる」ボタン、右クリックメニューの「タイトルへ」、Ctrl+Zで"
               "タイトルに戻ります。"},
              {P::None,
-              "P・Esc・Pauseで一時停止と再開。F1でこのページ。M で消音、F5/F6 で音楽、F7/F8 "
+              "P・Esc・Pauseで一時停止と再開。F1で遊び方。M で消音、F5/F6 で音楽、F7/F8 "
               "で効果音の音量。F11 で全画面、F12 でスクリーンショット、F3 でフレームの数値。"},
          }},
         {"モードと得点",
@@ -91,7 +91,7 @@ const WindowTexts kEnglish{
               "The \"back to the title\" button, the right-click menu or Ctrl+Z return to the "
               "title."},
              {P::None,
-              "P, Esc or Pause pause and resume; F1 shows this page. M mutes, F5/F6 set the "
+              "P, Esc or Pause pause and resume; F1 opens how to play. M mutes, F5/F6 set the "
               "music volume, F7/F8 the effects. F11 full screen, F12 a screenshot, F3 the frame "
               "figures."},
          }},
