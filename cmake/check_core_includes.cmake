@@ -1,23 +1,30 @@
 # cmake -DCORE=src/sim -P check_core_includes.cmake
 # Fails when a source of the game core includes a path that climbs out of it, a library of
 # a layer above it, or an operating-system header: the core reaches the machine only
-# through the os library, so that it builds anywhere a C++ compiler does.
+# through the os library, so that it builds anywhere a C++ compiler does. Fails too when a
+# rule outside the window model's own folder (game/) includes the window model: the rules
+# work on the game state and its services, and only the window model knows the controls.
 set(forbidden
     "\\.\\./" "SDL" "png\\.h" "fontconfig" "ft2build" "ini\\.h" "iconv\\.h" "unistd\\.h"
     "fcntl\\.h" "dirent\\.h" "pwd\\.h" "signal\\.h" "csignal" "pthread\\.h" "sys/"
     "windows\\.h" "io\\.h" "emscripten")
 list(JOIN forbidden "|" pattern)
+get_filename_component(CORE "${CORE}" ABSOLUTE)
 file(GLOB_RECURSE sources ${CORE}/*.cpp ${CORE}/*.h)
 set(found "")
 foreach(source IN LISTS sources)
-  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${pattern})")
+  file(RELATIVE_PATH name ${CORE} ${source})
+  set(source_pattern "${pattern}")
+  if(NOT name MATCHES "^game/")
+    string(APPEND source_pattern "|game/form\\.h")
+  endif()
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${source_pattern})")
   foreach(line IN LISTS lines)
-    file(RELATIVE_PATH name ${CORE} ${source})
     string(APPEND found "  ${name}: ${line}\n")
   endforeach()
 endforeach()
 if(found)
-  message(FATAL_ERROR "the game core includes what belongs outside it:\n${found}")
+  message(FATAL_ERROR "the game core includes what belongs outside it, or a rule includes the window model:\n${found}")
 endif()
 list(LENGTH sources count)
-message(STATUS "${count} core files include nothing from outside the core")
+message(STATUS "${count} core files include nothing from outside the core, and no rule the window model")

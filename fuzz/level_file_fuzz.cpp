@@ -7,16 +7,13 @@
 
 #include "base/numbers.h"
 #include "fuzz_check.h"
-#include "game/form.h"
 #include "store/rank_files.h"
 #include "store/rank_title.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pekorin;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    fuzz::QuietPlatform platform;
-    TForm1 form(platform, "/nonexistent/");
-    GameState& s = form.state;
+    GameState s;
     const bool whole = ReadLevelText(bytes, s);
     fuzz::Check(s.RankNames.size() == s.RankThresholds.size(), "names and thresholds differ");
     if (whole) {
@@ -27,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const int32_t count : {INT32_MIN, -1, 0, 1, 99, 100, 101, 4444, 50001, INT32_MAX}) {
         s.LifetimeCount = count;
-        ShowRankTitle(form);
+        ShowRankTitle(s);
     }
     return 0;
 }

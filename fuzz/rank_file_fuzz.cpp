@@ -100,18 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TForm1 again(platform, "/nonexistent/");
     first.state = GameState();
     again.state = GameState();
+    first.files = ScoreFiles();
+    again.files = ScoreFiles();
 
-    ReadRankText(bytes, first.state);
-    ConvertDevices(first);
+    bool rearranged = false;
+    ReadRankText(bytes, first.state, &rearranged);
+    ConvertDevices(first.state, first.files, first.platform);
     const std::optional<std::string> written = RankFileText(first.state);
     fuzz::Check(written.has_value(), "the state read could not be written");
 
     fuzz::Check(ReadRankText(*written, again.state), "the game's own file reads as damaged");
-    ConvertDevices(again);
-    fuzz::Check(!again.state.FileDamageReported, "the game's own devices read as damaged");
+    ConvertDevices(again.state, again.files, again.platform);
+    fuzz::Check(!again.files.FileDamageReported, "the game's own devices read as damaged");
     fuzz::Check(RankFileText(again.state) == written, "a second save writes other bytes");
 
-    if (first.state.RankLinesRearranged) {
+    if (rearranged) {
         CheckRearranged(again.state, SplitLines(bytes, true));
         return 0;
     }

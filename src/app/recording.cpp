@@ -66,7 +66,7 @@ void SessionRecording::AfterFrame(const TForm1& form) {
                       << "\n";
             continue;
         }
-        pending_.push_back({form.state.RankFile, FileTimeStamp(), entry.table, entry.score});
+        pending_.push_back({form.files.RankFile, FileTimeStamp(), entry.table, entry.score});
     }
     if (pending_.empty()) return;
     // Watching a record's replay should end on the congratulation, not on the old table.

@@ -8,12 +8,12 @@
 namespace pekorin {
 
 void UseReplayFiles(const Replay& replay, TForm1& form) {
-    GameState& s = form.state;
-    s.RankFile = s.AppDir + "Rank.txt";
+    ScoreFiles& f = form.files;
+    f.RankFile = form.DataDir() + "Rank.txt";
     std::map<std::string, std::string> files;
-    if (replay.rankFile) files[s.RankFile] = *replay.rankFile;
-    if (replay.levelFile) files[s.AppDir + "level.txt"] = *replay.levelFile;
-    s.FilesInMemory = std::move(files);
+    if (replay.rankFile) files[f.RankFile] = *replay.rankFile;
+    if (replay.levelFile) files[form.DataDir() + "level.txt"] = *replay.levelFile;
+    f.FilesInMemory = std::move(files);
 }
 
 }  // namespace pekorin

@@ -56,7 +56,7 @@ Session::Session(SessionParts parts) : parts_(std::move(parts)), trace_(parts_.w
         platform = recordingPlatform_.get();
     }
     form_ = std::make_unique<TForm1>(*platform, parts_.appDir);
-    form_->state.RankFile = parts_.rankFile;
+    form_->files.RankFile = parts_.rankFile;
     // A replay keeps its scores to itself, never in the player's score file.
     if (parts_.replay) {
         UseReplayFiles(*parts_.replay, *form_);

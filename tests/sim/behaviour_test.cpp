@@ -28,7 +28,7 @@ void Place(TCritter& c, int x, int y, bool dead = false) {
 // Steps 17 and 18 of a frame.
 void DecideFrame(TForm1& form) {
     MarkCorpseInMeadow(form.state);
-    SetModeParameters(form);
+    SetModeParameters(form.state);
 }
 
 TEST(CritterBehaviour, EachModeSetsItsOwnParameters) {
@@ -53,8 +53,8 @@ TEST(CritterBehaviour, EachModeSetsItsOwnParameters) {
         StartSoloMatch(t.s, c.length, c.mode == Mode::Hundred);
         testing::EnterMode(t.s, c.mode);
         t.s.PlayerStep = 2;
-        t.form.hand2.position = 5;
-        t.form.Hand1.position = 8;
+        t.s.SpeedBar = 5;
+        t.s.CritterBar = 8;
         for (TCritter& k : t.s.Critters) {
             k.FleeStrength = 7;
             k.Rescuing = true;

@@ -18,7 +18,7 @@ using testing::TestForm;
 void StartSolo(TestForm& t, int critters) {
     testing::EnterMode(t.s, Mode::Solo);
     t.s.Critters.resize(critters);
-    ResetMatch(t.form);
+    ResetMatch(t.form.state, t.form.random);
     t.s.PlayerX = 0;
     t.s.PlayerY = 400;
     // Spread out far from the meadow and from each other.
@@ -30,7 +30,7 @@ void StartSolo(TestForm& t, int critters) {
 
 // The pairwise step of a frame, walked in table order as the frame does.
 void PairwiseFrame(TestForm& t) {
-    for (int i = 0; i < t.s.CritterCount(); ++i) PairwiseStep(t.form, i);
+    for (int i = 0; i < t.s.CritterCount(); ++i) PairwiseStep(t.form.state, t.form.io, i);
 }
 
 int CountDead(const GameState& s) {
@@ -64,7 +64,7 @@ TEST_P(CatchBox, OnlyTheMiddleOfTheCritterCatches) {
     t.s.Critters[0].Rescuing = true;
     t.s.PlayerX = t.s.Critters[0].X + c.dx;
     t.s.PlayerY = t.s.Critters[0].Y + c.dy;
-    CatchTest(t.form, 0);
+    CatchTest(t.form.state, t.form.io, 0);
     EXPECT_EQ(t.s.Critters[0].Dead, c.caught);
     EXPECT_EQ(t.s.Caught, c.caught ? 1 : 0);
     EXPECT_EQ(t.s.Critters[0].Rescuing, !c.caught);
@@ -88,12 +88,12 @@ TEST(Catch, NothingIsCaughtOnceTheTimeIsUpOrTwice) {
     t.s.PlayerX = t.s.Critters[0].X;
     t.s.PlayerY = t.s.Critters[0].Y;
     t.s.TimeUp = true;
-    CatchTest(t.form, 0);
+    CatchTest(t.form.state, t.form.io, 0);
     EXPECT_FALSE(t.s.Critters[0].Dead);
 
     t.s.TimeUp = false;
-    CatchTest(t.form, 0);
-    CatchTest(t.form, 0);
+    CatchTest(t.form.state, t.form.io, 0);
+    CatchTest(t.form.state, t.form.io, 0);
     EXPECT_EQ(t.s.Caught, 1);
     EXPECT_EQ(t.platform.waves.size(), 1u);
 }
@@ -104,7 +104,7 @@ TEST(Catch, WorksOnTheTitleScreenToo) {
     testing::EnterMode(t.s, Mode::Title);
     t.s.PlayerX = t.s.Critters[1].X;
     t.s.PlayerY = t.s.Critters[1].Y;
-    CatchTest(t.form, 1);
+    CatchTest(t.form.state, t.form.io, 1);
     EXPECT_TRUE(t.s.Critters[1].Dead);
     EXPECT_EQ(t.s.Caught, 1);
 }
@@ -206,7 +206,7 @@ TEST_F(Revival, ARevivedPairIsPushedApartInTheSameStep) {
         Place(1 - corpse, 350, 160);
         t.s.Critters[1].ClearDirs = 4;
         for (TCritter& c : t.s.Critters) c.VX = c.VY = 0;
-        PairwiseStep(t.form, 1);
+        PairwiseStep(t.form.state, t.form.io, 1);
         EXPECT_EQ(t.s.Caught, 0) << "corpse " << corpse;
         const TCritter& a = t.s.Critters[0];
         const TCritter& b = t.s.Critters[1];
@@ -246,7 +246,7 @@ TEST(PushApartStep, NeedsTwoIdleCrittersBothAliveOrBothDead) {
         i.ClearDirs = 4;
         c.change(i, j);
         t.s.Caught = (i.Dead ? 1 : 0) + (j.Dead ? 1 : 0);
-        PairwiseStep(t.form, 1);
+        PairwiseStep(t.form.state, t.form.io, 1);
         EXPECT_EQ(i.VX != 0 || j.VX != 0, c.pushed) << c.what;
     }
 }

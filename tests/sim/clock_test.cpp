@@ -7,6 +7,7 @@
 
 #include "case_names.h"
 #include "fake_platform.h"
+#include "game/labels.h"
 #include "world/reset_match.h"
 
 namespace pekorin {
@@ -21,18 +22,19 @@ std::string ModeName(Mode mode) {
 void StartMatch(TestForm& t, Mode mode, int speed = 3) {
     testing::EnterMode(t.s, mode);
     t.s.FramesPerSecond = 40;
-    t.form.hand2.position = speed;
+    t.s.SpeedBar = speed;
     t.s.Critters.resize(mode == Mode::Hundred ? 100 : 6);
-    ResetMatch(t.form);
+    ResetMatch(t.form.state, t.form.random);
     // Out of the fire's way unless a test puts it there.
     t.s.PlayerX = 600;
     t.s.PlayerY = 10;
 }
 
-// The clock's share of a match frame, in frame order.
+// The clock's share of a match frame, in frame order, and the window as the frame ends.
 void ClockFrame(TestForm& t) {
-    SetMatchLimits(t.form);
-    RunClock(t.form);
+    SetMatchLimits(t.form.state);
+    RunClock(t.form.state);
+    ShowControls(t.form);
 }
 
 std::string TimeText(int seconds) {
@@ -152,10 +154,10 @@ TEST_P(ClockTopStep, FollowsModeAndPhase) {
     const TopStepCase& c = GetParam();
     TestForm t;
     StartMatch(t, c.mode, c.hand2);
-    SetMatchLimits(t.form);
+    SetMatchLimits(t.form.state);
     EXPECT_EQ(t.s.PlayerTopStep, c.normal);
     t.s.HurryPhase = true;
-    SetMatchLimits(t.form);
+    SetMatchLimits(t.form.state);
     EXPECT_EQ(t.s.PlayerTopStep, c.hurry);
 }
 
@@ -173,13 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Clock, LimitsAndSpeedSettingByMode) {
     TestForm t;
     StartMatch(t, Mode::Hundred, 2);
-    SetMatchLimits(t.form);
+    SetMatchLimits(t.form.state);
     EXPECT_EQ(t.s.TimeLimit, 800);
     EXPECT_EQ(t.s.HurryAt, 400);
     EXPECT_EQ(t.s.SpeedSetting, 6);
 
     StartMatch(t, Mode::Versus, 2);
-    SetMatchLimits(t.form);
+    SetMatchLimits(t.form.state);
     EXPECT_EQ(t.s.TimeLimit, 1640);
     EXPECT_EQ(t.s.HurryAt, 1360);
     EXPECT_EQ(t.s.SpeedSetting, 2);

@@ -18,7 +18,7 @@ using testing::TestForm;
 void StartSolo(TestForm& t, int critters = 6) {
     testing::EnterMode(t.s, Mode::Solo);
     t.s.Critters.resize(critters);
-    ResetMatch(t.form);
+    ResetMatch(t.form.state, t.form.random);
     t.s.TimeLimit = 1640;
     t.s.HurryAt = 1360;
     t.s.Elapsed = 100;
@@ -64,18 +64,18 @@ TEST_P(SlowedStep, FireAndNetReplaceThePlayersStep) {
     for (bool hurry : {false, true}) {
         TestForm t;
         StartSolo(t);
-        t.form.hand2.position = c.hand2;
+        t.s.SpeedBar = c.hand2;
         t.s.HurryPhase = hurry;
 
         PutPlayerOn(t.s, t.s.FieldObjects[3]);
         t.s.PlayerStep = 9;
-        FireTouchTest(t.form);
+        FireTouchTest(t.form.state);
         EXPECT_EQ(t.s.PlayerStep, hurry ? c.fireHurry : c.fireNormal) << "hurry " << hurry;
         EXPECT_EQ(t.s.Elapsed, 101);
 
         PutPlayerOn(t.s, t.s.FieldObjects[4]);
         t.s.PlayerStep = 9;
-        HazardPass(t.form);
+        HazardPass(t.form.state, t.form.io);
         EXPECT_EQ(t.s.PlayerStep, hurry ? c.netHurry : c.netNormal) << "hurry " << hurry;
     }
 }
@@ -91,9 +91,9 @@ TEST(FireTouch, UsesTheTrackBarInTheHundredMode) {
     StartSolo(t, 100);
     testing::EnterMode(t.s, Mode::Hundred);
     t.s.SpeedSetting = 6;
-    t.form.hand2.position = 5;
+    t.s.SpeedBar = 5;
     PutPlayerOn(t.s, t.s.FieldObjects[3]);
-    FireTouchTest(t.form);
+    FireTouchTest(t.form.state);
     EXPECT_EQ(t.s.PlayerStep, 3);
 }
 
@@ -107,19 +107,19 @@ TEST(Hazards, NothingSlowsThePlayerOnceTheMatchIsDecided) {
     for (const Case& c : {Case{1640, 0, true}, Case{1641, 0, false}, Case{500, 6, false}}) {
         TestForm t;
         StartSolo(t);
-        t.form.hand2.position = 5;
+        t.s.SpeedBar = 5;
         t.s.Elapsed = c.elapsed;
         t.s.Caught = c.caught;
         PutPlayerOn(t.s, t.s.FieldObjects[3]);
         t.s.PlayerStep = 9;
-        FireTouchTest(t.form);
+        FireTouchTest(t.form.state);
         EXPECT_EQ(t.s.PlayerStep, c.slowed ? 3 : 9) << c.elapsed << " " << c.caught;
         EXPECT_EQ(t.s.Elapsed, c.elapsed + (c.slowed ? 1 : 0));
 
         t.s.Elapsed = c.elapsed;
         PutPlayerOn(t.s, t.s.FieldObjects[4]);
         t.s.PlayerStep = 9;
-        HazardPass(t.form);
+        HazardPass(t.form.state, t.form.io);
         EXPECT_EQ(t.s.PlayerStep, c.slowed ? 2 : 9) << c.elapsed << " " << c.caught;
     }
 }
@@ -127,20 +127,20 @@ TEST(Hazards, NothingSlowsThePlayerOnceTheMatchIsDecided) {
 TEST(Hazards, TheNetSlowsOnTheTitleScreenButNotInTheHundredMode) {
     TestForm t;
     StartSolo(t);
-    t.form.hand2.position = 5;
+    t.s.SpeedBar = 5;
     testing::EnterMode(t.s, Mode::Title);
     PutPlayerOn(t.s, t.s.FieldObjects[4]);
     t.s.PlayerStep = 9;
-    HazardPass(t.form);
+    HazardPass(t.form.state, t.form.io);
     EXPECT_EQ(t.s.PlayerStep, 2);
 
     TestForm h;
     StartSolo(h, 100);
     testing::EnterMode(h.s, Mode::Hundred);
-    h.form.hand2.position = 5;
+    h.s.SpeedBar = 5;
     PutPlayerOn(h.s, h.s.FieldObjects[4]);
     h.s.PlayerStep = 9;
-    HazardPass(h.form);
+    HazardPass(h.form.state, h.form.io);
     EXPECT_EQ(h.s.PlayerStep, 9);
 }
 
@@ -162,7 +162,7 @@ TEST(Hazards, FireBurnsLiveCrittersInEveryMatchEvenAfterTheTimeIsUp) {
         t.s.Critters[2].Dead = true;  // a corpse is not burnt twice
         t.s.Caught = 1;
 
-        HazardPass(t.form);
+        HazardPass(t.form.state, t.form.io);
 
         EXPECT_TRUE(t.s.Critters[1].Dead);
         EXPECT_FALSE(t.s.Critters[0].Dead);
@@ -178,7 +178,7 @@ TEST(Hazards, FireDoesNotBurnOnTheTitleScreen) {
     testing::EnterMode(t.s, Mode::Title);
     t.s.Critters[0].X = t.s.FieldObjects[3].X;
     t.s.Critters[0].Y = t.s.FieldObjects[3].Y;
-    HazardPass(t.form);
+    HazardPass(t.form.state, t.form.io);
     EXPECT_FALSE(t.s.Critters[0].Dead);
     EXPECT_EQ(t.s.Caught, 0);
     EXPECT_TRUE(t.platform.waves.empty());

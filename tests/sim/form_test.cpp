@@ -40,7 +40,7 @@ struct FaultyForm {
 
 TEST(FrameFaults, AreReportedOnceEachAndEndTheMatch) {
     FaultyForm t;
-    ChooseMode(t.form, 1);
+    ChooseMode(t.form.state, t.form.io, 1);
     ASSERT_EQ(t.form.state.mode, Mode::Solo);
     t.platform.broken = "the cursor is gone";
     for (int frame = 0; frame < 5; ++frame) t.form.RunFrame();
@@ -76,7 +76,7 @@ TEST(ClickByName, RunsOnlyAVisibleEnabledButtonOrAnEnabledMenuItem) {
     };
     for (const Case& c : cases) {
         TestForm t;
-        if (c.inMatch) ChooseMode(t.form, 1);
+        if (c.inMatch) ChooseMode(t.form.state, t.form.io, 1);
         // N2 is enabled in a match, as the frame's title step leaves it.
         t.form.N2.enabled = c.inMatch;
         t.form.SpeedButton1.visible = !c.hidden;
@@ -111,9 +111,9 @@ TEST(ScoreFile, ChosenBeforeStartUpIsReadAndSavedInsteadOfTheOneBesideTheData) {
     const std::string shipped = Slurp(data + "Rank.txt");
 
     TestForm t(data);
-    t.s.RankFile = own;
+    t.form.files.RankFile = own;
     t.form.FormCreate(1);
-    EXPECT_EQ(t.s.RankFile, own);
+    EXPECT_EQ(t.form.files.RankFile, own);
     EXPECT_EQ(t.s.HundredTable[0], "777");
     t.form.joybutton1Click();
     EXPECT_EQ(Slurp(own), mine.substr(0, mine.size() - 8) + "1\r\n-1\r\n");
@@ -121,7 +121,7 @@ TEST(ScoreFile, ChosenBeforeStartUpIsReadAndSavedInsteadOfTheOneBesideTheData) {
 
     TestForm beside(data);
     beside.form.FormCreate(1);
-    EXPECT_EQ(beside.s.RankFile, data + "Rank.txt");
+    EXPECT_EQ(beside.form.files.RankFile, data + "Rank.txt");
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(std::filesystem::path(own).parent_path());
 }

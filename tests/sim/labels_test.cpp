@@ -13,8 +13,10 @@ TEST(Labels, TablesShowPlaceAndEntry) {
     TestForm t;
     t.s.HundredTable = {"1200", "900", "612", "5", "4", "3", "2", "1", "0", "x"};
     t.s.SoloTable = {"80", "35", ""};
-    ShowRankingCaptions(t.form);
-    ShowSoloCaptions(t.form);
+    NoteShownTables(t.s);
+    // A score that enters later in the frame shows in the next one.
+    t.s.HundredTable[0] = t.s.SoloTable[0] = "9999";
+    ShowControls(t.form);
     EXPECT_EQ(t.form.ranking1.caption, "1位は1200");
     EXPECT_EQ(t.form.ranking3.caption, "3位は612");
     EXPECT_EQ(t.form.ranking10.caption, "10位はx");
@@ -34,9 +36,7 @@ TEST(Labels, TitleScreenAndMatchShowTheirOwnControls) {
         TestForm t;
         testing::EnterMode(t.s, c.title ? Mode::Title : Mode::Solo);
         t.form.Label3.caption = "time text";
-        ShowTitleControls(t.form);
-        UpdateTitleMenuItem(t.form);
-        ShowTitleInstruction(t.form);
+        ShowControls(t.form);
         for (const Control* control : {&t.form.Hand1, &t.form.hand2, &t.form.Text1, &t.form.Text2})
             EXPECT_EQ(control->visible, c.trackBarsVisible) << control->name;
         EXPECT_EQ(t.form.N2.checked, c.n2Checked);
@@ -62,7 +62,7 @@ TEST(Labels, DeviceCaptionsFollowTheDevicesAndIgnoreOtherValues) {
         t.form.joybutton1.caption = t.form.joyButton2.caption = "before";
         t.s.P1Device = c.p1;
         t.s.P2Device = c.p2;
-        ShowDeviceCaptions(t.form);
+        ShowControls(t.form);
         EXPECT_EQ(t.form.joybutton1.caption, c.button1);
         EXPECT_EQ(t.form.joyButton2.caption, c.button2);
     }
@@ -71,22 +71,25 @@ TEST(Labels, DeviceCaptionsFollowTheDevicesAndIgnoreOtherValues) {
 TEST(Labels, RunningScoreShowsOnlyInTheHundredCritterMatch) {
     TestForm t;
     t.s.TimeLeftText = "799";
-    ShowRunningScore(t.form);
+    ShowRunningScore(t.form.state);
+    ShowControls(t.form);
     EXPECT_EQ(t.form.nowranking.caption, "nowranking");
     testing::EnterMode(t.s, Mode::Hundred);
-    ShowRunningScore(t.form);
+    ShowRunningScore(t.form.state);
+    t.s.TimeLeftText = "798";  // the clock, later in the frame
+    ShowControls(t.form);
     EXPECT_EQ(t.form.nowranking.caption, "ただいまのスコア799");
 }
 
 TEST(Labels, RecordTicksCountOnlyAfterARecord) {
     TestForm t;
     testing::EnterMode(t.s, Mode::Solo);
-    CountRecordTicks(t.form);
+    CountRecordTicks(t.form.state);
     EXPECT_EQ(t.s.RecordTicks, 0);
     t.s.SoloRecordMade = true;
-    CountRecordTicks(t.form);
+    CountRecordTicks(t.form.state);
     testing::EnterMode(t.s, Mode::Title);  // also after the match has ended
-    CountRecordTicks(t.form);
+    CountRecordTicks(t.form.state);
     EXPECT_EQ(t.s.RecordTicks, 2);
 }
 

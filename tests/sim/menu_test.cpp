@@ -21,9 +21,9 @@ struct TitleForm : TestForm {
     // Steps 3, 4 and 5 of a frame, with the cursor where the platform says it is.
     void MenuFrame() {
         s.CursorPos = platform.Cursor();
-        RearmMenuLatch(form);
-        if (s.OnTitle()) MoveOrChooseByDevices(form);
-        HoverMenu(form);
+        RearmMenuLatch(form.state, form.io);
+        if (s.OnTitle()) MoveOrChooseByDevices(form.state, form.io);
+        HoverMenu(form.state);
     }
 
     void Hold(Key key, bool held = true) { platform.keys[key] = held; }
@@ -55,7 +55,7 @@ TEST(TitleMenu, LatchIsReArmedOnlyWhenTheDevicesOfBothPlayersAreAtRest) {
         t.s.Pad1Y = c.pad1Y;
         t.s.Pad2Y = c.pad2Y;
         t.Hold(Key::Down, c.down);
-        RearmMenuLatch(t.form);
+        RearmMenuLatch(t.form.state, t.form.io);
         EXPECT_EQ(t.s.MenuKeyReleased, c.rearmed);
     }
 }
@@ -150,10 +150,10 @@ TEST(TitleMenu, PointerOverAnItemWinsOverTheKeys) {
         t.MenuFrame();
         ASSERT_EQ(t.s.MenuCursor, c.item);
         t.Hold(c.key);
-        RearmMenuLatch(t.form);
-        MoveOrChooseByDevices(t.form);
+        RearmMenuLatch(t.form.state, t.form.io);
+        MoveOrChooseByDevices(t.form.state, t.form.io);
         EXPECT_NE(t.s.MenuCursor, c.item) << "the key moves the cursor first";
-        HoverMenu(t.form);
+        HoverMenu(t.form.state);
         EXPECT_EQ(t.s.MenuCursor, c.item);
     }
 }
@@ -200,7 +200,7 @@ TEST(TitleMenu, ChoosingSetsTheModeAndTheTableLength) {
         TitleForm t;
         t.s.CritterSetting = 2;
         t.s.Critters.resize(5);
-        ChooseMode(t.form, c.item);
+        ChooseMode(t.form.state, t.form.io, c.item);
         EXPECT_EQ(t.s.mode, c.mode);
         const ModeFlags flags = FlagsOf(t.s.mode);
         EXPECT_EQ(flags.versusPlay, c.versus);
@@ -222,7 +222,7 @@ TEST(TitleMenu, HundredAfterASixCritterMatchKeepsTheOldRecordsAndAddsZeroOnes) {
         k.VY = -0.5;
         k.Dead = true;
     }
-    ChooseMode(t.form, 2);
+    ChooseMode(t.form.state, t.form.io, 2);
     ASSERT_EQ(t.s.CritterCount(), 100);
     for (int i = 0; i < 100; ++i) {
         SCOPED_TRACE(i);
@@ -248,7 +248,7 @@ TEST(TitleMenu, CtrlZReturnsToTheTitleOnlyFromAMatch) {
         t.s.Critters.resize(4);
         t.s.MenuCursor = 2;
         t.s.PlayerX = 20;
-        UpdateTitleMenuItem(t.form);  // step 10 of the last frame
+        ShowControls(t.form);  // step 10 of the last frame
         t.form.ShortcutCtrlZ();
         EXPECT_EQ(t.s.mode, Mode::Title);
         EXPECT_EQ(t.s.MenuCursor, inMatch ? 0 : 2);
@@ -292,7 +292,7 @@ TEST(MenuDrawing, CommentUnderTheItemsUnlessTheLeftButtonIsHeld) {
         TestForm t;
         t.s.MenuCursor = c.cursor;
         t.platform.keys[Key::LButton] = c.leftHeld;
-        DrawMenu(t.form);
+        DrawMenu(t.form.state, t.form.io);
         EXPECT_EQ(testing::DrawnNames(t.form.log.pictures), c.drawn) << "cursor " << c.cursor;
     }
 }

@@ -60,17 +60,17 @@ class Music : public ::testing::Test {
     }
     void StartMatch(bool versus) {
         testing::EnterMode(s(), versus ? Mode::Versus : Mode::Solo);
-        ResetMatch(form());
+        ResetMatch(form().state, form().random);
     }
     void BackToTitle() {
         testing::EnterMode(s(), Mode::Title);
         s().HurryPhase = false;
-        ResetMatch(form());
+        ResetMatch(form().state, form().random);
     }
     // Steps 8 and 27 of a frame, with the clock moved on between frames.
     void Frame(uint64_t ms = 25) {
-        ChooseTune(form());
-        LoopTune(form());
+        ChooseTune(form().state, form().BGM1);
+        LoopTune(form().BGM1);
         platform().now += ms;
     }
 
@@ -85,12 +85,12 @@ class Music : public ::testing::Test {
 TEST_F(Music, FirstFrameOpensAndPlaysTheTitleTune) {
     PutAllTunes();
     s().MusicTrack = -1;
-    ChooseTune(form());
+    ChooseTune(form().state, form().BGM1);
     EXPECT_EQ(TakeLog(), (Log{"open bgm/menu.mid", "play"}));
     EXPECT_EQ(platform().music, (Log{"open " + (dir_ / "bgm/menu.mid").string(), "play"}));
     EXPECT_EQ(s().MusicTrack, 0);
     EXPECT_EQ(form().BGM1.Length(), kMenuMs);
-    ChooseTune(form());
+    ChooseTune(form().state, form().BGM1);
     EXPECT_TRUE(TakeLog().empty());
 }
 
@@ -143,10 +143,10 @@ TEST_F(Music, RewindsOnlyWithinTenMillisecondsOfTheEnd) {
         PutAllTunes();
         platform().now = 5000;
         s().MusicTrack = -1;
-        ChooseTune(form());
+        ChooseTune(form().state, form().BGM1);
         TakeLog();
         platform().now += static_cast<uint64_t>(kMenuMs - c.msToEnd);
-        LoopTune(form());
+        LoopTune(form().BGM1);
         EXPECT_EQ(TakeLog(), c.rewinds ? Log{"rewind"} : Log{});
         EXPECT_EQ(std::count(platform().music.begin(), platform().music.end(), "rewind"),
                   c.rewinds ? 1 : 0);
@@ -157,9 +157,9 @@ TEST_F(Music, RewindsOnlyWithinTenMillisecondsOfTheEnd) {
 TEST_F(Music, RewoundTunePlaysOnFromItsStart) {
     PutAllTunes();
     s().MusicTrack = -1;
-    ChooseTune(form());
+    ChooseTune(form().state, form().BGM1);
     platform().now += kMenuMs;
-    LoopTune(form());
+    LoopTune(form().BGM1);
     platform().now += 300;
     EXPECT_EQ(form().BGM1.Position(), 300);
     // Play is not asked for again; the platform keeps the rewound tune going.

@@ -30,7 +30,7 @@ int MatchFrame(TestForm& t, int topStep) {
     StepFromHoldTicks(t.s);
     t.s.PlayerTopStep = topStep;
     CapHoldTicks(t.s);
-    WalkPlayer(t.form);
+    WalkPlayer(t.form.state, t.form.io);
     return t.s.PlayerX - before;
 }
 
@@ -91,7 +91,7 @@ TEST(PlayerCharacter, EachDirectionMovesItsOwnAxisOnlyWhileItMayMove) {
         t.platform.keys[c.key] = true;
         t.s.Pad2X = c.pad2X;
         t.s.Pad2Y = c.pad2Y;
-        WalkPlayer(t.form);
+        WalkPlayer(t.form.state, t.form.io);
         EXPECT_EQ(t.s.PlayerX - 100, c.dx);
         EXPECT_EQ(t.s.PlayerY - 200, c.dy);
     }
@@ -116,7 +116,7 @@ TEST(PlayerCharacter, KeyAndPadTwoPointingTheSameWayCancel) {
         t.s.P2Device = 1;
         t.platform.keys[Key::Right] = c.key;
         t.s.Pad2X = c.pad2X;
-        WalkPlayer(t.form);
+        WalkPlayer(t.form.state, t.form.io);
         EXPECT_EQ(t.s.PlayerX - 100, c.moved);
     }
 }
@@ -127,7 +127,7 @@ TEST(PlayerCharacter, OppositeKeysCancelButStillCountAsHeld) {
     t.platform.keys[Key::Up] = true;
     t.platform.keys[Key::Down] = true;
     t.s.HoldTicks = 7;
-    WalkPlayer(t.form);
+    WalkPlayer(t.form.state, t.form.io);
     EXPECT_EQ(t.s.PlayerY, 200);
     EXPECT_EQ(t.s.HoldTicks, 8);
 }
@@ -157,7 +157,7 @@ TEST(PlayerCharacter, HoldTimeCountsOnlyWhilePlayerTwoHoldsADirection) {
         t.s.Pad1X = c.pad1X;
         t.s.Pad2X = c.pad2X;
         t.s.HoldTicks = 10;
-        WalkPlayer(t.form);
+        WalkPlayer(t.form.state, t.form.io);
         EXPECT_EQ(t.s.HoldTicks, c.holdAfter);
     }
 }
@@ -191,7 +191,7 @@ TEST(PlayerCharacter, OnTheFirstTitleScreenThePlayerStandsStill) {
     t.s.PlayerStep = 3;
     t.platform.keys[Key::Down] = true;
     t.platform.keys[Key::Right] = true;
-    WalkPlayer(t.form);
+    WalkPlayer(t.form.state, t.form.io);
     EXPECT_EQ(t.s.PlayerX, 375);
     EXPECT_EQ(t.s.PlayerY, 150);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "game/labels.h"
 #include "score_folder.h"
 #include "store/line_reader.h"
 #include "store/rank_title.h"
@@ -53,8 +54,8 @@ class RankFiles : public ::testing::Test {
                ("pekorin_rank_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
         fs::create_directories(dir_);
         t_.emplace(dir_.string() + "/");
-        t_->s.RankFile = Path("Rank.txt");
-        t_->s.LevelFile = Path("level.txt");
+        t_->form.files.RankFile = Path("Rank.txt");
+        t_->form.files.LevelFile = Path("level.txt");
     }
     void TearDown() override {
         t_.reset();
@@ -78,10 +79,11 @@ class RankFiles : public ::testing::Test {
         return names;
     }
     void StartUp() {
-        ReadRankFiles(t_->form);
-        ConvertDevices(t_->form);
+        ReadRankFiles(t_->form.state, t_->form.files, t_->form.platform);
+        ConvertDevices(t_->form.state, t_->form.files, t_->form.platform);
     }
     GameState& s() { return t_->s; }
+    ScoreFiles& files() { return t_->form.files; }
     std::vector<std::string>& messages() { return t_->platform.messages; }
 
     // The example's value lines as the state holds them, in file order.
@@ -125,9 +127,9 @@ TEST_F(RankFiles, FilesKeptInMemoryNeverTouchTheDisk) {
     const std::string onDisk = "x\r\n5\r\n";
     Put("Rank.txt", onDisk);
     Put(".Rank.txt.saving-abc123", "half");
-    s().FilesInMemory.emplace();
-    (*s().FilesInMemory)[Path("Rank.txt")] = damaged;
-    (*s().FilesInMemory)[Path("level.txt")] = kGoodLevelFile;
+    files().FilesInMemory.emplace();
+    (*files().FilesInMemory)[Path("Rank.txt")] = damaged;
+    (*files().FilesInMemory)[Path("level.txt")] = kGoodLevelFile;
     const std::vector<std::string> filesBefore = Files();
     StartUp();
     EXPECT_EQ(s().HundredTable[0], "790") << "the file on the disk was read";
@@ -135,13 +137,13 @@ TEST_F(RankFiles, FilesKeptInMemoryNeverTouchTheDisk) {
     EXPECT_EQ(messages(), std::vector<std::string>{kDamageMessage});
 
     s().SoloTable = {"90", "80", "70"};
-    WriteRankFile(t_->form);
+    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     const std::map<std::string, std::string> expected{
         {Path("Rank.txt"), kHeadingCp932 + "\r\n" +
                                Join({"790", "700", "650", "600", "500", "400", "300", "200", "150",
                                      "100", "520", "90", "80", "70", "-1", "-1"})},
         {Path("level.txt"), kGoodLevelFile}};
-    EXPECT_EQ(*s().FilesInMemory, expected);
+    EXPECT_EQ(*files().FilesInMemory, expected);
     EXPECT_EQ(Files(), filesBefore);
     EXPECT_EQ(Get("Rank.txt"), onDisk);
 
@@ -150,7 +152,7 @@ TEST_F(RankFiles, FilesKeptInMemoryNeverTouchTheDisk) {
     SetUp();
     Put("Rank.txt", ExampleRankFile());
     Put("level.txt", kGoodLevelFile);
-    s().FilesInMemory.emplace();
+    files().FilesInMemory.emplace();
     StartUp();
     EXPECT_EQ(s().LifetimeCount, 0);
     EXPECT_TRUE(s().RankNames.empty());
@@ -161,7 +163,7 @@ TEST_F(RankFiles, FileWrittenByTheGameComesBackByteForByte) {
     Put("Rank.txt", original);
     Put("level.txt", kGoodLevelFile);
     StartUp();
-    WriteRankFile(t_->form);
+    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     EXPECT_EQ(Get("Rank.txt"), original);
     // Replaced through a temporary file that is gone afterwards.
     EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "level.txt"}));
@@ -175,7 +177,7 @@ TEST_F(RankFiles, LineOneIsIgnoredAndWrittenAsTheGamesOwn) {
     StartUp();
     EXPECT_EQ(RankValues(), kExampleValues);
     EXPECT_TRUE(messages().empty());
-    WriteRankFile(t_->form);
+    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     EXPECT_EQ(Get("Rank.txt"), ExampleRankFile());
 }
 
@@ -254,7 +256,7 @@ TEST_F(RankFiles, DamagedLinesCostOnlyThemselvesAndAreReportedOnce) {
         EXPECT_EQ(RankValues(), c.values);
         EXPECT_EQ(s().RankNames.size(), c.titlesRead ? 2u : 0u);
         // The first save keeps a damaged Rank.txt as it was.
-        WriteRankFile(t_->form);
+        WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
         const bool damaged = c.rank && c.values != kExampleValues;
         EXPECT_EQ(fs::exists(Path("Rank.txt.bak")), damaged);
         if (damaged) {
@@ -286,7 +288,7 @@ TEST_F(RankFiles, WhatTheGameWritesReadsBackWholeWithEveryReadableValue) {
         Put("level.txt", kGoodLevelFile);
         StartUp();
         const GameState before = s();
-        WriteRankFile(t_->form);
+        WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
         const std::string written = Get("Rank.txt");
 
         TearDown();
@@ -369,13 +371,13 @@ TEST_F(RankFiles, BrokenLineEndsKeepEachValueInItsTable) {
         Put("level.txt", kGoodLevelFile);
         StartUp();
         EXPECT_EQ(RankValues(), c.values);
-        EXPECT_EQ(s().RankLinesRearranged, c.rearranged);
+        EXPECT_EQ(files().RankLinesRearranged, c.rearranged);
         EXPECT_EQ(messages().size(), c.rearranged ? 2u : 0u);
         if (c.rearranged) {
             EXPECT_EQ(messages()[0], kDamageMessage);
             EXPECT_NE(messages()[1].find("Rank.txt.bak"), std::string::npos);
         }
-        WriteRankFile(t_->form);
+        WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
         EXPECT_EQ(fs::exists(Path("Rank.txt.bak")), c.rearranged);
         if (c.rearranged) {
             EXPECT_EQ(Get("Rank.txt.bak"), c.bytes);
@@ -391,9 +393,10 @@ TEST_F(RankFiles, ThresholdThatIsNoNumberStillLeavesEveryTitleNamed) {
     EXPECT_EQ(messages(), std::vector<std::string>{kDamageMessage});
     EXPECT_EQ(s().RankThresholds, (std::vector<std::string>{"900", "lots", "100"}));
     EXPECT_EQ(s().RankNames, (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_FALSE(s().RankFileNeedsBackup);
+    EXPECT_FALSE(files().RankFileNeedsBackup);
     // 520 passes only the last threshold, and that title has its name.
-    ShowRankTitle(t_->form);
+    ShowRankTitle(t_->form.state);
+    ShowControls(t_->form);
     EXPECT_EQ(t_->form.nowranking.caption, "格付 ：C");
 }
 
@@ -435,7 +438,7 @@ TEST_F(RankFiles, DamagedFileIsKeptAsBackupBeforeTheFirstSave) {
     Put("level.txt", kGoodLevelFile);
     StartUp();
     s().SoloTable = {"90", "80", "70"};
-    WriteRankFile(t_->form);
+    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
     const std::string written = Get("Rank.txt");
     EXPECT_EQ(written, kHeadingCp932 + "\r\n" +
@@ -444,7 +447,7 @@ TEST_F(RankFiles, DamagedFileIsKeptAsBackupBeforeTheFirstSave) {
 
     // A later save of the same run replaces only the new file.
     s().LifetimeCount = 600;
-    WriteRankFile(t_->form);
+    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
     EXPECT_NE(Get("Rank.txt"), written);
     EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "level.txt"}));
@@ -455,7 +458,7 @@ TEST_F(RankFiles, WholeFileNeedsNoBackup) {
     Put("level.txt", kGoodLevelFile);
     StartUp();
     s().LifetimeCount = 700;
-    WriteRankFile(t_->form);
+    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     EXPECT_FALSE(fs::exists(Path("Rank.txt.bak")));
     EXPECT_NE(Get("Rank.txt").find("\r\n700\r\n"), std::string::npos);
 }
@@ -467,9 +470,9 @@ TEST_F(RankFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
     StartUp();
 
     // A name that cannot be replaced: the write fails at the rename.
-    s().RankFile = Path("blocked");
+    files().RankFile = Path("blocked");
     fs::create_directories(Path("blocked/inside"));
-    WriteRankFile(t_->form);
+    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_TRUE(fs::is_directory(Path("blocked/inside")));
     EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "blocked", "level.txt"}));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "game/labels.h"
 
 namespace pekorin {
 namespace {
@@ -62,7 +63,8 @@ TEST(RankTitle, WalksTheThresholdsInFileOrder) {
         t.s.RankThresholds = c.thresholds;
         t.s.RankNames = c.names;
         t.s.LifetimeCount = c.count;
-        ShowRankTitle(t.form);
+        ShowRankTitle(t.form.state);
+        ShowControls(t.form);
         EXPECT_EQ(t.form.nowranking.caption, c.expected);
     }
 }
@@ -75,7 +77,8 @@ TEST(RankTitle, LeavesTheRunningScoreAloneInTheHundredMatch) {
         t.s.LifetimeCount = count;
         testing::EnterMode(t.s, Mode::Hundred);
         t.form.nowranking.caption = "1234";
-        ShowRankTitle(t.form);
+        ShowRankTitle(t.form.state);
+        ShowControls(t.form);
         EXPECT_EQ(t.form.nowranking.caption, "1234");
     }
 }
@@ -84,7 +87,8 @@ TEST(RankTitle, LifetimeLabelShowsTheCount) {
     for (int32_t count : {0, 520, -7}) {
         TestForm t;
         t.s.LifetimeCount = count;
-        ShowLifetimeCount(t.form);
+        ShowLifetimeCount(t.form.state);
+        ShowControls(t.form);
         EXPECT_EQ(t.form.allranking1.caption, std::to_string(count) + "ペコリン");
     }
 }

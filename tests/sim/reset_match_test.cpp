@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_platform.h"
+#include "game/labels.h"
 
 namespace pekorin {
 namespace {
@@ -11,7 +12,8 @@ using testing::TestForm;
 
 TEST(ResetMatch, EmptyTableLeavesThePlayerFrozen) {
     TestForm t;
-    ResetMatch(t.form);
+    ResetMatch(t.form.state, t.form.random);
+    ShowControls(t.form);
     EXPECT_FALSE(t.s.PlayerCanMove.up || t.s.PlayerCanMove.down || t.s.PlayerCanMove.left ||
                  t.s.PlayerCanMove.right);
     EXPECT_EQ(t.s.MusicTrack, -1);
@@ -35,11 +37,12 @@ TEST(ResetMatch, PlacesEveryCritterAliveInsideItsStartArea) {
     t.s.Elapsed = 900;
     t.s.TimeUp = t.s.HurryPhase = true;
     t.s.MenuCursor = 2;
-    t.form.ranking4.color = clYellow;
-    t.form.alranking2.color = clYellow;
+    t.s.shown.hundredPlace = 4;
+    t.s.shown.soloPlace = 2;
     t.s.FieldObjects[3].X = 205;
 
-    ResetMatch(t.form);
+    ResetMatch(t.form.state, t.form.random);
+    ShowControls(t.form);
 
     for (const TCritter& c : t.s.Critters) {
         EXPECT_GE(c.X, 250);
@@ -77,8 +80,8 @@ TEST(ResetMatch, SameSeedPlacesTheSameWay) {
     TestForm a, b;
     a.s.Critters.resize(10);
     b.s.Critters.resize(10);
-    ResetMatch(a.form);
-    ResetMatch(b.form);
+    ResetMatch(a.form.state, a.form.random);
+    ResetMatch(b.form.state, b.form.random);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(a.s.Critters[i].X, b.s.Critters[i].X);
         EXPECT_EQ(a.s.Critters[i].Y, b.s.Critters[i].Y);

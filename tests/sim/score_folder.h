@@ -87,14 +87,14 @@ class ScoreFolder {
 // plays no part in them.
 struct ScoreGame : TestForm {
     explicit ScoreGame(const std::string& dir) : TestForm(dir) {
-        s.RankFile = dir + "Rank.txt";
-        s.LevelFile = dir + "level.txt";
+        form.files.RankFile = dir + "Rank.txt";
+        form.files.LevelFile = dir + "level.txt";
     }
     void Start() {
-        ReadRankFiles(form);
-        ConvertDevices(form);
+        ReadRankFiles(form.state, form.files, form.platform);
+        ConvertDevices(form.state, form.files, form.platform);
     }
-    void Save() { WriteRankFile(form); }
+    void Save() { WriteRankFile(form.state, form.files, form.platform); }
     const std::vector<std::string>& Messages() const { return platform.messages; }
 };
 

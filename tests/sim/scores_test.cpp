@@ -8,6 +8,7 @@
 
 #include "case_names.h"
 #include "fake_platform.h"
+#include "game/labels.h"
 #include "rules/clock.h"
 #include "rules/field_objects.h"
 #include "world/reset_match.h"
@@ -23,9 +24,9 @@ using Solo = std::array<std::string, 3>;
 void StartMatch(TestForm& t, bool hundred, int critters) {
     testing::EnterMode(t.s, hundred ? Mode::Hundred : Mode::Solo);
     t.s.FramesPerSecond = 40;
-    t.form.hand2.position = 3;
+    t.s.SpeedBar = 3;
     t.s.Critters.resize(critters);
-    ResetMatch(t.form);
+    ResetMatch(t.form.state, t.form.random);
     t.s.TimeLimit = hundred ? 800 : 1640;
     t.s.HurryAt = hundred ? 400 : 1360;
     t.s.PlayerX = 600;
@@ -60,7 +61,8 @@ TEST_P(SoloScore, HalfTheTicksLeftForSixCrittersOrMore) {
     t.s.SoloTable = {"-5", "-6", "-7"};
     t.s.LifetimeCount = 1000;
     ClearAt(t, c.elapsed);
-    EnterScores(t.form);
+    EnterScores(t.form.state, t.form.io);
+    ShowControls(t.form);
     EXPECT_EQ(t.s.SoloScore, std::to_string(c.score));
     EXPECT_EQ(t.s.LifetimeCount, 1000 + c.score);
     EXPECT_EQ(t.s.SoloTable, (Solo{std::to_string(c.score), "-5", "-6"}));
@@ -83,12 +85,14 @@ TEST(Scores, NothingBeforeEveryCritterIsDeadNorInATwoPlayerMatch) {
     t.s.SoloTable = {"1", "1", "1"};
     ClearAt(t, 100);
     t.s.Caught = 5;
-    EnterScores(t.form);
+    EnterScores(t.form.state, t.form.io);
+    ShowControls(t.form);
     EXPECT_TRUE(t.s.CountPending);
 
     t.s.Caught = 6;
     testing::EnterMode(t.s, Mode::Versus);
-    EnterScores(t.form);
+    EnterScores(t.form.state, t.form.io);
+    ShowControls(t.form);
     EXPECT_TRUE(t.s.CountPending);
     EXPECT_EQ(t.s.SoloTable, (Solo{"1", "1", "1"}));
     EXPECT_TRUE(t.s.SoloScore.empty());
@@ -117,7 +121,8 @@ TEST_P(HundredInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
     t.s.HundredTable = c.before;
     t.s.LifetimeCount = 7;
     ClearAt(t, c.elapsed);
-    EnterScores(t.form);
+    EnterScores(t.form.state, t.form.io);
+    ShowControls(t.form);
 
     const int score = 800 - c.elapsed;
     EXPECT_EQ(t.s.HundredScore, std::to_string(score));
@@ -177,7 +182,8 @@ TEST_P(SoloInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
     StartMatch(t, false, 6);
     t.s.SoloTable = c.before;
     ClearAt(t, c.elapsed);
-    EnterScores(t.form);
+    EnterScores(t.form.state, t.form.io);
+    ShowControls(t.form);
     EXPECT_EQ(t.s.SoloTable, c.after);
     const Control* labels[] = {&t.form.alranking1, &t.form.alranking2, &t.form.alranking3};
     for (int k = 0; k < 3; ++k)
@@ -205,7 +211,8 @@ TEST(Scores, LifetimeGrowsOnceWhenTheScoreDoesNotEnter) {
     t.s.SoloTable = {"900", "800", "700"};
     t.s.LifetimeCount = 50;
     ClearAt(t, 1000);
-    for (int frame = 0; frame < 4; ++frame) EnterScores(t.form);
+    for (int frame = 0; frame < 4; ++frame) EnterScores(t.form.state, t.form.io);
+    ShowControls(t.form);
     EXPECT_EQ(t.s.LifetimeCount, 50 + 320);
     EXPECT_EQ(t.s.SoloTable, (Solo{"900", "800", "700"}));
     EXPECT_TRUE(t.s.SoloEntryPending);
@@ -218,7 +225,7 @@ TEST(Scores, EntersOnlyOncePerMatch) {
     StartMatch(t, true, 100);
     t.s.HundredTable = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
     ClearAt(t, 700);
-    for (int frame = 0; frame < 3; ++frame) EnterScores(t.form);
+    for (int frame = 0; frame < 3; ++frame) EnterScores(t.form.state, t.form.io);
     EXPECT_EQ(t.s.HundredTable, (Hundred{"100", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(t.s.LifetimeCount, 100);
 }
@@ -238,14 +245,15 @@ TEST(Scores, ATimeUpMatchClearedByFireScoresZero) {
             c.Y = fire.Y + 5;
         }
         for (int frame = 0; frame < 3; ++frame) {
-            SetMatchLimits(t.form);
-            RunClock(t.form);
-            EnterScores(t.form);
+            SetMatchLimits(t.form.state);
+            RunClock(t.form.state);
+            EnterScores(t.form.state, t.form.io);
+            ShowControls(t.form);
             if (frame == 0) {
                 EXPECT_TRUE(t.s.TimeUp);
                 EXPECT_EQ(t.s.Caught, 0);
             }
-            HazardPass(t.form);
+            HazardPass(t.form.state, t.form.io);
         }
         EXPECT_EQ(t.s.Caught, t.s.CritterCount());
         EXPECT_EQ(hundred ? t.s.HundredScore : t.s.SoloScore, "0") << hundred;
@@ -279,7 +287,7 @@ TEST_P(DamagedTable, ADamagedEntryGivesWayToTheNextScore) {
     StartMatch(t, false, c.critters);
     t.s.SoloTable = c.before;
     ClearAt(t, c.elapsed);
-    EXPECT_NO_THROW(EnterScores(t.form));
+    EXPECT_NO_THROW(EnterScores(t.form.state, t.form.io));
     EXPECT_EQ(t.s.SoloTable, c.after);
     EXPECT_TRUE(t.s.SoloRecordMade);
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/catalogue_lookup.h"
-#include "game/form.h"
 #include "world/boxes.h"
 
 namespace pekorin {
@@ -22,11 +21,11 @@ int32_t PositiveMod(int32_t v, int32_t m) {
     return ((v % m) + m) % m;
 }
 
-void DrawSprite(TForm1& form, int index, int x, int y) {
-    form.log.pictures.push_back({&GetPicture("DXImageList5", index), x, y});
+void DrawSprite(DrawList& pictures, int index, int x, int y) {
+    pictures.push_back({&GetPicture("DXImageList5", index), x, y});
 }
 
-void DrawSpinningCorpse(TForm1& form, TCritter& c) {
+void DrawSpinningCorpse(DrawList& pictures, TCritter& c) {
     c.SpinAngle += kSpinStep;
     if (c.SpinAngle > kFullTurn) c.SpinAngle = 0;
     DrawCommand turned{&FindPicture("DXImageList5", "へんなの影"), c.X, c.Y};
@@ -34,53 +33,49 @@ void DrawSpinningCorpse(TForm1& form, TCritter& c) {
     turned.width = kBoxSide;
     turned.height = kBoxSide;
     turned.angle = c.SpinAngle;
-    form.log.pictures.push_back(turned);
+    pictures.push_back(turned);
 }
 
-void DrawCritters(TForm1& form) {
-    GameState& s = form.state;
+void DrawCritters(GameState& s, DrawList& pictures) {
     for (TCritter& c : s.Critters) {
         if (!c.Dead) {
-            DrawSprite(form, CritterSpriteIndex(c, s.AnimTick), c.X, c.Y);
+            DrawSprite(pictures, CritterSpriteIndex(c, s.AnimTick), c.X, c.Y);
         } else if (InMeadowInnerBox(s, c)) {
-            DrawNamed(form, "DXImageList5", "へんなの死体", c.X, c.Y);
+            DrawNamed(pictures, "DXImageList5", "へんなの死体", c.X, c.Y);
         } else {
-            DrawSpinningCorpse(form, c);
+            DrawSpinningCorpse(pictures, c);
         }
     }
 }
 
-void DrawFires(TForm1& form) {
-    const GameState& s = form.state;
+void DrawFires(const GameState& s, DrawList& pictures) {
     for (const TFieldObject& f : s.FieldObjects) {
         if (f.Kind != fkFire) continue;
         if (FirstFlame(s.AnimTick))
-            DrawNamed(form, "DXyaku", "火1", f.X - kFireLeft, f.Y + kFlame1Drop);
+            DrawNamed(pictures, "DXyaku", "火1", f.X - kFireLeft, f.Y + kFlame1Drop);
         else
-            DrawNamed(form, "DXyaku", "火2", f.X - kFireLeft, f.Y - kFlame2Rise);
+            DrawNamed(pictures, "DXyaku", "火2", f.X - kFireLeft, f.Y - kFlame2Rise);
     }
 }
 
-void DrawWallsAndNet(TForm1& form) {
-    const GameState& s = form.state;
+void DrawWallsAndNet(const GameState& s, DrawList& pictures) {
     for (const TFieldObject& f : s.FieldObjects) {
-        if (f.Kind == fkSmallWall) DrawNamed(form, "DXyaku", "壁小", f.X, f.Y);
-        if (f.Kind == fkBigWall) DrawNamed(form, "DXyaku", "壁大", f.X, f.Y);
-        if (f.Kind == fkNet && s.Rules().net) DrawNamed(form, "DXyaku", "網", f.X, f.Y);
+        if (f.Kind == fkSmallWall) DrawNamed(pictures, "DXyaku", "壁小", f.X, f.Y);
+        if (f.Kind == fkBigWall) DrawNamed(pictures, "DXyaku", "壁大", f.X, f.Y);
+        if (f.Kind == fkNet && s.Rules().net) DrawNamed(pictures, "DXyaku", "網", f.X, f.Y);
     }
 }
 
-void DrawResults(TForm1& form) {
-    const GameState& s = form.state;
+void DrawResults(const GameState& s, DrawList& pictures) {
     if (!s.InMatch()) return;
     if (s.CritterCount() == s.Caught)
-        DrawNamed(form, "DXbig", "クリア", 0, 0);
+        DrawNamed(pictures, "DXbig", "クリア", 0, 0);
     else if (s.TimeUp)
-        DrawNamed(form, "DXbig", "ゲームオーバー", 0, 0);
+        DrawNamed(pictures, "DXbig", "ゲームオーバー", 0, 0);
     // The congratulation waits a second so that the result is seen first.
     constexpr int32_t kHighScoreDelay = 40;
     if ((s.HundredRecordMade || s.SoloRecordMade) && s.RecordTicks > kHighScoreDelay)
-        DrawNamed(form, "DXbig", "ハイスコア", 0, 0);
+        DrawNamed(pictures, "DXbig", "ハイスコア", 0, 0);
 }
 
 }  // namespace
@@ -106,20 +101,19 @@ int CritterSpriteIndex(const TCritter& c, int32_t animTick) {
     return WalkFrameA(animTick) ? frameA : frameA + 1;
 }
 
-void DrawNamed(TForm1& form, std::string_view list, std::string_view name, int x, int y) {
-    form.log.pictures.push_back({&FindPicture(list, name), x, y});
+void DrawNamed(DrawList& pictures, std::string_view list, std::string_view name, int x, int y) {
+    pictures.push_back({&FindPicture(list, name), x, y});
 }
 
-void DrawFrame(TForm1& form) {
-    GameState& s = form.state;
-    DrawNamed(form, "DXbig", "背景", 0, 0);
-    DrawNamed(form, "DXyaku", "草原", s.MeadowX, s.MeadowY);
-    DrawFires(form);
-    DrawCritters(form);
-    DrawNamed(form, "DXTama", WalkFrameA(s.AnimTick) ? "たまちゃん1" : "たまちゃん2", s.PlayerX,
+void DrawFrame(GameState& s, DrawList& pictures) {
+    DrawNamed(pictures, "DXbig", "背景", 0, 0);
+    DrawNamed(pictures, "DXyaku", "草原", s.MeadowX, s.MeadowY);
+    DrawFires(s, pictures);
+    DrawCritters(s, pictures);
+    DrawNamed(pictures, "DXTama", WalkFrameA(s.AnimTick) ? "たまちゃん1" : "たまちゃん2", s.PlayerX,
               s.PlayerY);
-    DrawWallsAndNet(form);
-    DrawResults(form);
+    DrawWallsAndNet(s, pictures);
+    DrawResults(s, pictures);
 }
 
 }  // namespace pekorin

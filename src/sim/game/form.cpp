@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "game/catalogue_lookup.h"
 #include "input/devices.h"
 #include "input/menu.h"
 #include "store/rank_files.h"
@@ -53,8 +52,9 @@ Control TrackBar(std::string name, int left, int top, int min, int max, int posi
 
 }  // namespace
 
-TForm1::TForm1(Platform& p, std::string appDir) : platform(p), BGM1(p, &log.music) {
-    state.AppDir = std::move(appDir);
+TForm1::TForm1(Platform& p, std::string dataDir)
+    : platform(p), BGM1(p, &log.music), dataDir_(std::move(dataDir)) {
+    BGM1.Folder = dataDir_;
     BuildControls();
 }
 
@@ -75,9 +75,9 @@ void TForm1::BuildControls() {
     Label4 = Make("Label4", K::Label, 56, 576, 4, 25, "", 12);
     Label4.color = clAqua;
     nowranking = AutoLabel("nowranking", 96, 544, 110, 24, "nowranking", 24);
-    hand2 = TrackBar("hand2", 48, 408, 1, 5, 3);
+    hand2 = TrackBar("hand2", 48, 408, kSpeedBarMin, kSpeedBarMax, state.SpeedBar);
     Text1 = Make("Text1", K::StaticText, 32, 440, 185, 20, "(鈍)←あれのはやさ→（速）", 16);
-    Hand1 = TrackBar("Hand1", 272, 408, 2, 10, 6);
+    Hand1 = TrackBar("Hand1", 272, 408, kCritterBarMin, kCritterBarMax, state.CritterBar);
     Text2 = Make("Text2", K::StaticText, 272, 440, 161, 20, "(小)←雑魚の数→（多）", 16);
     joyButton2 = Make("joyButton2", K::FlatButton, 48, 608, 129, 22, "(･ω･) ： キーボード", 12);
     joyButton2.color = clBtnFace;
@@ -134,16 +134,17 @@ void TForm1::FormCreate(uint32_t seed) {
                      &ranking6, &ranking7, &ranking8, &ranking9, &ranking10};
     state.Pad1X = 0;
     state.Pad1Y = 0;
-    ResetMatch(*this);
-    state.CritterSetting = Hand1.position;
-    state.SpeedSetting = hand2.position;
+    TakeTrackBars();
+    ResetMatch(state, random);
+    state.CritterSetting = state.CritterBar;
+    state.SpeedSetting = state.SpeedBar;
     // Frames a second, rounded to the nearest whole number.
     state.FramesPerSecond = (1000 + kTimerIntervalMs / 2) / kTimerIntervalMs;
     // An installed game keeps the scores in the player's own folder, chosen before this.
-    if (state.RankFile.empty()) state.RankFile = state.AppDir + "Rank.txt";
-    state.LevelFile = state.AppDir + "level.txt";
-    ReadRankFiles(*this);
-    ConvertDevices(*this);
+    if (files.RankFile.empty()) files.RankFile = dataDir_ + "Rank.txt";
+    files.LevelFile = dataDir_ + "level.txt";
+    ReadRankFiles(state, files, platform);
+    ConvertDevices(state, files, platform);
 }
 
 void TForm1::RunFrame() {
@@ -152,7 +153,7 @@ void TForm1::RunFrame() {
     } catch (const std::exception& e) {
         ReportFrameFault(e.what());
         try {
-            BackToTitle(*this);
+            BackToTitle(state, io);
         } catch (const std::exception& again) {
             ReportFrameFault(again.what());
         }
@@ -164,21 +165,21 @@ void TForm1::ReportFrameFault(const std::string& what) {
 }
 
 void TForm1::FormDestroy() {
-    Guarded([&] { WriteRankFile(*this); });
+    ScoresChanged();
 }
 
 void TForm1::ScoresChanged() {
-    Guarded([&] { WriteRankFile(*this); });
+    io.ScoresChanged(state);
 }
 
 void TForm1::DXDraw1MouseDown(int /*button*/, int x, int y) {
-    Guarded([&] { ClickMenu(*this, x, y); });
+    Guarded([&] { ClickMenu(state, io, x, y); });
 }
 
 void TForm1::joybutton1Click() {
     Guarded([&] {
         const int32_t before = state.P1Device;
-        ToggleP1Device(*this);
+        ToggleP1Device(state);
         if (state.P1Device != before) ScoresChanged();
     });
 }
@@ -186,13 +187,13 @@ void TForm1::joybutton1Click() {
 void TForm1::joyButton2Click() {
     Guarded([&] {
         const int32_t before = state.P2Device;
-        ToggleP2Device(*this);
+        ToggleP2Device(state);
         if (state.P2Device != before) ScoresChanged();
     });
 }
 
 void TForm1::SpeedButton1Click() {
-    Guarded([&] { BackToTitle(*this); });
+    Guarded([&] { BackToTitle(state, io); });
 }
 
 void TForm1::N2Click() {
@@ -221,16 +222,6 @@ bool TForm1::ClickByName(std::string_view name) {
         return true;
     }
     return false;
-}
-
-void TForm1::PlaySound(std::string_view name) {
-    const SoundEntry& sound = FindSound(name);
-    platform.PlayWave(sound.name);
-    log.sounds.emplace_back(sound.name);
-}
-
-void TForm1::PlayDeathSound() {
-    PlaySound("死亡" + std::to_string(1 + random.Below(2)));
 }
 
 }  // namespace pekorin

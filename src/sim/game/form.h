@@ -1,6 +1,8 @@
-// The main window as the game sees it: every control as plain data, the game state, what
-// the frame drew and played, and the handlers that the platform calls. No pixels live
-// here; the presentation layer paints the controls and the frame's draw list.
+// The main window as the game sees it: every control as plain data, the game state, the
+// services the rules use, what the frame drew and played, and the handlers that the
+// platform calls. The rules see the state and the services only; the controls are written
+// from the state in one place, at the end of each frame. No pixels live here; the
+// presentation layer paints the controls and the frame's draw list.
 #pragma once
 
 #include <array>
@@ -13,7 +15,9 @@
 #include "game/controls.h"
 #include "game/frame_log.h"
 #include "game/platform.h"
+#include "game/services.h"
 #include "music/media_player.h"
+#include "store/rank_files.h"
 #include "world/game_state.h"
 #include "world/random.h"
 
@@ -26,13 +30,15 @@ inline constexpr const char* kWindowCaption = "　　ペコリン探検記　～
 
 class TForm1 {
   public:
-    TForm1(Platform& platform, std::string appDir);
+    // dataDir: the folder of the tunes and, unless told otherwise, the two text files,
+    // with its separator.
+    TForm1(Platform& platform, std::string dataDir);
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    // Start-up: seed, labels, pads, ResetMatch, track bars, frame rate, AppDir, the two
-    // text files and the devices. The pictures and sounds are loaded before, by whoever
+    // Start-up: seed, labels, pads, ResetMatch, track bars, frame rate, the two text files
+    // and the devices. The pictures and sounds are loaded before, by whoever
     // shows them.
     void FormCreate(uint32_t seed);
     // Shut-down: writes the score file.
@@ -72,21 +78,21 @@ class TForm1 {
         }
     }
 
-    // Starts a sound of DXoto1 by name and notes it in the frame log.
-    void PlaySound(std::string_view name);
-    // The death sound: "死亡1" or "死亡2", drawn anew at every death.
-    void PlayDeathSound();
-
     // Every control in the order the trace and the renderer walk them.
     std::vector<Control*> AllControls();
     std::vector<const Control*> AllControls() const;
     Control* FindControl(std::string_view name);
+
+    const std::string& DataDir() const { return dataDir_; }
 
     GameState state;
     Platform& platform;
     Random random;
     FrameLog log;
     MediaPlayer BGM1;  // the hidden media player of the background tunes
+    // Where the score file and the titles are; by default in the data folder.
+    ScoreFiles files;
+    Services io{platform, random, log, BGM1, files};
 
     // The controls, top to bottom as the window lays them out.
     Control Label2;        // the title bar of the play field
@@ -114,8 +120,11 @@ class TForm1 {
 
   private:
     void BuildControls();
+    // The track bars as the player left them between frames, into the state.
+    void TakeTrackBars();
     void ReportFrameFault(const std::string& what);
 
+    std::string dataDir_;
     std::set<std::string> reportedFrameFaults_;
 };
 

@@ -18,89 +18,90 @@ namespace pekorin {
 
 namespace {
 
-void ReadCursorAndPads(TForm1& form) {
-    form.state.CursorPos = form.platform.Cursor();
-    PollPads(form);
+void ReadCursorAndPads(GameState& s, Services& io) {
+    s.CursorPos = io.platform.Cursor();
+    PollPads(s, io);
 }
 
-void MoveChooseByDevicesOnTitle(TForm1& form) {
-    if (form.state.OnTitle()) MoveOrChooseByDevices(form);
+void MoveChooseByDevicesOnTitle(GameState& s, Services& io) {
+    if (s.OnTitle()) MoveOrChooseByDevices(s, io);
 }
 
-void CentreTrackBarsOnTitle(TForm1& form) {
-    if (form.state.OnTitle()) CentreTrackBarsOnArrows(form);
+void CentreTrackBarsOnTitle(GameState& s, Services& io) {
+    if (s.OnTitle()) CentreTrackBarsOnArrows(s, io);
 }
 
-void PlayerStepAndLimits(TForm1& form) {
-    if (!form.state.InMatch()) return;
-    StepFromHoldTicks(form.state);
-    SetMatchLimits(form);
-    CapHoldTicks(form.state);
+void PlayerStepAndLimits(GameState& s) {
+    if (!s.InMatch()) return;
+    StepFromHoldTicks(s);
+    SetMatchLimits(s);
+    CapHoldTicks(s);
 }
 
-void ClockAndScores(TForm1& form) {
-    if (!form.state.InMatch()) return;
-    RunClock(form);
-    EnterScores(form);
+void ClockAndScores(GameState& s, Services& io) {
+    if (!s.InMatch()) return;
+    RunClock(s);
+    EnterScores(s, io);
 }
 
-void MovePlayerAndHerd(TForm1& form) {
-    WalkPlayer(form);
-    SendHerdCommand(form);
+void MovePlayerAndHerd(GameState& s, Services& io) {
+    WalkPlayer(s, io);
+    SendHerdCommand(s);
 }
 
-void CritterPass(TForm1& form) {
-    GameState& s = form.state;
+void CritterPass(GameState& s, Services& io) {
     for (int i = 0; i < s.CritterCount(); ++i) {
         UpdateScared(s, i);
-        CatchTest(form, i);
+        CatchTest(s, io, i);
         PushByDirections(s, i);
         SteerToRescuePoint(s, i);
         FleePlayer(s, i);
         CarryCorpse(s, i);
-        KeepOnSurface(s, i, form.DXDraw1.width, form.DXDraw1.height);
+        KeepOnSurface(s, i, kSurfaceWidth, kSurfaceHeight);
         CountClearDirs(s, i);
-        PairwiseStep(form, i);
+        PairwiseStep(s, io, i);
         WallPass(s, i);
     }
 }
 
-void DrawMenuOnTitle(TForm1& form) {
-    if (form.state.OnTitle()) DrawMenu(form);
+void DrawMenuOnTitle(GameState& s, Services& io) {
+    if (s.OnTitle()) DrawMenu(s, io);
 }
 
 }  // namespace
 
+void TForm1::TakeTrackBars() {
+    state.SpeedBar = hand2.position;
+    state.CritterBar = Hand1.position;
+}
+
 void TForm1::DXTimer1Timer() {
-    TForm1& form = *this;
-    ShowRunningScore(form);            // 1
-    ReadCursorAndPads(form);           // 2
-    RearmMenuLatch(form);              // 3
-    MoveChooseByDevicesOnTitle(form);  // 4
-    HoverMenu(form);                   // 5
-    CentreTrackBarsOnTitle(form);      // 6
-    ClearCorpseDirections(state);      // 7
-    ChooseTune(form);                  // 8
-    ShowTitleControls(form);           // 9
-    UpdateTitleMenuItem(form);         // 10
-    ShowRankingCaptions(form);         // 11
-    ShowTitleInstruction(form);        // 12
-    ShowSoloCaptions(form);            // 13
-    ShowDeviceCaptions(form);          // 14
-    CountRecordTicks(form);            // 15
-    MoveCritters(state);               // 16
-    AdvanceAnimTick(state);            // 17
-    MarkCorpseInMeadow(state);         // 17
-    SetModeParameters(form);           // 18
-    PlayerStepAndLimits(form);         // 19
-    ClockAndScores(form);              // 20
-    HazardPass(form);                  // 21
-    MovePlayerAndHerd(form);           // 22
-    CritterPass(form);                 // 23
-    DrawFrame(form);                   // 24
-    DrawMenuOnTitle(form);             // 25
-    platform.Flip();                   // 26
-    LoopTune(form);                    // 27
+    GameState& s = state;
+    TakeTrackBars();                    // where the player left them between frames
+    ShowRunningScore(s);                // 1
+    ReadCursorAndPads(s, io);           // 2
+    RearmMenuLatch(s, io);              // 3
+    MoveChooseByDevicesOnTitle(s, io);  // 4
+    HoverMenu(s);                       // 5
+    CentreTrackBarsOnTitle(s, io);      // 6
+    ClearCorpseDirections(s);           // 7
+    ChooseTune(s, BGM1);                // 8
+    NoteShownTables(s);                 // 11, 13
+    CountRecordTicks(s);                // 15
+    MoveCritters(s);                    // 16
+    AdvanceAnimTick(s);                 // 17
+    MarkCorpseInMeadow(s);              // 17
+    SetModeParameters(s);               // 18
+    PlayerStepAndLimits(s);             // 19
+    ClockAndScores(s, io);              // 20
+    HazardPass(s, io);                  // 21
+    MovePlayerAndHerd(s, io);           // 22
+    CritterPass(s, io);                 // 23
+    DrawFrame(s, log.pictures);         // 24
+    DrawMenuOnTitle(s, io);             // 25
+    ShowControls(*this);                // 9, 10, 12, 14 and what the steps above decided
+    platform.Flip();                    // 26
+    LoopTune(BGM1);                     // 27
 }
 
 }  // namespace pekorin

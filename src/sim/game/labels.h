@@ -1,17 +1,22 @@
-// The frame's label steps: texts and visibility rebuilt from the game state every frame.
+// What the window shows: the frame's steps that decide it, and the one place that writes the
+// controls' texts, colours, sizes, positions and visibility from the game state.
 #pragma once
+
+#include "world/game_state.h"
 
 namespace pekorin {
 
 class TForm1;
 
-void ShowRunningScore(TForm1& form);
-void ShowTitleControls(TForm1& form);
-void UpdateTitleMenuItem(TForm1& form);
-void ShowRankingCaptions(TForm1& form);
-void ShowTitleInstruction(TForm1& form);
-void ShowSoloCaptions(TForm1& form);
-void ShowDeviceCaptions(TForm1& form);
-void CountRecordTicks(TForm1& form);
+// In a hundred-critter match the line under the field shows the time left as the frame
+// starts, one frame behind the clock.
+void ShowRunningScore(GameState& s);
+// The tables as they stand before this frame's scores enter them.
+void NoteShownTables(GameState& s);
+void CountRecordTicks(GameState& s);
+
+// Writes every control from the state; the frame's last step before its picture is shown.
+// Between frames the controls keep what the last frame showed.
+void ShowControls(TForm1& form);
 
 }  // namespace pekorin

@@ -1,6 +1,5 @@
 #include "input/devices.h"
 
-#include "game/form.h"
 #include "world/motion.h"
 
 namespace pekorin {
@@ -22,9 +21,9 @@ int32_t AxisDirection(uint32_t position) {
 
 // A pad that is missing or fails to answer reads as centred with no button held, so that
 // a pulled cable never drives the herd or locks the menu.
-void ReadOnePad(TForm1& form, int pad, TJoyInfo& info, int32_t& x, int32_t& y) {
+void ReadOnePad(Platform& platform, int pad, TJoyInfo& info, int32_t& x, int32_t& y) {
     TJoyInfo reading;
-    if (!form.platform.ReadPad(pad, reading)) {
+    if (!platform.ReadPad(pad, reading)) {
         info = TJoyInfo{32767, 32767, 0};
         x = 0;
         y = 0;
@@ -35,8 +34,8 @@ void ReadOnePad(TForm1& form, int pad, TJoyInfo& info, int32_t& x, int32_t& y) {
     y = AxisDirection(info.wYpos);
 }
 
-void CentreTrackBar(Control& bar) {
-    bar.SetPosition((bar.max + bar.min) / 2);
+int32_t Middle(int32_t min, int32_t max) {
+    return (max + min) / 2;
 }
 
 const char* HerdWord(const GameState& s) {
@@ -58,14 +57,12 @@ const char* HerdWord(const GameState& s) {
 
 }  // namespace
 
-void PollPads(TForm1& form) {
-    GameState& s = form.state;
-    if (s.P1Device == 1) ReadOnePad(form, 1, s.Pad1Info, s.Pad1X, s.Pad1Y);
-    if (s.P2Device == 1) ReadOnePad(form, 2, s.Pad2Info, s.Pad2X, s.Pad2Y);
+void PollPads(GameState& s, Services& io) {
+    if (s.P1Device == 1) ReadOnePad(io.platform, 1, s.Pad1Info, s.Pad1X, s.Pad1Y);
+    if (s.P2Device == 1) ReadOnePad(io.platform, 2, s.Pad2Info, s.Pad2X, s.Pad2Y);
 }
 
-void ToggleP1Device(TForm1& form) {
-    GameState& s = form.state;
+void ToggleP1Device(GameState& s) {
     if (s.P1Device == -1) {
         s.P1Device = 1;
     } else if (s.P1Device == 1) {
@@ -75,8 +72,7 @@ void ToggleP1Device(TForm1& form) {
     }
 }
 
-void ToggleP2Device(TForm1& form) {
-    GameState& s = form.state;
+void ToggleP2Device(GameState& s) {
     if (s.P2Device == -1) {
         s.P2Device = 1;
     } else if (s.P2Device == 1) {
@@ -84,14 +80,13 @@ void ToggleP2Device(TForm1& form) {
     }
 }
 
-void CentreTrackBarsOnArrows(TForm1& form) {
-    if (!form.state.OnTitle()) return;
-    if (AnyArrowHeld(form.platform)) CentreTrackBar(form.hand2);
-    if (AnyArrowHeld(form.platform)) CentreTrackBar(form.Hand1);
+void CentreTrackBarsOnArrows(GameState& s, Services& io) {
+    if (!s.OnTitle()) return;
+    if (AnyArrowHeld(io.platform)) s.SpeedBar = Middle(kSpeedBarMin, kSpeedBarMax);
+    if (AnyArrowHeld(io.platform)) s.CritterBar = Middle(kCritterBarMin, kCritterBarMax);
 }
 
-void SendHerdCommand(TForm1& form) {
-    GameState& s = form.state;
+void SendHerdCommand(GameState& s) {
     if (s.P1Device != 1) return;
     SteerCritters(s, HerdWord(s), "all");
 }

@@ -2,14 +2,15 @@
 // title screen's track-bar rule.
 #pragma once
 
+#include "game/services.h"
+#include "world/game_state.h"
+
 namespace pekorin {
 
-class TForm1;
-
-void PollPads(TForm1& form);
-void ToggleP1Device(TForm1& form);
-void ToggleP2Device(TForm1& form);
-void CentreTrackBarsOnArrows(TForm1& form);
-void SendHerdCommand(TForm1& form);
+void PollPads(GameState& s, Services& io);
+void ToggleP1Device(GameState& s);
+void ToggleP2Device(GameState& s);
+void CentreTrackBarsOnArrows(GameState& s, Services& io);
+void SendHerdCommand(GameState& s);
 
 }  // namespace pekorin

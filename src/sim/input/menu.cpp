@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "game/draw_frame.h"
-#include "game/form.h"
 #include "kumade/kumade.h"
 #include "world/reset_match.h"
 
@@ -47,8 +46,7 @@ struct MenuInputs {
     std::function<bool()> down, up, enter;
 };
 
-void MoveOrChoose(TForm1& form, const MenuInputs& in) {
-    GameState& s = form.state;
+void MoveOrChoose(GameState& s, Services& io, const MenuInputs& in) {
     if (in.down() && s.MenuKeyReleased) {
         if (s.MenuCursor < 3) ++s.MenuCursor;
         s.MenuKeyReleased = false;
@@ -57,7 +55,7 @@ void MoveOrChoose(TForm1& form, const MenuInputs& in) {
         if (s.MenuCursor > 1) --s.MenuCursor;
         s.MenuKeyReleased = false;
     }
-    if (in.enter() && s.MenuCursor >= 1) ChooseMode(form, s.MenuCursor);
+    if (in.enter() && s.MenuCursor >= 1) ChooseMode(s, io, s.MenuCursor);
 }
 
 constexpr uint32_t kButton2 = 2;
@@ -69,9 +67,8 @@ MenuInputs PadInputs(const int32_t& padY, const TJoyInfo& info) {
 
 }  // namespace
 
-void RearmMenuLatch(TForm1& form) {
-    GameState& s = form.state;
-    Platform& p = form.platform;
+void RearmMenuLatch(GameState& s, Services& io) {
+    Platform& p = io.platform;
     const auto keysUp = [&] { return !p.KeyDown(Key::Up) && !p.KeyDown(Key::Down); };
     bool released = false;
     if (s.P2Device == -1 && s.P1Device == -1) {
@@ -86,37 +83,34 @@ void RearmMenuLatch(TForm1& form) {
     if (released) s.MenuKeyReleased = true;
 }
 
-void MoveOrChooseByDevices(TForm1& form) {
-    GameState& s = form.state;
-    Platform& p = form.platform;
+void MoveOrChooseByDevices(GameState& s, Services& io) {
+    Platform& p = io.platform;
     if (s.OnTitle() && s.P2Device == -1) {
-        MoveOrChoose(form,
+        MoveOrChoose(s, io,
                      {[&p] { return p.KeyDown(Key::Down); }, [&p] { return p.KeyDown(Key::Up); },
                       [&p] { return p.KeyDown(Key::Enter); }});
     }
-    if (s.OnTitle() && s.P1Device == 1) MoveOrChoose(form, PadInputs(s.Pad1Y, s.Pad1Info));
-    if (s.OnTitle() && s.P2Device == 1) MoveOrChoose(form, PadInputs(s.Pad2Y, s.Pad2Info));
+    if (s.OnTitle() && s.P1Device == 1) MoveOrChoose(s, io, PadInputs(s.Pad1Y, s.Pad1Info));
+    if (s.OnTitle() && s.P2Device == 1) MoveOrChoose(s, io, PadInputs(s.Pad2Y, s.Pad2Info));
 }
 
-void HoverMenu(TForm1& form) {
-    GameState& s = form.state;
-    const int x = s.CursorPos.x - form.DXDraw1.left;
-    const int y = s.CursorPos.y - form.DXDraw1.top;
+void HoverMenu(GameState& s) {
+    const int x = s.CursorPos.x - kSurfaceLeft;
+    const int y = s.CursorPos.y - kSurfaceTop;
     for (const MenuItemPlace& place : kItems)
         if (Hits(place, x, y, kHoverBox)) s.MenuCursor = place.item;
 }
 
-void ClickMenu(TForm1& form, int x, int y) {
+void ClickMenu(GameState& s, Services& io, int x, int y) {
     for (int item : {2, 1, 3}) {
-        if (Hits(Item(item), x, y, kClickBox) && form.state.OnTitle()) {
-            ChooseMode(form, item);
+        if (Hits(Item(item), x, y, kClickBox) && s.OnTitle()) {
+            ChooseMode(s, io, item);
             return;
         }
     }
 }
 
-void ChooseMode(TForm1& form, int item) {
-    GameState& s = form.state;
+void ChooseMode(GameState& s, Services& io, int item) {
     const Mode mode = ModeOfMenuItem(item);
     if (mode == Mode::Title) return;
     s.mode = mode;
@@ -124,26 +118,25 @@ void ChooseMode(TForm1& form, int item) {
     const int32_t length = fixed != 0 ? fixed : s.CritterSetting;
     // Records that fit keep their speed and velocity; new ones start as zero records.
     s.Critters.resize(static_cast<size_t>(length < 0 ? 0 : length));
-    ResetMatch(form);
+    ResetMatch(s, io.random);
 }
 
-void BackToTitle(TForm1& form) {
-    GameState& s = form.state;
+void BackToTitle(GameState& s, Services& io) {
     if (s.OnTitle()) return;
     s.mode = Mode::Title;
     // The table keeps its length: the last match's critters run about on the title.
-    ResetMatch(form);
+    ResetMatch(s, io.random);
 }
 
-void DrawMenu(TForm1& form) {
-    const int cursor = form.state.MenuCursor;
-    if (!form.platform.KeyDown(Key::LButton) && cursor >= 1 && cursor <= 3) {
+void DrawMenu(const GameState& s, Services& io) {
+    const int cursor = s.MenuCursor;
+    if (!io.platform.KeyDown(Key::LButton) && cursor >= 1 && cursor <= 3) {
         const MenuItemPlace& place = Item(cursor);
-        DrawNamed(form, "DXMENU", place.comment, place.commentX, place.commentY);
+        DrawNamed(io.log.pictures, "DXMENU", place.comment, place.commentX, place.commentY);
     }
     for (int item : {2, 1, 3}) {
         const MenuItemPlace& place = Item(item);
-        DrawNamed(form, "DXMENU", place.picture, kItemLeft, place.top);
+        DrawNamed(io.log.pictures, "DXMENU", place.picture, kItemLeft, place.top);
     }
 }
 

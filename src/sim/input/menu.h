@@ -1,16 +1,19 @@
 // The title menu: latch, cursor, pointing, clicking, choosing a mode and going back.
 #pragma once
 
+#include "game/services.h"
+#include "world/game_state.h"
+
 namespace pekorin {
 
-class TForm1;
-
-void RearmMenuLatch(TForm1& form);
-void MoveOrChooseByDevices(TForm1& form);
-void HoverMenu(TForm1& form);
-void ClickMenu(TForm1& form, int x, int y);
-void ChooseMode(TForm1& form, int item);
-void BackToTitle(TForm1& form);
-void DrawMenu(TForm1& form);
+void RearmMenuLatch(GameState& s, Services& io);
+void MoveOrChooseByDevices(GameState& s, Services& io);
+void HoverMenu(GameState& s);
+// A press at (x, y) on the drawing surface.
+void ClickMenu(GameState& s, Services& io, int x, int y);
+// Starts the mode of the menu's item; an item that is none changes nothing.
+void ChooseMode(GameState& s, Services& io, int item);
+void BackToTitle(GameState& s, Services& io);
+void DrawMenu(const GameState& s, Services& io);
 
 }  // namespace pekorin

@@ -17,6 +17,8 @@ class MediaPlayer {
     explicit MediaPlayer(Platform& platform, std::vector<std::string>* log = nullptr)
         : platform_(platform), log_(log) {}
 
+    // The data folder that the tunes' names are relative to, with its separator.
+    std::string Folder;
     // FileName is the full path; LogName is how the command appears in the trace.
     std::string FileName;
     std::string LogName;

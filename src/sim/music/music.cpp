@@ -2,36 +2,33 @@
 
 #include <string>
 
-#include "game/form.h"
-
 namespace pekorin {
 
 namespace {
 
-void StartTune(TForm1& form, const char* file, int32_t track) {
+void StartTune(GameState& s, MediaPlayer& player, const char* file, int32_t track) {
     const std::string name = std::string("bgm/") + file;
-    form.BGM1.FileName = form.state.AppDir + name;
-    form.BGM1.LogName = name;
-    form.BGM1.Open();
-    form.BGM1.Play();
-    form.state.MusicTrack = track;
+    player.FileName = player.Folder + name;
+    player.LogName = name;
+    player.Open();
+    player.Play();
+    s.MusicTrack = track;
 }
 
 }  // namespace
 
-void ChooseTune(TForm1& form) {
-    const GameState& s = form.state;
-    if (s.OnTitle() && s.MusicTrack != 0) StartTune(form, "menu.mid", 0);
+void ChooseTune(GameState& s, MediaPlayer& player) {
+    if (s.OnTitle() && s.MusicTrack != 0) StartTune(s, player, "menu.mid", 0);
     if (s.InMatch()) {
-        if (s.HurryPhase && s.MusicTrack != 2) StartTune(form, "non.mid", 2);
-        if (s.MusicTrack != 1 && !s.HurryPhase) StartTune(form, "vs.mid", 1);
+        if (s.HurryPhase && s.MusicTrack != 2) StartTune(s, player, "non.mid", 2);
+        if (s.MusicTrack != 1 && !s.HurryPhase) StartTune(s, player, "vs.mid", 1);
     }
 }
 
-void LoopTune(TForm1& form) {
+void LoopTune(MediaPlayer& player) {
     // With nothing loaded both are 0, and 0 > -10 would rewind every frame.
-    if (!form.BGM1.Loaded()) return;
-    if (form.BGM1.Position() > form.BGM1.Length() - 10) form.BGM1.Rewind();
+    if (!player.Loaded()) return;
+    if (player.Position() > player.Length() - 10) player.Rewind();
 }
 
 }  // namespace pekorin

@@ -1,11 +1,12 @@
 // Which tune plays, and looping it at its end.
 #pragma once
 
+#include "music/media_player.h"
+#include "world/game_state.h"
+
 namespace pekorin {
 
-class TForm1;
-
-void ChooseTune(TForm1& form);
-void LoopTune(TForm1& form);
+void ChooseTune(GameState& s, MediaPlayer& player);
+void LoopTune(MediaPlayer& player);
 
 }  // namespace pekorin

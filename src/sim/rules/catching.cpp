@@ -1,6 +1,5 @@
 #include "rules/catching.h"
 
-#include "game/form.h"
 #include "world/boxes.h"
 #include "world/motion.h"
 
@@ -13,14 +12,13 @@ bool Touch(const TCritter& a, const TCritter& b) {
 }
 
 // A live critter brings a corpse in the meadow back, unless the player stands on it.
-void TryRevive(TForm1& form, TCritter& corpse, const TCritter& helper) {
-    GameState& s = form.state;
+void TryRevive(GameState& s, Services& io, TCritter& corpse, const TCritter& helper) {
     if (!corpse.Dead || !InMeadowInnerBox(s, corpse) || !Touch(helper, corpse) || helper.Dead ||
         PlayerTouches(s, corpse.X, corpse.Y, kBoxSide, kBoxSide))
         return;
     corpse.Dead = false;
     --s.Caught;
-    form.PlaySound("復活1");
+    io.PlaySound("復活1");
 }
 
 bool Idle(const TCritter& c) {
@@ -29,26 +27,24 @@ bool Idle(const TCritter& c) {
 
 }  // namespace
 
-void CatchTest(TForm1& form, int i) {
-    GameState& s = form.state;
+void CatchTest(GameState& s, Services& io, int i) {
     TCritter& c = s.Critters[i];
     if (c.Dead) return;
     // Only the critter's middle counts, so the player has to run well into it.
     if (!PlayerTouches(s, c.X + 8, c.Y + 8, 16, 16) || s.TimeUp) return;
     c.Dead = true;
     ++s.Caught;
-    form.PlayDeathSound();
+    io.PlayDeathSound();
     c.Rescuing = false;
 }
 
-void PairwiseStep(TForm1& form, int i) {
-    GameState& s = form.state;
+void PairwiseStep(GameState& s, Services& io, int i) {
     if (!s.Rules().crittersMeet) return;
     for (int j = 0; j < i; ++j) {
         TCritter& a = s.Critters[i];
         TCritter& b = s.Critters[j];
-        TryRevive(form, a, b);
-        TryRevive(form, b, a);
+        TryRevive(s, io, a, b);
+        TryRevive(s, io, b, a);
         if (Touch(a, b) && a.ClearDirs == 4 && Idle(a) && Idle(b) && a.Dead == b.Dead)
             PushApart(s, i, j);
     }

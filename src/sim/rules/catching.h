@@ -1,12 +1,13 @@
 // Catching, deaths and revival.
 #pragma once
 
+#include "game/services.h"
+#include "world/game_state.h"
+
 namespace pekorin {
 
-class TForm1;
-
-void CatchTest(TForm1& form, int i);
+void CatchTest(GameState& s, Services& io, int i);
 // Revival and push-apart of critter i against every critter of lower index.
-void PairwiseStep(TForm1& form, int i);
+void PairwiseStep(GameState& s, Services& io, int i);
 
 }  // namespace pekorin

@@ -1,14 +1,14 @@
 // The match clock: limits by mode, the top step, the countdown, hurry and time-up.
 #pragma once
 
+#include "world/game_state.h"
+
 namespace pekorin {
 
-class TForm1;
-
 // TimeLimit, HurryAt, SpeedSetting and PlayerTopStep for this frame of a match.
-void SetMatchLimits(TForm1& form);
+void SetMatchLimits(GameState& s);
 // Counts the tick (with the fire touch test), sets TimeUp and HurryPhase and shows the
-// time left in Label3, Label4 and TimeLeftText.
-void RunClock(TForm1& form);
+// time left: in TimeLeftText and on the clock the window shows.
+void RunClock(GameState& s);
 
 }  // namespace pekorin

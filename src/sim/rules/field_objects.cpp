@@ -1,6 +1,5 @@
 #include "rules/field_objects.h"
 
-#include "game/form.h"
 #include "world/boxes.h"
 
 namespace pekorin {
@@ -20,9 +19,9 @@ bool PlayerTouches(const GameState& s, const TFieldObject& o) {
 
 // The slowed step follows the track bar, not SpeedSetting, so the hundred-critter
 // mode's 6 never enters it.
-int32_t SlowedStep(const TForm1& form, Extended normal, Extended hurry) {
-    const Extended factor = form.state.HurryPhase ? hurry : normal;
-    return Ceil(Extended(form.hand2.position) * factor).ToInt32();
+int32_t SlowedStep(const GameState& s, Extended normal, Extended hurry) {
+    const Extended factor = s.HurryPhase ? hurry : normal;
+    return Ceil(Extended(s.SpeedBar) * factor).ToInt32();
 }
 
 // Hazards act only while the match is still running: time left and a critter alive.
@@ -30,21 +29,19 @@ bool MatchRunning(const GameState& s) {
     return s.Elapsed <= s.TimeLimit && s.Caught < s.CritterCount();
 }
 
-void BurnCritters(TForm1& form, const TFieldObject& fire) {
-    GameState& s = form.state;
+void BurnCritters(GameState& s, Services& io, const TFieldObject& fire) {
     for (TCritter& c : s.Critters) {
         if (!s.InMatch() || c.Dead) continue;
         if (!CritterTouches(c, fire.X, fire.Y, fire.Width, fire.Height)) continue;
         c.Dead = true;
         ++s.Caught;
-        form.PlayDeathSound();
+        io.PlayDeathSound();
     }
 }
 
-void SlowInNet(TForm1& form, const TFieldObject& net) {
-    GameState& s = form.state;
+void SlowInNet(GameState& s, const TFieldObject& net) {
     if (MatchRunning(s) && s.Rules().net && PlayerTouches(s, net))
-        s.PlayerStep = SlowedStep(form, kNetSlow, kNetSlowHurried);
+        s.PlayerStep = SlowedStep(s, kNetSlow, kNetSlowHurried);
 }
 
 bool IsWall(const TFieldObject& o) {
@@ -115,18 +112,17 @@ void PushCritterOut(TCritter& c, const TFieldObject& w) {
 
 }  // namespace
 
-void FireTouchTest(TForm1& form) {
-    GameState& s = form.state;
+void FireTouchTest(GameState& s) {
     if (!s.InMatch() || !MatchRunning(s)) return;
     if (!PlayerTouches(s, s.FieldObjects[kFireRecord])) return;
     ++s.Elapsed;
-    s.PlayerStep = SlowedStep(form, kFireSlow, kFireSlowHurried);
+    s.PlayerStep = SlowedStep(s, kFireSlow, kFireSlowHurried);
 }
 
-void HazardPass(TForm1& form) {
-    for (const TFieldObject& o : form.state.FieldObjects) {
-        if (o.Kind == fkFire) BurnCritters(form, o);
-        if (o.Kind == fkNet) SlowInNet(form, o);
+void HazardPass(GameState& s, Services& io) {
+    for (const TFieldObject& o : s.FieldObjects) {
+        if (o.Kind == fkFire) BurnCritters(s, io, o);
+        if (o.Kind == fkNet) SlowInNet(s, o);
     }
 }
 

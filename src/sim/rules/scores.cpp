@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/numbers.h"
-#include "game/form.h"
 
 namespace pekorin {
 
@@ -45,12 +44,8 @@ std::optional<size_t> Insert(std::array<std::string, N>& table, int32_t score) {
 }
 
 // Every cleared match's score, once, whether or not a table has room for it.
-void NoteScore(TForm1& form, const char* table, int32_t score) {
-    if (form.state.CountPending) form.log.scored.push_back({table, score, 0});
-}
-
-void Highlight(Control* label) {
-    if (label) label->color = clYellow;
+void NoteScore(const GameState& s, FrameLog& log, const char* table, int32_t score) {
+    if (s.CountPending) log.scored.push_back({table, score, 0});
 }
 
 // The lifetime count is added once per match; a sum past the top of the range stays
@@ -70,38 +65,35 @@ bool Cleared(const GameState& s) {
     return s.Caught == s.CritterCount();
 }
 
-bool EnterHundred(TForm1& form) {
-    GameState& s = form.state;
+bool EnterHundred(GameState& s, FrameLog& log) {
     if (!s.HundredEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Hundred)
         return false;
     const int32_t score = s.TimeLimit - s.Elapsed;
     s.HundredScore = std::to_string(score);
-    NoteScore(form, "hundred", score);
+    NoteScore(s, log, "hundred", score);
     bool changed = AddToLifetime(s, score);
     if (const std::optional<size_t> place = Insert(s.HundredTable, score)) {
         s.HundredRecordMade = true;
         s.HundredEntryPending = false;
-        Highlight(form.RankingLabels[*place]);
-        form.log.entered.push_back({"hundred", score, static_cast<int>(*place) + 1});
+        s.shown.hundredPlace = static_cast<int>(*place) + 1;
+        log.entered.push_back({"hundred", score, s.shown.hundredPlace});
         changed = true;
     }
     return changed;
 }
 
-bool EnterSolo(TForm1& form) {
-    GameState& s = form.state;
+bool EnterSolo(GameState& s, FrameLog& log) {
     if (!s.SoloEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Solo) return false;
     // Fewer than six critters make the factor 0: only a big herd earns points.
     const int32_t score = ((s.Caught / 6) * (s.TimeLimit - s.Elapsed)) / 2;
     s.SoloScore = std::to_string(score);
-    NoteScore(form, "solo", score);
+    NoteScore(s, log, "solo", score);
     bool changed = AddToLifetime(s, score);
     if (const std::optional<size_t> place = Insert(s.SoloTable, score)) {
         s.SoloRecordMade = true;
         s.SoloEntryPending = false;
-        Control* labels[] = {&form.alranking1, &form.alranking2, &form.alranking3};
-        Highlight(labels[*place]);
-        form.log.entered.push_back({"solo", score, static_cast<int>(*place) + 1});
+        s.shown.soloPlace = static_cast<int>(*place) + 1;
+        log.entered.push_back({"solo", score, s.shown.soloPlace});
         changed = true;
     }
     return changed;
@@ -109,11 +101,11 @@ bool EnterSolo(TForm1& form) {
 
 }  // namespace
 
-void EnterScores(TForm1& form) {
-    const bool hundredChanged = EnterHundred(form);
-    const bool soloChanged = EnterSolo(form);
+void EnterScores(GameState& s, Services& io) {
+    const bool hundredChanged = EnterHundred(s, io.log);
+    const bool soloChanged = EnterSolo(s, io.log);
     // Saved at once, so that a crash later cannot lose a record or the lifetime count.
-    if (hundredChanged || soloChanged) form.ScoresChanged();
+    if (hundredChanged || soloChanged) io.ScoresChanged(s);
 }
 
 std::optional<int> PlaceFor(const GameState& s, const std::string& table, int32_t score) {

@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "game/services.h"
+#include "world/game_state.h"
+
 namespace pekorin {
 
-class TForm1;
+void EnterScores(GameState& s, Services& io);
 
-void EnterScores(TForm1& form);
-
-struct GameState;
 // The place (from 1) a score would take in a table of the state ("solo" or "hundred"),
 // as the game would enter it there; nothing when the table has no place for it.
 std::optional<int> PlaceFor(const GameState& s, const std::string& table, int32_t score);

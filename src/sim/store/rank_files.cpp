@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "game/form.h"
+#include "game/platform.h"
 #include "os/cp932.h"
 #include "os/folder.h"
 #include "os/safe_write.h"
@@ -36,10 +36,10 @@ constexpr size_t kNumberedBackupsKept = 5;
 // Tries at a backup name that others keep taking before giving up.
 constexpr int kBackupNameTries = 100;
 
-void ReportDamage(TForm1& form) {
-    if (form.state.FileDamageReported) return;
-    form.state.FileDamageReported = true;
-    form.platform.ShowMessage(kDamageMessage);
+void ReportDamage(ScoreFiles& files, Platform& platform) {
+    if (files.FileDamageReported) return;
+    files.FileDamageReported = true;
+    platform.ShowMessage(kDamageMessage);
 }
 
 // A value read from its own line: a damaged line gives the value its start value and is
@@ -98,11 +98,11 @@ struct FoundFile {
     std::string why;
 };
 
-FoundFile Find(const GameState& s, const std::string& path) {
+FoundFile Find(const ScoreFiles& files, const std::string& path) {
     FoundFile found;
-    if (s.FilesInMemory) {
-        const auto file = s.FilesInMemory->find(path);
-        found.missing = file == s.FilesInMemory->end();
+    if (files.FilesInMemory) {
+        const auto file = files.FilesInMemory->find(path);
+        found.missing = file == files.FilesInMemory->end();
         if (!found.missing) found.bytes = file->second;
         return found;
     }
@@ -114,33 +114,33 @@ FoundFile Find(const GameState& s, const std::string& path) {
     return found;
 }
 
-bool ReadRankFile(GameState& s) {
-    const FoundFile found = Find(s, s.RankFile);
+bool ReadRankFile(GameState& s, ScoreFiles& files) {
+    const FoundFile found = Find(files, files.RankFile);
     if (found.missing) return false;
     if (!found.bytes) {
         // Replacing it would lose whatever it holds, and it could not be kept as a backup.
-        s.RankFileKeptBecause = found.why;
+        files.RankFileKeptBecause = found.why;
         return false;
     }
-    s.RankFileAtStart = found.bytes;
-    const bool whole = ReadRankText(*found.bytes, s);
+    files.RankFileAtStart = found.bytes;
+    const bool whole = ReadRankText(*found.bytes, s, &files.RankLinesRearranged);
     // A damaged score file is kept aside before the first save replaces it.
-    if (!whole) s.RankFileNeedsBackup = true;
+    if (!whole) files.RankFileNeedsBackup = true;
     return whole;
 }
 
-bool ReadLevelFile(GameState& s) {
-    const FoundFile found = Find(s, s.LevelFile);
+bool ReadLevelFile(GameState& s, const ScoreFiles& files) {
+    const FoundFile found = Find(files, files.LevelFile);
     return found.bytes && ReadLevelText(*found.bytes, s);
 }
 
-std::string RankFolder(const GameState& s) {
+std::string RankFolder(const ScoreFiles& s) {
     return DirectoryOf(s.RankFile);
 }
 
 // Temporary files of a save that was cut short: ours beside Rank.txt and its backups, and
 // beside the file a linked Rank.txt leads to.
-void RemoveInterruptedSaves(const GameState& s) {
+void RemoveInterruptedSaves(const ScoreFiles& s) {
     if (s.FilesInMemory) return;
     const std::string rankName = BaseName(s.RankFile);
     RemoveLeftoverTemporaries(RankFolder(s), [&](const std::string& name) {
@@ -154,7 +154,7 @@ void RemoveInterruptedSaves(const GameState& s) {
 }
 
 // The numbered backups there are, by number.
-std::vector<std::pair<int, std::string>> NumberedBackups(const GameState& s) {
+std::vector<std::pair<int, std::string>> NumberedBackups(const ScoreFiles& s) {
     std::vector<std::pair<int, std::string>> backups;
     const std::string rankName = BaseName(s.RankFile);
     for (const std::string& name : FolderEntries(RankFolder(s))) {
@@ -166,7 +166,7 @@ std::vector<std::pair<int, std::string>> NumberedBackups(const GameState& s) {
 }
 
 // Only regular files of our own naming go; a link or a folder of that name stays.
-void RemoveOldBackups(const GameState& s) {
+void RemoveOldBackups(const ScoreFiles& s) {
     std::vector<std::pair<int, std::string>> backups = NumberedBackups(s);
     std::erase_if(backups,
                   [](const auto& b) { return KindOf(b.second, false) != PathKind::RegularFile; });
@@ -177,8 +177,7 @@ void RemoveOldBackups(const GameState& s) {
 
 // The first backup keeps its name for good; each later one takes the next number. A name
 // that is taken, by a file, a folder or a link, is never written over or through.
-bool KeepBackup(TForm1& form) {
-    GameState& s = form.state;
+bool KeepBackup(ScoreFiles& s, Platform& platform) {
     if (!s.RankFileAtStart) {
         s.RankFileNeedsBackup = false;  // there was no file to keep
         return true;
@@ -194,8 +193,8 @@ bool KeepBackup(TForm1& form) {
         if (error.empty()) RemoveOldBackups(s);
     }
     if (!error.empty()) {
-        form.platform.ShowMessage("Rank.txt を Rank.txt.bak に残せないので保存しません（" +
-                                  FailureNamingFile(first, error) + "）");
+        platform.ShowMessage("Rank.txt を Rank.txt.bak に残せないので保存しません（" +
+                             FailureNamingFile(first, error) + "）");
         return false;
     }
     s.RankFileNeedsBackup = false;
@@ -210,12 +209,12 @@ const std::string& EntryText(const std::string& entry) {
 
 }  // namespace
 
-bool ReadRankText(const std::string& bytes, GameState& s) {
+bool ReadRankText(const std::string& bytes, GameState& s, bool* rearranged) {
     RankLines arranged = ArrangeRankLines(bytes);
-    s.RankLinesRearranged = arranged.rearranged;
+    if (rearranged) *rearranged = arranged.rearranged;
     LineReader in(std::move(arranged.lines));
     // Even when every value found a place, the file was not the game's own.
-    bool whole = !s.RankLinesRearranged;
+    bool whole = !arranged.rearranged;
     try {
         in.Skip();  // the heading, whatever it says
     } catch (const FileDamage&) {
@@ -274,55 +273,52 @@ std::optional<int> BackupNumber(const std::string& name, const std::string& rank
     return *n;
 }
 
-void ReadRankFiles(TForm1& form) {
-    GameState& s = form.state;
-    RemoveInterruptedSaves(s);
-    const bool rankWhole = ReadRankFile(s);
-    const bool levelWhole = ReadLevelFile(s);
-    if (!rankWhole || !levelWhole) ReportDamage(form);
-    if (s.RankLinesRearranged) form.platform.ShowMessage(kRearrangedMessage);
+void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform) {
+    RemoveInterruptedSaves(files);
+    const bool rankWhole = ReadRankFile(s, files);
+    const bool levelWhole = ReadLevelFile(s, files);
+    if (!rankWhole || !levelWhole) ReportDamage(files, platform);
+    if (files.RankLinesRearranged) platform.ShowMessage(kRearrangedMessage);
 }
 
-void ConvertDevices(TForm1& form) {
-    GameState& s = form.state;
+void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform) {
     const bool p1 = ConvertDevice(s.P1DeviceText, s.P1Device);
     const bool p2 = ConvertDevice(s.P2DeviceText, s.P2Device);
     if (p1 && p2) return;
-    s.RankFileNeedsBackup = true;
-    ReportDamage(form);
+    files.RankFileNeedsBackup = true;
+    ReportDamage(files, platform);
 }
 
-void WriteRankFile(TForm1& form) {
-    GameState& s = form.state;
-    if (s.RankFile.empty()) return;
-    if (!s.RankFileKeptBecause.empty()) {
-        if (!s.RankFileKeptReported)
-            form.platform.ShowMessage("Rank.txt を読めなかったので上書きしません（" +
-                                      s.RankFileKeptBecause + "）");
-        s.RankFileKeptReported = true;
+void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
+    if (files.RankFile.empty()) return;
+    if (!files.RankFileKeptBecause.empty()) {
+        if (!files.RankFileKeptReported)
+            platform.ShowMessage("Rank.txt を読めなかったので上書きしません（" +
+                                 files.RankFileKeptBecause + "）");
+        files.RankFileKeptReported = true;
         return;
     }
     const std::optional<std::string> bytes = RankFileText(s);
     if (!bytes) {
-        form.platform.ShowMessage("Rank.txt に書けない文字があるので保存しません");
+        platform.ShowMessage("Rank.txt に書けない文字があるので保存しません");
         return;
     }
     // Nothing in memory outlives the game, so there is nothing to keep a backup for.
-    if (s.FilesInMemory) {
-        (*s.FilesInMemory)[s.RankFile] = *bytes;
-        s.RankFileNeedsBackup = false;
+    if (files.FilesInMemory) {
+        (*files.FilesInMemory)[files.RankFile] = *bytes;
+        files.RankFileNeedsBackup = false;
         return;
     }
-    if (s.RankFileNeedsBackup && !KeepBackup(form)) return;
+    if (files.RankFileNeedsBackup && !KeepBackup(files, platform)) return;
     // A Rank.txt that is a link (into a synced folder, say) stays one: the file it leads to
     // is replaced, beside itself.
-    const std::string target = FinalTarget(s.RankFile);
+    const std::string target = FinalTarget(files.RankFile);
     const std::string error =
         target.empty() ? std::string("links go round in a loop") : ReplaceFile(target, *bytes);
     if (!error.empty())
-        form.platform.ShowMessage("Rank.txt を保存できません（" +
-                                  FailureNamingFile(target.empty() ? s.RankFile : target, error) +
-                                  "）");
+        platform.ShowMessage("Rank.txt を保存できません（" +
+                             FailureNamingFile(target.empty() ? files.RankFile : target, error) +
+                             "）");
 }
 
 }  // namespace pekorin

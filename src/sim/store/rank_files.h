@@ -1,27 +1,51 @@
 // "Rank.txt" and "level.txt" in the game's directory.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
 namespace pekorin {
 
-class TForm1;
+class Platform;
 struct GameState;
+
+// Where the two files are, and what start-up learnt of them that the saves need.
+struct ScoreFiles {
+    std::string RankFile;
+    std::string LevelFile;
+    // When set, "Rank.txt" and "level.txt" live here, by path, in place of the disk: a
+    // replay's game starts from the replay's copies and its saves stay with it. A path
+    // that is not here is a missing file.
+    std::optional<std::map<std::string, std::string>> FilesInMemory;
+    // Whether "Rank.txt" must be kept as a backup before it is next replaced (it could not
+    // be read whole), and whether a damaged file has been reported already.
+    bool RankFileNeedsBackup = false;
+    bool FileDamageReported = false;
+    // The lines of "Rank.txt" were broken and laid out again to keep each value in its table.
+    bool RankLinesRearranged = false;
+    // "Rank.txt" as start-up read it, for that backup; none when there was no file.
+    std::optional<std::string> RankFileAtStart;
+    // Why "Rank.txt" must never be written over (it is no regular file, or it could not be
+    // read), empty when it may be; and whether a save has said so already.
+    std::string RankFileKeptBecause;
+    bool RankFileKeptReported = false;
+};
 
 // Reads both files into the game state; reports a failure once in a message box. Removes
 // what an interrupted save left behind first.
-void ReadRankFiles(TForm1& form);
+void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform);
 // Turns the device texts into P1Device and P2Device.
-void ConvertDevices(TForm1& form);
+void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform);
 // Writes "Rank.txt" safely (never leaves a half-written file), after keeping a damaged one
 // as a backup.
-void WriteRankFile(TForm1& form);
+void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform);
 
 // The bytes of a "Rank.txt" into the tables, the lifetime count and the device texts, line
 // by line: a damaged or missing line leaves its start value and costs nothing else. False
-// when any line was damaged or missing.
-bool ReadRankText(const std::string& bytes, GameState& s);
+// when any line was damaged or missing. `rearranged`, when given, tells whether broken
+// lines were laid out again.
+bool ReadRankText(const std::string& bytes, GameState& s, bool* rearranged = nullptr);
 // The bytes of a "level.txt" into the rank titles; false when they are damaged.
 bool ReadLevelText(const std::string& bytes, GameState& s);
 // The bytes the game writes as "Rank.txt"; ReadRankText reads them back whole, whatever the

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/numbers.h"
-#include "game/form.h"
 
 namespace pekorin {
 
 namespace {
-
-constexpr const char* kTitlePrefix = "格付 ：";
 
 std::optional<int64_t> ParseThreshold(const std::string& text) {
     return ParseInt<int64_t>(text);
@@ -21,14 +19,14 @@ const char* FixedTitle(int32_t count) {
     switch (count) {
         case 563563:
         case 563:
-            return "格付 ：五郎さん";
+            return "五郎さん";
         case 444444:
         case 44444:
         case 4444:
         case 444:
         case 44:
         case 4:
-            return "格付 ：四番さん";
+            return "四番さん";
         default:
             return nullptr;
     }
@@ -36,24 +34,26 @@ const char* FixedTitle(int32_t count) {
 
 }  // namespace
 
-void ShowRankTitle(TForm1& form) {
-    const GameState& s = form.state;
+void ShowRankTitle(GameState& s) {
     if (s.Rules().runningScore) return;
+    const auto show = [&s](std::string name) {
+        s.shown.rankLine = Shown::RankLine::Title;
+        s.shown.rankLineText = std::move(name);
+    };
     if (const char* fixed = FixedTitle(s.LifetimeCount)) {
-        form.nowranking.caption = fixed;
+        show(fixed);
         return;
     }
     const size_t n = std::min(s.RankNames.size(), s.RankThresholds.size());
     for (size_t k = n; k-- > 0;) {
         // A threshold that is not a whole number never qualifies.
         const std::optional<int64_t> threshold = ParseThreshold(s.RankThresholds[k]);
-        if (threshold && *threshold < s.LifetimeCount)
-            form.nowranking.caption = kTitlePrefix + s.RankNames[k];
+        if (threshold && *threshold < s.LifetimeCount) show(s.RankNames[k]);
     }
 }
 
-void ShowLifetimeCount(TForm1& form) {
-    form.allranking1.caption = std::to_string(form.state.LifetimeCount) + "ペコリン";
+void ShowLifetimeCount(GameState& s) {
+    s.shown.lifetimeCount = s.LifetimeCount;
 }
 
 }  // namespace pekorin

@@ -1,11 +1,13 @@
 // The lifetime count and the rank title under the play field.
 #pragma once
 
+#include "world/game_state.h"
+
 namespace pekorin {
 
-class TForm1;
-
-void ShowRankTitle(TForm1& form);
-void ShowLifetimeCount(TForm1& form);
+// The rank title that the lifetime count has earned; a count that earns none leaves the
+// line as it was. Not while the line shows the running score.
+void ShowRankTitle(GameState& s);
+void ShowLifetimeCount(GameState& s);
 
 }  // namespace pekorin

@@ -1,6 +1,5 @@
 #include "world/behaviour.h"
 
-#include "game/form.h"
 #include "kumade/kumade.h"
 #include "world/boxes.h"
 #include "world/motion.h"
@@ -76,12 +75,11 @@ void MarkCorpseInMeadow(GameState& s) {
         if (InMeadowInnerBox(s, c) && c.Dead) s.CorpseInMeadow = true;
 }
 
-void SetModeParameters(TForm1& form) {
-    GameState& s = form.state;
+void SetModeParameters(GameState& s) {
     const ModeRules& r = s.Rules();
     if (s.OnTitle()) {
-        s.SpeedSetting = form.hand2.position;
-        s.CritterSetting = form.Hand1.position;
+        s.SpeedSetting = s.SpeedBar;
+        s.CritterSetting = s.CritterBar;
     }
     // Critters that rescue take their speed as each decides; the others all at once. A
     // match without rescues drops a flag left over at once; the title screen leaves it to

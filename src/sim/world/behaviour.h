@@ -6,12 +6,10 @@
 
 namespace pekorin {
 
-class TForm1;
-
 void AdvanceAnimTick(GameState& s);
 void MarkCorpseInMeadow(GameState& s);
-// Reads the track bars on the title screen, so it needs the window.
-void SetModeParameters(TForm1& form);
+// The mode's settings for this frame; the title screen also reads the track bars.
+void SetModeParameters(GameState& s);
 void DecideSoloBehaviour(GameState& s, int i);
 void UpdateRescuePoint(GameState& s, int i);
 void UpdateScared(GameState& s, int i);

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +70,34 @@ inline constexpr int kSurfaceHeight = 441;
 inline constexpr int kSurfaceLeft = 0;  // the drawing surface within the window's client area
 inline constexpr int kSurfaceTop = 40;
 
+// The two track bars' ranges: the player's speed and how many critters a match has.
+inline constexpr int32_t kSpeedBarMin = 1;
+inline constexpr int32_t kSpeedBarMax = 5;
+inline constexpr int32_t kCritterBarMin = 2;
+inline constexpr int32_t kCritterBarMax = 10;
+
+// What the window shows, as the steps of the frame decided it. The texts, colours and
+// sizes are made from it in one place, after the frame has drawn its picture; a value
+// that a step sets early in the frame is kept here so that later steps cannot change
+// what it shows.
+struct Shown {
+    // The line under the play field: a rank title or the running score, or what it showed
+    // at start-up until either is decided.
+    enum class RankLine { StartUp, Title, Score };
+    RankLine rankLine = RankLine::StartUp;
+    std::string rankLineText;  // the title's name, or the ticks left as digits
+    std::optional<int32_t> lifetimeCount;
+    // The tables as the frame's table step read them.
+    std::array<std::string, 3> soloTable;
+    std::array<std::string, 10> hundredTable;
+    // The clock as the last match frame left it: the ticks left and the hurry phase.
+    std::optional<int32_t> ticksLeft;
+    bool hurry = false;
+    // The place (from 1) that the match's score took in each table; 0 for none.
+    int soloPlace = 0;
+    int hundredPlace = 0;
+};
+
 struct GameState {
     // Mode and screen.
     Mode mode = Mode::Title;
@@ -80,6 +107,9 @@ struct GameState {
     // Settings and input.
     int32_t CritterSetting = 0;
     int32_t SpeedSetting = 0;
+    // Where the player left the track bars; the title screen reads them into the settings.
+    int32_t SpeedBar = 3;
+    int32_t CritterBar = 6;
     int32_t FramesPerSecond = 0;
     int32_t P1Device = 0;
     int32_t P2Device = 0;
@@ -136,26 +166,9 @@ struct GameState {
     std::vector<std::string> RankNames;
     std::vector<std::string> RankThresholds;
     std::string RankCountText;
-    std::string RankFile;
-    std::string LevelFile;
-    std::string AppDir;
-    // When set, "Rank.txt" and "level.txt" live here, by path, in place of the disk: a
-    // replay's game starts from the replay's copies and its saves stay with it. A path
-    // that is not here is a missing file.
-    std::optional<std::map<std::string, std::string>> FilesInMemory;
     int32_t MusicTrack = 0;
-    // Whether "Rank.txt" must be kept as a backup before it is next replaced (it could not
-    // be read whole), and whether a damaged file has been reported already.
-    bool RankFileNeedsBackup = false;
-    bool FileDamageReported = false;
-    // The lines of "Rank.txt" were broken and laid out again to keep each value in its table.
-    bool RankLinesRearranged = false;
-    // "Rank.txt" as start-up read it, for that backup; none when there was no file.
-    std::optional<std::string> RankFileAtStart;
-    // Why "Rank.txt" must never be written over (it is no regular file, or it could not be
-    // read), empty when it may be; and whether a save has said so already.
-    std::string RankFileKeptBecause;
-    bool RankFileKeptReported = false;
+
+    Shown shown;
 
     const ModeRules& Rules() const { return RulesOf(mode); }
     bool OnTitle() const { return mode == Mode::Title; }

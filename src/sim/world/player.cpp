@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "game/form.h"
-
 namespace pekorin {
 
 namespace {
@@ -26,9 +24,8 @@ void CapHoldTicks(GameState& s) {
     if (most < s.HoldTicks) s.HoldTicks = static_cast<int32_t>(most);
 }
 
-void WalkPlayer(TForm1& form) {
-    GameState& s = form.state;
-    Platform& p = form.platform;
+void WalkPlayer(GameState& s, Services& io) {
+    Platform& p = io.platform;
     s.HoldTicks = s.HoldTicks + 1;
     if (Pressed(p.KeyDown(Key::Up), s.Pad2Y == -1) && s.PlayerCanMove.up) s.PlayerY -= s.PlayerStep;
     if (Pressed(p.KeyDown(Key::Down), s.Pad2Y == 1) && s.PlayerCanMove.down)

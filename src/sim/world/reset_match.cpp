@@ -1,17 +1,15 @@
 #include "world/reset_match.h"
 
-#include "game/form.h"
 #include "store/rank_title.h"
 
 namespace pekorin {
 
 namespace {
 
-void PlaceCritters(TForm1& form) {
-    GameState& s = form.state;
+void PlaceCritters(GameState& s, Random& random) {
     for (TCritter& c : s.Critters) {
-        c.X = 250 + form.random.Below(300);
-        c.Y = 200 + form.random.Below(200);
+        c.X = 250 + random.Below(300);
+        c.Y = 200 + random.Below(200);
         c.Dead = false;
         c.Rescuing = false;
         // Left over from the title screen, a scared critter would flee for a whole
@@ -35,14 +33,13 @@ void ResetFieldObjects(GameState& s) {
 
 }  // namespace
 
-void ResetMatch(TForm1& form) {
-    ShowRankTitle(form);
-    ShowLifetimeCount(form);
+void ResetMatch(GameState& s, Random& random) {
+    ShowRankTitle(s);
+    ShowLifetimeCount(s);
 
-    GameState& s = form.state;
     s.MeadowX = 300;
     s.MeadowY = 100;
-    PlaceCritters(form);
+    PlaceCritters(s, random);
     s.PlayerX = 375;
     s.PlayerY = 150;
     s.PlayerStep = 2;
@@ -58,12 +55,10 @@ void ResetMatch(TForm1& form) {
     s.HundredEntryPending = true;
     s.SoloEntryPending = true;
     s.CountPending = true;
-    for (Control* label : {&form.alranking1, &form.alranking2, &form.alranking3})
-        label->color = clBtnFace;
+    s.shown.soloPlace = 0;
     ResetFieldObjects(s);
     s.RecordTicks = 0;
-    for (Control* label : form.RankingLabels)
-        if (label) label->color = clBtnFace;
+    s.shown.hundredPlace = 0;
     s.MenuCursor = 0;
 }
 
