@@ -615,6 +615,54 @@ TEST(SdlAudioTest, AnEffectStartedAgainStartsOverOnItsOwnChannel) {
     SDL_Quit();
 }
 
+TEST(SdlAudioTest, VolumesAreSharesOfTheMixThatCannotClipAndMuteSilencesBoth) {
+    StartSdlWithoutSoundCard();
+    struct Case {
+        int music, effects;
+        bool muted;
+        int musicMixer, effectMixer;  // of SDL_mixer's 128
+    } cases[] = {
+        {100, 100, false, 30, 30},  // the loudest is the headroom's 30, never more
+        {0, 100, false, 0, 30},    {50, 70, false, 15, 21},
+        {10, 0, false, 3, 0},      {150, -5, false, 30, 0},  // kept within 0 to 100 %
+        {100, 100, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SdlAudio audio(PEKORIN_ASSET_DIR);
+        ASSERT_TRUE(audio.HasDevice());
+        audio.SetVolumes(c.music, c.effects);
+        audio.SetMuted(c.muted);
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.musicMixer) << c.music << " %";
+        EXPECT_EQ(Mix_Volume(-1, -1), c.effectMixer) << c.effects << " %";
+        // Unmuted, the volumes chosen come back.
+        audio.SetMuted(false);
+        if (c.muted) {
+            EXPECT_EQ(Mix_VolumeMusic(-1), 30);
+        }
+    }
+    SDL_Quit();
+}
+
+TEST(SdlAudioTest, APauseHoldsTheTuneAndTheEffectsWhereTheyAre) {
+    if (!std::filesystem::exists(kSoundFontPath)) GTEST_SKIP() << "no soundfont";
+    StartSdlWithoutSoundCard();
+    {
+        SdlAudio audio(PEKORIN_ASSET_DIR);
+        ASSERT_TRUE(audio.HasDevice());
+        const TinyMidi tune;
+        ASSERT_TRUE(audio.MusicOpen(tune.path()));
+        audio.MusicPlay();
+        audio.PlayWave("死亡1");
+        audio.SetPaused(true);
+        EXPECT_TRUE(Mix_PausedMusic());
+        EXPECT_GT(Mix_Paused(-1), 0) << "the effect that sounds holds";
+        audio.SetPaused(false);
+        EXPECT_FALSE(Mix_PausedMusic());
+        EXPECT_EQ(Mix_Paused(-1), 0);
+    }
+    SDL_Quit();
+}
+
 TEST(SdlAudioTest, TuneOpensPlaysAndRewinds) {
     if (!std::filesystem::exists(kSoundFontPath)) GTEST_SKIP() << "no soundfont";
     StartSdlWithoutSoundCard();
