@@ -57,6 +57,35 @@ TEST_F(FrameTest, CtrlZRightAfterAChoiceMakesTheNextFrameATitleFrame) {
     EXPECT_EQ(form.log.music, (std::vector<std::string>{"open bgm/menu.mid", "play"}));
 }
 
+// Between frames the window shows what the last frame showed: a match chosen by a click
+// leaves the track bars on screen, where a drag in the same tick still lands, and the
+// score highlighted at the end of a match stays lit until the next frame after Ctrl+Z.
+TEST_F(FrameTest, ControlsChangeOnlyWithAFrame) {
+    form.DXTimer1Timer();
+    form.DXDraw1MouseDown(0, 10, 30);  // item 1, between frames
+    ASSERT_EQ(form.state.mode, Mode::Solo);
+    EXPECT_TRUE(form.hand2.visible);
+    EXPECT_TRUE(form.N2.checked);
+    EXPECT_EQ(form.Label3.caption, "説明書読まんとお前んちの白アリが全員死ぬぞ");
+    form.DXTimer1Timer();
+    EXPECT_FALSE(form.hand2.visible);
+    EXPECT_TRUE(form.N2.enabled);
+    EXPECT_EQ(form.Label3.caption, "　　　　　　　時間切れまであと41秒ですよん");
+
+    // A cleared match whose score takes the top place.
+    form.state.SoloTable = {"0", "0", "0"};
+    for (TCritter& c : form.state.Critters) c.Dead = true;
+    form.state.Caught = form.state.CritterCount();
+    form.DXTimer1Timer();
+    ASSERT_TRUE(form.state.SoloRecordMade);
+    EXPECT_EQ(form.alranking1.color, clYellow);
+    form.ShortcutCtrlZ();
+    EXPECT_EQ(form.alranking1.color, clYellow);
+    form.DXTimer1Timer();
+    EXPECT_EQ(form.alranking1.color, clBtnFace);
+    EXPECT_TRUE(form.hand2.visible);
+}
+
 TEST_F(FrameTest, PointerOverAnItemHoldsTheHighlightAgainstTheKeys) {
     platform.cursor = {100, 40 + 260};  // the pointer on item 3
     form.DXTimer1Timer();
