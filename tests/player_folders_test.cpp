@@ -130,11 +130,11 @@ TEST_F(Trees, FirstStartCopiesTheShippedScoresAndLaterStartsKeepThePlayers) {
     const DataLocation where = LocateData({}, Dir(root_ / "prefix" / "bin"), player,
                                           [](const std::string&) { return false; });
     ASSERT_TRUE(where.perUser);
-    EXPECT_EQ(PrepareScoreFile(where), "");
+    EXPECT_EQ(PrepareScoreFile(where).error(), "");
     EXPECT_EQ(Slurp(where.rankFile), "shipped scores");
 
     Put(where.rankFile, "the player's own");
-    EXPECT_EQ(PrepareScoreFile(where), "");
+    EXPECT_EQ(PrepareScoreFile(where).error(), "");
     EXPECT_EQ(Slurp(where.rankFile), "the player's own");
     EXPECT_EQ(Slurp(InstalledData() / "Rank.txt"), "shipped scores");
 }
@@ -142,7 +142,7 @@ TEST_F(Trees, FirstStartCopiesTheShippedScoresAndLaterStartsKeepThePlayers) {
 TEST_F(Trees, PreparingTouchesNothingUnlessTheScoresLiveApart) {
     const DataLocation beside =
         LocateData({}, Dir(root_ / "build"), "", [](const std::string&) { return true; });
-    EXPECT_EQ(PrepareScoreFile(beside), "");
+    EXPECT_EQ(PrepareScoreFile(beside).error(), "");
     EXPECT_FALSE(fs::exists(beside.rankFile));
 }
 
@@ -152,7 +152,7 @@ TEST_F(Trees, AFolderThatCannotBeMadeIsReported) {
     const DataLocation where =
         LocateData({}, Dir(root_ / "prefix" / "bin"), (root_ / "blocked" / "pekorin").string(),
                    [](const std::string&) { return false; });
-    const std::string why = PrepareScoreFile(where);
+    const std::string why = PrepareScoreFile(where).error();
     EXPECT_NE(why.find((root_ / "blocked" / "pekorin").string()), std::string::npos) << why;
 }
 
@@ -279,7 +279,7 @@ TEST_F(Trees, AnUnwritableSettingsFolderIsNamedWhenSaving) {
     Put(root_ / "file-home", "not a folder");
     const PlayerFolders f =
         FindPlayerFolders({(root_ / "file-home").string(), "", "", "", "", "", ""});
-    const std::string why = SaveSettings(f.SettingsFile(), {});
+    const std::string why = SaveSettings(f.SettingsFile(), {}).error();
     EXPECT_NE(why.find(f.settings), std::string::npos) << why;
 }
 

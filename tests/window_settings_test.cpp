@@ -139,6 +139,14 @@ struct SettingsFile : ::testing::Test {
     }
 };
 
+// What the window starts with, as it does: the defaults when the file fails, and the line
+// it says then.
+WindowSettings StartingSettings(const std::string& path, std::string& message) {
+    const Result<WindowSettings> loaded = LoadSettings(path);
+    message = loaded.error();
+    return loaded ? *loaded : WindowSettings{};
+}
+
 TEST_F(SettingsFile, WhatIsSavedComesBack) {
     WindowSettings saved;
     saved.width = 1690;
@@ -152,19 +160,19 @@ TEST_F(SettingsFile, WhatIsSavedComesBack) {
     saved.musicVolume = 0;
     saved.effectVolume = 70;
     saved.walkKeys = {"W", "S", "A", "D"};
-    ASSERT_EQ(SaveSettings(path, saved), "");
+    ASSERT_EQ(SaveSettings(path, saved).error(), "");
     std::string message;
-    EXPECT_EQ(LoadSettings(path, message), saved);
+    EXPECT_EQ(StartingSettings(path, message), saved);
     EXPECT_EQ(message, "");
     // Saving again replaces the file whole.
-    ASSERT_EQ(SaveSettings(path, WindowSettings{}), "");
-    EXPECT_EQ(LoadSettings(path, message), WindowSettings{});
+    ASSERT_EQ(SaveSettings(path, WindowSettings{}).error(), "");
+    EXPECT_EQ(StartingSettings(path, message), WindowSettings{});
 }
 
 TEST_F(SettingsFile, ASaveThatFailsNamesTheFileAndItsFolder) {
     // A folder where the file belongs: the folder can be made, the file cannot replace it.
     fs::create_directories(path);
-    const std::string failure = SaveSettings(path, WindowSettings{});
+    const std::string failure = SaveSettings(path, WindowSettings{}).error();
     const std::string folder = fs::path(path).parent_path().string();
     EXPECT_NE(failure.find("settings.ini in " + folder + ": "), std::string::npos) << failure;
     EXPECT_NE(failure.find("directory"), std::string::npos) << failure;
@@ -172,7 +180,7 @@ TEST_F(SettingsFile, ASaveThatFailsNamesTheFileAndItsFolder) {
 
 TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
     std::string message;
-    EXPECT_EQ(LoadSettings(path, message), WindowSettings{});
+    EXPECT_EQ(StartingSettings(path, message), WindowSettings{});
     EXPECT_EQ(message, "") << "a first start has nothing to report";
 
     struct Case {
@@ -196,14 +204,14 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
     for (const Case& c : cases) {
         Write(c.text);
         message.clear();
-        EXPECT_EQ(LoadSettings(path, message), WindowSettings{}) << c.what;
+        EXPECT_EQ(StartingSettings(path, message), WindowSettings{}) << c.what;
         EXPECT_NE(message.find(c.complaint), std::string::npos) << c.what << ": " << message;
     }
 
     // What a newer version may add is left alone.
     Write("[window]\nwidth=900\nheight=700\nshadow=soft\n[sound]\nmute=1\n");
     message.clear();
-    const WindowSettings read = LoadSettings(path, message);
+    const WindowSettings read = StartingSettings(path, message);
     EXPECT_EQ(message, "");
     EXPECT_EQ(read.width, 900);
     EXPECT_TRUE(read.mute);
@@ -212,11 +220,11 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
 TEST_F(SettingsFile, WalkingKeysAreKeptInSdlsOwnSpellingAndDefaultToTheArrows) {
     std::string message;
     Write("[keys]\nup=w\ndown=s\nleft=a\nright=d\n");
-    EXPECT_EQ(LoadSettings(path, message).walkKeys,
+    EXPECT_EQ(StartingSettings(path, message).walkKeys,
               (std::array<std::string, 4>{"W", "S", "A", "D"}));
     EXPECT_EQ(message, "");
     Write("[keys]\nleft=Keypad 4\n");
-    EXPECT_EQ(LoadSettings(path, message).walkKeys,
+    EXPECT_EQ(StartingSettings(path, message).walkKeys,
               (std::array<std::string, 4>{"Up", "Down", "Keypad 4", "Right"}));
     // The arrows, and a volume at the loudest the mix allows, when nothing is set.
     const WindowSettings plain;

@@ -12,6 +12,7 @@
 #include "app/replay_data.h"
 #include "app/session.h"
 #include "game/form.h"
+#include "os/report.h"
 #include "os/stop_signals.h"
 #include "os/whole_file.h"
 #include "platform/recorder.h"
@@ -27,10 +28,6 @@ namespace {
 
 bool StopRequested() {
     return StopRequests() > 0;
-}
-
-void PrintError(const std::string& text) {
-    std::fprintf(stderr, "pekorin: %s\n", text.c_str());
 }
 
 constexpr const char* kStandardInputName = "<standard input>";
@@ -57,7 +54,7 @@ bool PlayFromPipe(std::istream& in, const Options& options, Session& session, st
         if (!std::getline(in, line)) break;
         ScriptParser::Result r = parser.Next(line);
         if (!r.error.empty()) {
-            PrintError(r.error);
+            Report(r.error);
             return false;
         }
         if (!r.event) continue;
@@ -89,25 +86,24 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         if (!replay) {
             // Nothing was run or written yet: a stop just ends.
             if (error.empty()) return 0;
-            PrintError(error);
+            Report(error);
             return 2;
         }
         if (const std::string foreign = ForeignRules(*replay, *options.replay); !foreign.empty()) {
-            PrintError(foreign);
+            Report(foreign);
             return 3;
         }
     } else if (options.script && !fromPipe) {
-        std::string why;
-        const std::optional<std::string> text = ReadWholeFile(*options.script, kLargestScript, why);
+        const Result<std::string> text = ReadWholeFile(*options.script, kLargestScript);
         if (!text) {
-            PrintError("cannot read the script " + *options.script + ": " + why);
+            Report("cannot read the script " + *options.script + ": " + text.error());
             return 2;
         }
         std::istringstream in(*text);
         std::string error;
         std::vector<ScriptEvent> script;
         if (!ReadScript(in, *options.script, script, error)) {
-            PrintError(error);
+            Report(error);
             return 2;
         }
         for (const ScriptEvent& e : script) events.Append(e);
@@ -116,17 +112,15 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     // Read before anything runs: a table that cannot be read stops the check at once.
     std::unique_ptr<GameState> otherTables;
     if (options.verifyAgainst) {
-        std::string why;
-        const std::optional<std::string> bytes =
-            ReadWholeFile(*options.verifyAgainst, kLargestRankFile, why);
+        const Result<std::string> bytes = ReadWholeFile(*options.verifyAgainst, kLargestRankFile);
         if (!bytes) {
-            PrintError("cannot read the table " + *options.verifyAgainst + ": " + why);
+            Report("cannot read the table " + *options.verifyAgainst + ": " + bytes.error());
             return 2;
         }
         otherTables = std::make_unique<GameState>();
         if (!ReadRankText(*bytes, *otherTables))
-            PrintError(*options.verifyAgainst +
-                       " is damaged; its damaged entries count as empty places");
+            Report(*options.verifyAgainst +
+                   " is damaged; its damaged entries count as empty places");
     }
 
     const bool screenshots = !options.screenshots.empty();
@@ -152,14 +146,15 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     try {
         session.emplace(std::move(parts));
     } catch (const std::runtime_error& e) {
-        PrintError(e.what());
+        Report(e.what());
         return 2;
     }
 
-    if (std::string error; pictures && !pictures->Start(screenshots, error)) {
-        PrintError(error);
-        return 1;
-    }
+    if (pictures)
+        if (const Result<> started = pictures->Start(screenshots); !started) {
+            Report(started.error());
+            return 1;
+        }
     try {
         if (pictures && !StopRequested()) pictures->Load(appDir);
         if (pictures && screenshots && !StopRequested()) pictures->MakePainter();
@@ -169,7 +164,7 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         }
         session->Start();
     } catch (const std::exception& e) {
-        PrintError(e.what());
+        Report(e.what());
         return 1;
     }
 
@@ -184,12 +179,12 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     const Session::Ending ending = session->Finish();
     if (status == 0) session->ReportMissedScreenshots();
     for (const std::string& failure : session->Failures()) {
-        PrintError(failure);
+        Report(failure);
         status = std::max(status, 1);
     }
-    for (const std::string& note : ending.notes) PrintError(note);
+    for (const std::string& note : ending.notes) Report(note);
     for (const std::string& failure : ending.failures) {
-        PrintError(failure);
+        Report(failure);
         status = std::max(status, 1);
     }
     // What the replay proves: every cleared match's score, when, and from what start.

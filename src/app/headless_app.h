@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "os/result.h"
 
 namespace pekorin {
 
@@ -17,14 +18,14 @@ class HeadlessPictures {
   public:
     virtual ~HeadlessPictures() = default;
     virtual int Width(const Control& control) = 0;
-    // Before anything is read; false, with the reason, when screenshots cannot be painted.
-    virtual bool Start(bool screenshots, std::string& error) = 0;
+    // Before anything is read; fails when screenshots cannot be painted.
+    virtual Result<> Start(bool screenshots) = 0;
     // Reads the pictures of the data folder; throws when it cannot.
     virtual void Load(const std::string& dataDir) = 0;
     // After Load, when screenshots are wanted.
     virtual void MakePainter() = 0;
-    // Paints the frame just run into a PNG file; the reason when it could not.
-    virtual std::string Take(TForm1& form, const std::string& file) = 0;
+    // Paints the frame just run into a PNG file.
+    virtual Result<> Take(TForm1& form, const std::string& file) = 0;
 };
 
 // Runs start-up, the frames the script names and shut-down; returns the exit status.

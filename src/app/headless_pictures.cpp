@@ -20,30 +20,31 @@ class SdlPictures final : public HeadlessPictures {
   public:
     int Width(const Control& control) override { return ShownWidth(control); }
 
-    bool Start(bool screenshots, std::string& error) override {
-        if (!screenshots) return true;
+    Result<> Start(bool screenshots) override {
+        if (!screenshots) return {};
         try {
             fonts_.emplace();
         } catch (const std::runtime_error& e) {
-            error = e.what();
-            return false;
+            return Failure{e.what()};
         }
-        return true;
+        return {};
     }
 
     void Load(const std::string& dataDir) override { catalogue_.Load(dataDir); }
 
     void MakePainter() override { painter_ = std::make_unique<FieldPainter>(catalogue_); }
 
-    std::string Take(TForm1& form, const std::string& file) override {
-        if (!painter_) return "nothing to paint the play field with";
+    Result<> Take(TForm1& form, const std::string& file) override {
+        if (!painter_) return Failure{"nothing to paint the play field with"};
         // Only a frame that is photographed is painted: the rest need no pixels.
         painter_->Paint(form.log.pictures);
         const SurfacePtr picture = RenderClientArea(form, painter_->Surface());
-        if (!picture) return std::string("the window could not be drawn: ") + SDL_GetError();
+        if (!picture)
+            return Failure{std::string("the window could not be drawn: ") + SDL_GetError()};
         std::string why;
-        if (!SavePng(picture.get(), file.c_str(), &why)) return "could not write the file: " + why;
-        return "";
+        if (!SavePng(picture.get(), file.c_str(), &why))
+            return Failure{"could not write the file: " + why};
+        return {};
     }
 
   private:

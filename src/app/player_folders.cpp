@@ -54,9 +54,8 @@ std::string Base(const std::string& named, const std::string& home, const std::s
 // XDG_PICTURES_DIR="$HOME/Pictures" in xdg-user-dirs' file, $HOME spelled out.
 std::string PicturesFromUserDirs(const std::string& configBase, const std::string& home) {
     if (configBase.empty()) return "";
-    std::string why;
-    const std::optional<std::string> text =
-        ReadWholeFile(Join(configBase, "user-dirs.dirs"), kLargestUserDirs, why);
+    const Result<std::string> text =
+        ReadWholeFile(Join(configBase, "user-dirs.dirs"), kLargestUserDirs);
     if (!text) return "";
     constexpr std::string_view kKey = "XDG_PICTURES_DIR=\"";
     size_t start = 0;
@@ -171,24 +170,25 @@ std::string ReplayFolder(const std::string& rankFile) {
     return (fs::path(rankFile).parent_path() / "replays").string();
 }
 
-std::string PrepareScoreFile(const DataLocation& where) {
-    if (!where.perUser) return "";
+Result<> PrepareScoreFile(const DataLocation& where) {
+    if (!where.perUser) return {};
     const fs::path rank = where.rankFile;
     std::error_code ec;
     fs::create_directories(rank.parent_path(), ec);
-    if (ec) return "cannot make the folder " + rank.parent_path().string() + ": " + ec.message();
+    if (ec)
+        return Failure{"cannot make the folder " + rank.parent_path().string() + ": " +
+                       ec.message()};
     const bool exists = fs::exists(rank, ec);
-    if (ec) return "cannot look for " + where.rankFile + ": " + ec.message();
-    if (exists) return "";
-    std::string why;
-    const std::optional<std::string> shipped =
-        ReadWholeFile(where.dataDir + "Rank.txt", kLargestRankFile, why);
+    if (ec) return Failure{"cannot look for " + where.rankFile + ": " + ec.message()};
+    if (exists) return {};
+    const Result<std::string> shipped = ReadWholeFile(where.dataDir + "Rank.txt", kLargestRankFile);
     // No shipped file: the game finds none, just as it would beside the data.
-    if (!shipped) return "";
+    if (!shipped) return {};
     // Written whole or not at all, so that a second game starting at the same moment
     // never reads half a file.
-    const std::string failure = ReplaceFile(where.rankFile, *shipped);
-    return failure.empty() ? failure : FailureNamingFile(where.rankFile, failure);
+    if (const Result<> written = ReplaceFile(where.rankFile, *shipped); !written)
+        return Failure{FailureNamingFile(where.rankFile, written.error())};
+    return {};
 }
 
 }  // namespace pekorin

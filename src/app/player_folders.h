@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include "os/result.h"
+
 namespace pekorin {
 
 // What the environment and the system say about the player's folders.
@@ -71,7 +73,7 @@ DataLocation LocateData(const std::optional<std::string>& dataDirOption, const s
 std::string ReplayFolder(const std::string& rankFile);
 
 // On the first start of an installed game, makes the player's score file a copy of the
-// shipped one. An existing score file is never touched. Empty on success, else why not.
-std::string PrepareScoreFile(const DataLocation& where);
+// shipped one. An existing score file is never touched.
+Result<> PrepareScoreFile(const DataLocation& where);
 
 }  // namespace pekorin

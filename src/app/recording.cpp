@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 
 #include "app/file_names.h"
 #include "app/player_folders.h"
 #include "game/draw_list.h"
 #include "game/form.h"
+#include "os/report.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
 
@@ -21,8 +21,9 @@ constexpr size_t kLargestTextFile = 16 << 20;
 constexpr std::string_view kHighScorePicture = "ハイスコア";
 
 std::optional<std::string> StartingBytes(const std::string& path) {
-    std::string why;
-    return ReadWholeFile(path, kLargestTextFile, why);
+    Result<std::string> bytes = ReadWholeFile(path, kLargestTextFile);
+    if (!bytes) return std::nullopt;
+    return std::move(*bytes);
 }
 
 }  // namespace
@@ -62,8 +63,7 @@ void SessionRecording::AfterFrame(const TForm1& form) {
     for (const TableEntry& entry : form.log.entered) {
         // Its replay would close before the frame the record was made in.
         if (recorder_.OutgrownAt()) {
-            std::cerr << "pekorin: the record " << entry.score << " keeps no replay: " << Outgrown()
-                      << "\n";
+            Report("the record " + std::to_string(entry.score) + " keeps no replay: " + Outgrown());
             continue;
         }
         pending_.push_back({form.files.RankFile, FileTimeStamp(), entry.table, entry.score});
@@ -91,11 +91,10 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
         fs::create_directories(folder, ec);
         // Two records within a second get names of their own.
         const fs::path path = FreeFileName(folder, name, kReplayExtension);
-        const std::string failure = WriteReplay(path.string(), replay);
-        if (failure.empty())
-            std::cerr << "pekorin: the record's replay is " << path.string() << "\n";
+        if (const Result<> written = WriteReplay(path.string(), replay); written)
+            Report("the record's replay is " + path.string());
         else
-            std::cerr << "pekorin: cannot keep the record's replay: " << failure << "\n";
+            Report("cannot keep the record's replay: " + written.error());
     });
 }
 
@@ -105,9 +104,10 @@ void RemoveInterruptedReplaySaves(const std::string& rankFile) {
     });
 }
 
-std::string WriteReplay(const std::string& path, const Replay& replay) {
-    const std::string failure = ReplaceFile(path, ReplayText(replay));
-    return failure.empty() ? failure : FailureNamingFile(path, failure);
+Result<> WriteReplay(const std::string& path, const Replay& replay) {
+    if (const Result<> written = ReplaceFile(path, ReplayText(replay)); !written)
+        return Failure{FailureNamingFile(path, written.error())};
+    return {};
 }
 
 }  // namespace pekorin

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "os/result.h"
 #include "platform/recorder.h"
 #include "platform/replay_file.h"
 
@@ -68,7 +69,7 @@ class SessionRecording {
 // replays/ beside the score file; a replay that a live game is still writing stays.
 void RemoveInterruptedReplaySaves(const std::string& rankFile);
 
-// Writes a replay atomically; an empty result means success, else it says what went wrong.
-std::string WriteReplay(const std::string& path, const Replay& replay);
+// Writes a replay atomically.
+Result<> WriteReplay(const std::string& path, const Replay& replay);
 
 }  // namespace pekorin

@@ -12,6 +12,7 @@
 #include "app/window_chrome.h"
 #include "app/window_loop.h"
 #include "game/form.h"
+#include "os/report.h"
 #include "os/stop_signals.h"
 #include "platform/replay_file.h"
 #include "platform/scripted_platform.h"
@@ -107,11 +108,11 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
         ReadReplayFile(*options.replay, error, [] { return StopRequests() > 0; });
     if (!replay) {
         if (error.empty()) return 0;
-        std::fprintf(stderr, "pekorin: %s\n", error.c_str());
+        Report(error);
         return 2;
     }
     if (const std::string foreign = ForeignRules(*replay, *options.replay); !foreign.empty()) {
-        std::fprintf(stderr, "pekorin: %s\n", foreign.c_str());
+        Report(foreign);
         return 3;
     }
     Catalogue catalogue;
@@ -120,7 +121,7 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
         catalogue.Load(appDir);
         painter = std::make_unique<FieldPainter>(catalogue);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pekorin: %s\n", e.what());
+        Report(e.what());
         return 1;
     }
 
@@ -137,7 +138,7 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
     try {
         session.emplace(std::move(parts));
     } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "pekorin: %s\n", e.what());
+        Report(e.what());
         return 1;
     }
     platform.Attach(&session->Form(), painter.get(), nullptr);

@@ -20,6 +20,7 @@
 #include "app/window_loop.h"
 #include "app/window_overlay.h"
 #include "game/form.h"
+#include "os/report.h"
 #include "os/stop_signals.h"
 #include "platform/recorder.h"
 #include "platform/sdl_input.h"
@@ -51,7 +52,7 @@ void UseUtf8Characters() {
 }
 
 int NoDisplay(const std::string& why) {
-    std::fprintf(stderr, "pekorin: no display: %s; set DISPLAY, or use --headless\n", why.c_str());
+    Report("no display: " + why + "; set DISPLAY, or use --headless");
     return 1;
 }
 
@@ -243,7 +244,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
         return NoDisplay(std::string("the video driver ") + SDL_GetCurrentVideoDriver() +
                          " shows no window");
     if (!sdl.ok) {
-        std::fprintf(stderr, "pekorin: cannot start SDL: %s\n", SDL_GetError());
+        Report(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;
     }
     // The controls' captions and the overlay's text; stopped before SDL is.
@@ -251,33 +252,34 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     try {
         fonts.emplace();
     } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "pekorin: %s\n", e.what());
+        Report(e.what());
         return 1;
     }
     // A replay being watched neither reads nor writes the player's settings.
     WindowSettings settings;
     const std::string settingsPath = options.replay ? std::string() : folders.SettingsFile();
     // Without a home the game still plays; it says once what it cannot keep.
-    if (!folders.problem.empty()) std::fprintf(stderr, "pekorin: %s\n", folders.problem.c_str());
+    if (!folders.problem.empty()) Report(folders.problem);
     if (!settingsPath.empty()) {
-        std::string message;
-        settings = LoadSettings(settingsPath, message);
-        if (!message.empty()) std::fprintf(stderr, "pekorin: %s\n", message.c_str());
+        const Result<WindowSettings> kept = LoadSettings(settingsPath);
+        if (kept)
+            settings = *kept;
+        else
+            Report(kept.error());
     }
     if (options.mute) settings.mute = true;
     GameWindow window;
     const auto why = [] { return *SDL_GetError() ? SDL_GetError() : "SDL gives no reason"; };
     const WindowPlan plan = PlanWindow(settings, options.scale, options.fullscreen, Displays());
-    if (!plan.note.empty()) std::fprintf(stderr, "pekorin: %s\n", plan.note.c_str());
+    if (!plan.note.empty()) Report(plan.note);
     if (!window.Open(plan)) {
         // Kept settings must never lock the game out: once more as a first start would.
         const WindowPlan fresh = PlanWindow({}, std::nullopt, false, Displays());
-        std::fprintf(stderr,
-                     "pekorin: cannot open the window as asked (%s); trying the defaults, %d x "
-                     "%d\n",
-                     why(), fresh.width, fresh.height);
+        Report(std::string("cannot open the window as asked (") + why() +
+               "); trying the defaults, " + std::to_string(fresh.width) + " x " +
+               std::to_string(fresh.height));
         if (!window.Open(fresh)) {
-            std::fprintf(stderr, "pekorin: cannot open the window: %s\n", why());
+            Report(std::string("cannot open the window: ") + why());
             return 1;
         }
     }
@@ -285,8 +287,8 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     WindowChrome chrome(window, platform, settings, settingsPath, folders.screenshots);
     const auto reportStats = [&] {
         if (options.stats)
-            std::fprintf(stderr, "pekorin: stats (renderer %s): %s\n",
-                         window.RendererName().c_str(), Describe(chrome.Stats().Summary()).c_str());
+            Report("stats (renderer " + window.RendererName() +
+                   "): " + Describe(chrome.Stats().Summary()));
     };
     if (options.replay) {
         const int status = WatchReplay(window, platform, chrome, options, appDir);
@@ -309,15 +311,13 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     try {
         session.emplace(std::move(parts));
     } catch (const std::runtime_error& e) {
-        std::fprintf(stderr, "pekorin: %s\n", e.what());
+        Report(e.what());
         return 1;
     }
     const auto finish = [&] {
         const Session::Ending ending = session->Finish();
-        for (const std::string& line : ending.notes)
-            std::fprintf(stderr, "pekorin: %s\n", line.c_str());
-        for (const std::string& line : ending.failures)
-            std::fprintf(stderr, "pekorin: %s\n", line.c_str());
+        for (const std::string& line : ending.notes) Report(line);
+        for (const std::string& line : ending.failures) Report(line);
     };
     // A stop while a message box waits for its answer: the box's thread stays blocked in
     // it, untouched, while this saves and ends.
@@ -332,7 +332,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
         if (!StopRequested()) catalogue.Load(appDir);
         if (!StopRequested()) painter = std::make_unique<FieldPainter>(catalogue);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pekorin: a picture or sound is missing or damaged: %s\n", e.what());
+        Report(std::string("a picture or sound is missing or damaged: ") + e.what());
         return 1;
     }
     // Up to here nothing was read or written: a stop that came meanwhile just ends. From

@@ -172,8 +172,8 @@ void Session::TakeScreenshot(const std::string& file) {
         failures_.push_back(what + ": nothing to paint the play field with");
         return;
     }
-    if (const std::string why = parts_.takePicture(*form_, file); !why.empty())
-        failures_.push_back(what + ": " + why);
+    if (const Result<> taken = parts_.takePicture(*form_, file); !taken)
+        failures_.push_back(what + ": " + taken.error());
 }
 
 void Session::ReportMissedScreenshots() {
@@ -193,8 +193,9 @@ Session::Ending Session::Finish() {
         if (parts_.recordTo) {
             if (const std::string outgrown = recording_->Outgrown(); !outgrown.empty())
                 ending.notes.push_back(outgrown);
-            const std::string failure = WriteReplay(*parts_.recordTo, recording_->SoFar());
-            if (!failure.empty()) ending.failures.push_back("cannot write the replay: " + failure);
+            if (const Result<> written = WriteReplay(*parts_.recordTo, recording_->SoFar());
+                !written)
+                ending.failures.push_back("cannot write the replay: " + written.error());
         }
     }
     if (!trace_.Flush()) ending.failures.push_back("writing the trace failed");

@@ -19,6 +19,7 @@
 #include "app/options.h"
 #include "app/trace.h"
 #include "game/frame_log.h"
+#include "os/result.h"
 #include "platform/event_tape.h"
 #include "platform/script.h"
 
@@ -53,8 +54,8 @@ class TraceOutput {
     std::unique_ptr<TraceWriter> writer_;
 };
 
-// Paints the frame just run into a picture file; says why it could not, or nothing.
-using TakePicture = std::function<std::string(TForm1& form, const std::string& file)>;
+// Paints the frame just run into a picture file.
+using TakePicture = std::function<Result<>(TForm1& form, const std::string& file)>;
 
 // What a session is made of.
 struct SessionParts {

@@ -9,16 +9,11 @@
 #include "app/player_folders.h"
 #include "app/recording.h"
 #include "os/folder.h"
+#include "os/report.h"
 
 namespace pekorin {
 
-namespace {
-
-void PrintError(const std::string& text) {
-    std::fprintf(stderr, "pekorin: %s\n", text.c_str());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int StartProgram(int argc, char** argv, bool withWindow, const RunGame& run) {
     const std::string program = argc > 0 ? argv[0] : withWindow ? "pekorin" : "pekorin-headless";
@@ -34,14 +29,14 @@ int StartProgram(int argc, char** argv, bool withWindow, const RunGame& run) {
             std::fputs(VersionText().c_str(), stdout);
             return 0;
         case CommandLineResult::Error:
-            PrintError(error);
+            Report(error);
             std::fputs(UsageText(program, withWindow).c_str(), stderr);
             return 2;
         case CommandLineResult::Run:
             break;
     }
     if (!withWindow && !options.screenshots.empty()) {
-        PrintError("this build has no pictures: no --screenshot");
+        Report("this build has no pictures: no --screenshot");
         return 2;
     }
     const PlayerFolders folders = FindPlayerFolders(FolderSourcesFromSystem());
@@ -55,20 +50,20 @@ int StartProgram(int argc, char** argv, bool withWindow, const RunGame& run) {
     }
     // An installed game never keeps scores in its own folder, which an upgrade replaces.
     if (where.rankFile.empty()) {
-        PrintError(
+        Report(
             "nowhere to keep the scores: set HOME or XDG_DATA_HOME, or name a folder with "
             "--data-dir");
         return 1;
     }
     // The game still runs; saving then tells what is wrong in its own message.
-    if (const std::string why = PrepareScoreFile(where); !why.empty()) PrintError(why);
+    if (const Result<> prepared = PrepareScoreFile(where); !prepared) Report(prepared.error());
     // A replay's game keeps away from the player's folder altogether.
     if (!options.replay) RemoveInterruptedReplaySaves(where.rankFile);
     // Whatever runs out of memory ends with a line and a status, never an abort.
     try {
         return run(options, where, folders);
     } catch (const std::bad_alloc&) {
-        PrintError("out of memory");
+        Report("out of memory");
         return 1;
     }
 }

@@ -1,10 +1,10 @@
 #include "app/window_chrome.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "app/file_names.h"
+#include "os/report.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_window.h"
 
@@ -134,33 +134,31 @@ void WindowChrome::KeepSettings(bool now) {
     if (!dirty_ || settingsPath_.empty()) return;
     if (!now && SDL_GetTicks64() - changedAt_ < kSettleMs) return;
     dirty_ = false;
-    const std::string failure = SaveSettings(settingsPath_, settings_);
-    if (!failure.empty())
-        std::fprintf(stderr, "pekorin: cannot keep the settings: %s\n", failure.c_str());
+    if (const Result<> saved = SaveSettings(settingsPath_, settings_); !saved)
+        Report("cannot keep the settings: " + saved.error());
 }
 
 void WindowChrome::Screenshot() {
     namespace fs = std::filesystem;
     if (screenshotFolder_.empty()) {
-        std::fprintf(stderr, "pekorin: cannot save a screenshot: no pictures folder\n");
+        Report("cannot save a screenshot: no pictures folder");
         return;
     }
     const fs::path folder = screenshotFolder_;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        std::fprintf(stderr, "pekorin: cannot save a screenshot: cannot make the folder %s: %s\n",
-                     folder.c_str(), ec.message().c_str());
+        Report("cannot save a screenshot: cannot make the folder " + folder.string() + ": " +
+               ec.message());
         return;
     }
     // Never over an earlier one, also within the same second.
     const fs::path path = FreeFileName(folder, "pekorin-" + FileTimeStamp(), ".png");
-    const std::string failure = platform_.SaveScreenshot(path.string());
-    if (failure.empty())
-        std::fprintf(stderr, "pekorin: screenshot saved as %s\n", path.c_str());
+    if (const Result<> saved = platform_.SaveScreenshot(path.string()); saved)
+        Report("screenshot saved as " + path.string());
     else
-        std::fprintf(stderr, "pekorin: cannot save the screenshot %s in %s: %s\n",
-                     path.filename().c_str(), folder.c_str(), failure.c_str());
+        Report("cannot save the screenshot " + path.filename().string() + " in " + folder.string() +
+               ": " + saved.error());
 }
 
 }  // namespace pekorin

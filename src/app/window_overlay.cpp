@@ -1,7 +1,6 @@
 #include "app/window_overlay.h"
 
-#include <cstdio>
-
+#include "os/report.h"
 #include "platform/sdl_platform.h"
 
 namespace pekorin {
@@ -33,7 +32,7 @@ void WindowOverlay::OpenHelp() {
 }
 
 void WindowOverlay::Note(const std::string& text) {
-    std::fprintf(stderr, "pekorin: %s\n", text.c_str());
+    Report(text);
     note_ = text;
     noteShownAt_ = 0;
 }

@@ -4,18 +4,20 @@
 #include <functional>
 #include <string>
 
+#include "os/result.h"
+
 namespace pekorin {
 
 // Writes the bytes to a temporary file beside `path`, flushes it to disk and renames it
 // over `path`. On failure the old file is untouched, no temporary file stays behind, and
-// the result says what went wrong; an empty result means success. A link at `path` is
-// replaced itself, never written through.
-std::string ReplaceFile(const std::string& path, const std::string& bytes);
+// the result says what went wrong. A link at `path` is replaced itself, never written
+// through.
+Result<> ReplaceFile(const std::string& path, const std::string& bytes);
 
 // The same for a name that must be new: when anything of that name is there already (a
 // file, a folder, a link, even a dangling one) it stays untouched, nothing is written, and
 // `taken` is set.
-std::string CreateNewFile(const std::string& path, const std::string& bytes, bool& taken);
+Result<> CreateNewFile(const std::string& path, const std::string& bytes, bool& taken);
 
 // Where a symbolic link at `path` leads in the end, link after link; `path` itself when
 // it is no link. Empty when the links go round in a loop.

@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "os/result.h"
+
 namespace pekorin {
 
-// Everything in the file at path, or nothing when it cannot be opened or read, is not a
-// regular file (a folder, a named pipe, a device) or is larger than `limit` bytes; `why`
-// then says which. Never waits for a writer.
-std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, std::string& why);
+// Everything in the file at path, or why not: it cannot be opened or read, is not a regular
+// file (a folder, a named pipe, a device) or is larger than `limit` bytes. Never waits for a
+// writer.
+Result<std::string> ReadWholeFile(const std::string& path, size_t limit);
 
 // The same a piece at a time, for a file too large to hold whole: each piece goes to `take`
 // as it is read, and reading stops early when take() returns false. A file larger than

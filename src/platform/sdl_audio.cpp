@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "game/catalogue_lookup.h"
+#include "os/report.h"
 
 namespace pekorin {
 
@@ -104,7 +105,7 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::ReportOnce(const std::string& what) {
-    if (reported_.insert(what).second) std::fprintf(stderr, "pekorin: %s\n", what.c_str());
+    if (reported_.insert(what).second) Report(what);
 }
 
 void SdlAudio::PlayWave(std::string_view name) {

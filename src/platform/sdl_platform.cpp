@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/form.h"
+#include "os/report.h"
 #include "os/stop_signals.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
@@ -29,7 +30,7 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const std::
                                          kClientWidth, kClientHeight));
     composed_ = WhiteClientArea();
     menuFont_ = ControlFont(kMenuFontPixels, false, false);
-    if (!menuFont_) std::fprintf(stderr, "pekorin: no font for the context menu\n");
+    if (!menuFont_) Report("no font for the context menu");
 }
 
 SdlPlatform::~SdlPlatform() = default;
@@ -91,7 +92,7 @@ void SdlPlatform::ShowMessage(const std::string& text) {
                 endNow_();
             });
     }
-    if (!shown) std::fprintf(stderr, "pekorin: %s\n", text.c_str());
+    if (!shown) Report(text);
 }
 
 void SdlPlatform::Flip() {
@@ -173,10 +174,10 @@ ClientPoint SdlPlatform::PointerAt(int x, int y) const {
                         FitClientArea(outW, outH, integerScale_));
 }
 
-std::string SdlPlatform::SaveScreenshot(const std::string& path) {
+Result<> SdlPlatform::SaveScreenshot(const std::string& path) {
     std::string why;
-    if (!SavePng(client_.Surface(), path.c_str(), &why)) return why;
-    return "";
+    if (!SavePng(client_.Surface(), path.c_str(), &why)) return Failure{why};
+    return {};
 }
 
 }  // namespace pekorin

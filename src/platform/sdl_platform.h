@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/platform.h"
+#include "os/result.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_pads.h"
 #include "platform/sdl_popup.h"
@@ -71,7 +72,7 @@ class SdlPlatform : public Platform {
     void SetOverlay(const std::string& text);
     // Writes the client area as last drawn, 845 × 637, as a PNG; an empty result means
     // success, else the reason.
-    std::string SaveScreenshot(const std::string& path);
+    Result<> SaveScreenshot(const std::string& path);
 
     bool KeyDown(Key key) override;
     TPoint Cursor() override;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "os/report.h"
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #endif
@@ -188,8 +190,7 @@ void GameWindow::OpenRenderer(const std::string& choice) {
     } else if (choice != "auto") {
         const int index = DriverIndex(choice);
         if (index < 0)
-            std::fprintf(stderr, "pekorin: no renderer called \"%s\" here; choosing one\n",
-                         choice.c_str());
+            Report("no renderer called \"" + choice + "\" here; choosing one");
         else
             renderer.reset(SDL_CreateRenderer(window.get(), index, kAccelerated));
     }

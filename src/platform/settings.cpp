@@ -95,26 +95,23 @@ bool KeyReservedByWindow(const std::string& sdlKeyName) {
     return false;
 }
 
-WindowSettings LoadSettings(const std::string& path, std::string& message) {
+Result<WindowSettings> LoadSettings(const std::string& path) {
     std::error_code ec;
     // No file yet is the usual first start, not something to report.
-    if (!std::filesystem::exists(path, ec) && !ec) return {};
-    std::string why;
-    const std::optional<std::string> text = ReadWholeFile(path, kLargestSettings, why);
-    if (!text) {
-        message = "cannot read the settings " + path + " (" + why + "); using the defaults";
-        return {};
-    }
+    if (!std::filesystem::exists(path, ec) && !ec) return WindowSettings{};
+    const Result<std::string> text = ReadWholeFile(path, kLargestSettings);
+    if (!text)
+        return Failure{"cannot read the settings " + path + " (" + text.error() +
+                       "); using the defaults"};
     int badLine = 0;
     const std::optional<WindowSettings> settings = ReadSettingsText(*text, badLine);
     if (!settings) {
-        message = path;
+        std::string message = path;
         if (badLine > 0) {
             message += ':';
             message += std::to_string(badLine);
         }
-        message += ": damaged settings; using the defaults";
-        return {};
+        return Failure{message + ": damaged settings; using the defaults"};
     }
     return *settings;
 }
@@ -149,12 +146,13 @@ std::string SettingsText(const WindowSettings& s) {
     return text;
 }
 
-std::string SaveSettings(const std::string& path, const WindowSettings& settings) {
+Result<> SaveSettings(const std::string& path, const WindowSettings& settings) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (ec) return "cannot make the folder of " + path + ": " + ec.message();
-    const std::string failure = ReplaceFile(path, SettingsText(settings));
-    return failure.empty() ? failure : FailureNamingFile(path, failure);
+    if (ec) return Failure{"cannot make the folder of " + path + ": " + ec.message()};
+    if (const Result<> saved = ReplaceFile(path, SettingsText(settings)); !saved)
+        return Failure{FailureNamingFile(path, saved.error())};
+    return {};
 }
 
 }  // namespace pekorin

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "os/result.h"
+
 namespace pekorin {
 
 struct WindowSettings {
@@ -33,9 +35,9 @@ struct WindowSettings {
 // The window keeps these keys for itself; no walking key may be one of them.
 bool KeyReservedByWindow(const std::string& sdlKeyName);
 
-// The settings in the file; a missing file gives the defaults quietly, an unreadable or
-// damaged one the defaults and, in `message`, a line saying why. Never fails otherwise.
-WindowSettings LoadSettings(const std::string& path, std::string& message);
+// The settings in the file; a missing file gives the defaults. An unreadable or damaged one
+// fails with a line saying why, and the game starts with the defaults.
+Result<WindowSettings> LoadSettings(const std::string& path);
 
 // The settings in a file's text; nothing when it is damaged, with the first bad line's
 // number in `badLine` when one is to blame (else 0).
@@ -44,7 +46,7 @@ std::optional<WindowSettings> ReadSettingsText(const std::string& text, int& bad
 // The text of the settings file.
 std::string SettingsText(const WindowSettings& settings);
 
-// Writes the file atomically, making its folder; an empty result means success.
-std::string SaveSettings(const std::string& path, const WindowSettings& settings);
+// Writes the file atomically, making its folder.
+Result<> SaveSettings(const std::string& path, const WindowSettings& settings);
 
 }  // namespace pekorin

@@ -38,8 +38,8 @@ class Folder : public ::testing::Test {
                name;
     }
     std::string Read(const std::string& name) const {
-        std::string why;
-        return ReadWholeFile(Path(name), 1 << 20, why).value_or("<unreadable: " + why + ">");
+        const Result<std::string> bytes = ReadWholeFile(Path(name), 1 << 20);
+        return bytes ? *bytes : "<unreadable: " + bytes.error() + ">";
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names = FolderEntries(Path(""));
@@ -96,34 +96,34 @@ TEST(Paths, SplitIntoFolderAndName) {
 }
 
 TEST_F(Folder, ReplaceFileWritesAndReplacesLeavingNothingElse) {
-    EXPECT_EQ(ReplaceFile(Path("Rank.txt"), "first"), "");
+    EXPECT_EQ(ReplaceFile(Path("Rank.txt"), "first").error(), "");
     EXPECT_EQ(Read("Rank.txt"), "first");
-    EXPECT_EQ(ReplaceFile(Path("Rank.txt"), std::string(200000, 'x')), "");
+    EXPECT_EQ(ReplaceFile(Path("Rank.txt"), std::string(200000, 'x')).error(), "");
     EXPECT_EQ(Read("Rank.txt"), std::string(200000, 'x'));
     EXPECT_EQ(Names(), std::vector<std::string>{"Rank.txt"});
 }
 
 TEST_F(Folder, ReplaceFileIntoAMissingFolderFailsAndSaysSo) {
-    const std::string error = ReplaceFile(Path("missing/Rank.txt"), "x");
+    const std::string error = ReplaceFile(Path("missing/Rank.txt"), "x").error();
     EXPECT_NE(error, "");
     EXPECT_EQ(Names(), std::vector<std::string>{});
 }
 
 TEST_F(Folder, CreateNewFileNeverWritesOverAName) {
     bool taken = true;
-    EXPECT_EQ(CreateNewFile(Path("replay.pkreplay"), "one", taken), "");
+    EXPECT_EQ(CreateNewFile(Path("replay.pkreplay"), "one", taken).error(), "");
     EXPECT_FALSE(taken);
-    EXPECT_NE(CreateNewFile(Path("replay.pkreplay"), "two", taken), "");
+    EXPECT_NE(CreateNewFile(Path("replay.pkreplay"), "two", taken).error(), "");
     EXPECT_TRUE(taken);
     EXPECT_EQ(Read("replay.pkreplay"), "one");
     fs::create_directory(root_ / "folder");
-    EXPECT_NE(CreateNewFile(Path("folder"), "three", taken), "");
+    EXPECT_NE(CreateNewFile(Path("folder"), "three", taken).error(), "");
     EXPECT_TRUE(taken);
     EXPECT_EQ(Names(), (std::vector<std::string>{"folder", "replay.pkreplay"}));
 }
 
 TEST_F(Folder, ReadWholeFileSaysWhyItCannot) {
-    ASSERT_EQ(ReplaceFile(Path("level.txt"), "0123456789"), "");
+    ASSERT_EQ(ReplaceFile(Path("level.txt"), "0123456789").error(), "");
     fs::create_directory(root_ / "folder");
     struct Case {
         std::string name;
@@ -135,19 +135,20 @@ TEST_F(Folder, ReadWholeFileSaysWhyItCannot) {
         {"level.txt", 9, "larger than 9 bytes"},
     };
     for (const Case& c : cases) {
-        std::string why;
-        EXPECT_EQ(ReadWholeFile(Path(c.name), c.limit, why), std::nullopt) << c.name;
-        EXPECT_NE(why, "") << c.name;
-        EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+        const Result<std::string> read = ReadWholeFile(Path(c.name), c.limit);
+        EXPECT_FALSE(read) << c.name;
+        EXPECT_NE(read.error(), "") << c.name;
+        EXPECT_NE(read.error().find(c.why), std::string::npos) << c.name << ": " << read.error();
     }
-    std::string why;
-    EXPECT_EQ(ReadWholeFile(Path("level.txt"), 10, why), std::optional<std::string>("0123456789"));
+    const Result<std::string> whole = ReadWholeFile(Path("level.txt"), 10);
+    ASSERT_TRUE(whole) << whole.error();
+    EXPECT_EQ(*whole, "0123456789");
 }
 
 TEST_F(Folder, ReadFileInPiecesHandsOverEveryByteOrSaysWhyNot) {
     std::string bytes;
     for (int i = 0; i < 200'000; ++i) bytes += static_cast<char>(i * 7 % 256);
-    ASSERT_EQ(ReplaceFile(Path("big.bin"), bytes), "");
+    ASSERT_EQ(ReplaceFile(Path("big.bin"), bytes).error(), "");
     fs::create_directory(root_ / "folder");
 
     std::string got;
@@ -207,7 +208,7 @@ TEST_F(Folder, LeftoversOfOurOwnSavesGoAndNothingElse) {
 }
 
 TEST_F(Folder, KindsOfPathsAndRemoval) {
-    ASSERT_EQ(ReplaceFile(Path("Rank.txt"), "x"), "");
+    ASSERT_EQ(ReplaceFile(Path("Rank.txt"), "x").error(), "");
     fs::create_directory(root_ / "folder");
     EXPECT_EQ(KindOf(Path("Rank.txt"), true), PathKind::RegularFile);
     EXPECT_EQ(KindOf(Path("Rank.txt"), false), PathKind::RegularFile);
@@ -266,10 +267,8 @@ TEST(SystemFolders, EnvironmentValuesComeInUtf8) {
 
 TEST_F(Folder, NamesOutsideAsciiWorkEverywhere) {
     fs::create_directory(root_ / fs::path(u8"さくら"));
-    EXPECT_EQ(ReplaceFile(Path("さくら/Rank.txt"), "さくら"), "");
-    std::string why;
-    EXPECT_EQ(ReadWholeFile(Path("さくら/Rank.txt"), 100, why),
-              std::optional<std::string>("さくら"));
+    EXPECT_EQ(ReplaceFile(Path("さくら/Rank.txt"), "さくら").error(), "");
+    EXPECT_EQ(Read("さくら/Rank.txt"), "さくら");
     EXPECT_EQ(FolderEntries(Path("さくら")), std::vector<std::string>{"Rank.txt"});
 }
 

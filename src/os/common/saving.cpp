@@ -35,13 +35,22 @@ std::string FinalNameOf(std::string_view name) {
 
 namespace pekorin {
 
-std::string ReplaceFile(const std::string& path, const std::string& bytes) {
-    return WriteFileAtomically(path, bytes, true, nullptr);
+namespace {
+
+Result<> Outcome(const std::string& failure) {
+    if (failure.empty()) return {};
+    return Failure{failure};
 }
 
-std::string CreateNewFile(const std::string& path, const std::string& bytes, bool& taken) {
+}  // namespace
+
+Result<> ReplaceFile(const std::string& path, const std::string& bytes) {
+    return Outcome(WriteFileAtomically(path, bytes, true, nullptr));
+}
+
+Result<> CreateNewFile(const std::string& path, const std::string& bytes, bool& taken) {
     taken = false;
-    return WriteFileAtomically(path, bytes, false, &taken);
+    return Outcome(WriteFileAtomically(path, bytes, false, &taken));
 }
 
 }  // namespace pekorin

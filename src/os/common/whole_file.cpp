@@ -4,20 +4,19 @@
 
 namespace pekorin {
 
-std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit, std::string& why) {
+Result<std::string> ReadWholeFile(const std::string& path, size_t limit) {
+    std::string why;
     const std::unique_ptr<ReadableFile> file = ReadableFile::Open(path, why);
-    if (!file) return std::nullopt;
+    if (!file) return Failure{why};
     // Read to the end rather than to the size the system gave: the file may change meanwhile.
     std::string bytes;
     char chunk[65536];
     while (true) {
         const long long n = file->Read(chunk, sizeof chunk, why);
-        if (n < 0) return std::nullopt;
+        if (n < 0) return Failure{why};
         if (n == 0) return bytes;
-        if (bytes.size() + static_cast<size_t>(n) > limit) {
-            why = "larger than " + std::to_string(limit) + " bytes";
-            return std::nullopt;
-        }
+        if (bytes.size() + static_cast<size_t>(n) > limit)
+            return Failure{"larger than " + std::to_string(limit) + " bytes"};
         bytes.append(chunk, static_cast<size_t>(n));
     }
 }

@@ -36,7 +36,7 @@ class FileDescriptor {
     int fd_;
 };
 
-std::string Failure(const char* what) {
+std::string SystemFailure(const char* what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
@@ -57,9 +57,9 @@ std::string WriteTemporary(int fd, const std::string& path, const std::string& b
     // mkstemp makes the file private; the score file is an ordinary one.
     struct stat old {};
     const mode_t mode = stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    if (fchmod(fd, mode) != 0) return Failure("chmod");
-    if (!WriteAll(fd, bytes)) return Failure("write");
-    if (fsync(fd) != 0) return Failure("fsync");
+    if (fchmod(fd, mode) != 0) return SystemFailure("chmod");
+    if (!WriteAll(fd, bytes)) return SystemFailure("write");
+    if (fsync(fd) != 0) return SystemFailure("fsync");
     return {};
 }
 
@@ -85,7 +85,7 @@ std::string WriteFileAtomically(const std::string& path, const std::string& byte
                                 bool* taken) {
     std::string pattern = TemporaryPattern(path);
     FileDescriptor fd(mkstemp(pattern.data()));
-    if (fd.get() < 0) return Failure("create temporary file");
+    if (fd.get() < 0) return SystemFailure("create temporary file");
     const std::string& temporary = pattern;
     // Held until the file has its final name, so that a game starting meanwhile does not
     // take it for a leftover; the lock goes with the process if it dies.
@@ -94,7 +94,7 @@ std::string WriteFileAtomically(const std::string& path, const std::string& byte
     std::string error = WriteTemporary(fd.get(), path, bytes);
     if (error.empty() && MoveIntoPlace(temporary, path, replace) != 0) {
         if (taken) *taken = errno == EEXIST;
-        error = Failure("rename");
+        error = SystemFailure("rename");
     }
     if (!error.empty()) {
         unlink(temporary.c_str());

@@ -13,7 +13,7 @@ namespace pekorin {
 
 namespace {
 
-std::string Failure(const char* what) {
+std::string SystemFailure(const char* what) {
     return std::string(what) + ": " + windows::SystemMessage(GetLastError());
 }
 
@@ -77,15 +77,15 @@ std::string WriteFileAtomically(const std::string& path, const std::string& byte
         if (h != INVALID_HANDLE_VALUE)
             file.Reset(h);
         else if (GetLastError() != ERROR_FILE_EXISTS)
-            return Failure("create temporary file");
+            return SystemFailure("create temporary file");
     }
     if (!file.ok()) return "create temporary file: every name tried is taken";
 
     std::string error;
     if (!WriteAll(file.get(), bytes))
-        error = Failure("write");
+        error = SystemFailure("write");
     else if (!FlushFileBuffers(file.get()))
-        error = Failure("flush");
+        error = SystemFailure("flush");
     else if (!MoveIntoPlace(file.get(), path, replace)) {
         const DWORD why = GetLastError();
         if (taken) *taken = why == ERROR_ALREADY_EXISTS || why == ERROR_FILE_EXISTS;

@@ -1,9 +1,9 @@
 #include "music/media_player.h"
 
-#include <iostream>
 #include <optional>
 
 #include "game/platform.h"
+#include "os/report.h"
 #include "os/whole_file.h"
 
 namespace pekorin {
@@ -20,7 +20,7 @@ void MediaPlayer::Note(const std::string& command) {
 
 void MediaPlayer::ReportOnce(const std::string& why) {
     if (!reported_.insert(FileName).second) return;
-    std::cerr << "music: " << FileName << ": " << why << "; playing on without it\n";
+    Report("music: " + FileName + ": " + why + "; playing on without it");
 }
 
 void MediaPlayer::Open() {
@@ -29,8 +29,7 @@ void MediaPlayer::Open() {
     playing_ = false;
     lengthMs_ = 0;
     pausedAt_ = 0;
-    std::string why;
-    const std::optional<std::string> file = ReadWholeFile(FileName, kLargestTune, why);
+    const Result<std::string> file = ReadWholeFile(FileName, kLargestTune);
     const int64_t length =
         file ? MidiLengthMs(std::vector<uint8_t>(file->begin(), file->end())) : -1;
     // The platform is asked even for a file we cannot use, so that the tune before stops.

@@ -110,7 +110,11 @@ FoundFile Find(const ScoreFiles& files, const std::string& path) {
         found.missing = true;
         return found;
     }
-    found.bytes = ReadWholeFile(path, kLargestFile, found.why);
+    Result<std::string> read = ReadWholeFile(path, kLargestFile);
+    if (read)
+        found.bytes = std::move(*read);
+    else
+        found.why = read.error();
     return found;
 }
 
@@ -184,12 +188,13 @@ bool KeepBackup(ScoreFiles& s, Platform& platform) {
     }
     const std::string first = s.RankFile + ".bak";
     bool taken = false;
-    std::string error = CreateNewFile(first, *s.RankFileAtStart, taken);
+    std::string error = CreateNewFile(first, *s.RankFileAtStart, taken).error();
     if (taken) {
         const auto backups = NumberedBackups(s);
         int64_t next = backups.empty() ? 1 : int64_t{backups.back().first} + 1;
         for (int tries = 0; taken && tries < kBackupNameTries; ++tries, ++next)
-            error = CreateNewFile(first + "." + std::to_string(next), *s.RankFileAtStart, taken);
+            error = CreateNewFile(first + "." + std::to_string(next), *s.RankFileAtStart, taken)
+                        .error();
         if (error.empty()) RemoveOldBackups(s);
     }
     if (!error.empty()) {
@@ -313,8 +318,8 @@ void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
     // A Rank.txt that is a link (into a synced folder, say) stays one: the file it leads to
     // is replaced, beside itself.
     const std::string target = FinalTarget(files.RankFile);
-    const std::string error =
-        target.empty() ? std::string("links go round in a loop") : ReplaceFile(target, *bytes);
+    const std::string error = target.empty() ? std::string("links go round in a loop")
+                                             : ReplaceFile(target, *bytes).error();
     if (!error.empty())
         platform.ShowMessage("Rank.txt を保存できません（" +
                              FailureNamingFile(target.empty() ? files.RankFile : target, error) +
