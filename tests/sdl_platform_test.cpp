@@ -258,8 +258,10 @@ TEST_F(SdlPadsVirtual, KnownPadPluggedInReadAndPulledOut) {
 }
 
 TEST_F(SdlPadsVirtual, UnknownJoystickIsReadRawAndPadsMoveUpWhenTheFirstLeaves) {
+    EXPECT_EQ(reader->Connected(), 0);
     SDL_Joystick* first = Attach(true);
     SDL_Joystick* stick = Attach(false);
+    EXPECT_EQ(reader->Connected(), 2) << "what the notes about pads count";
     TJoyInfo info;
     ASSERT_TRUE(reader->Read(2, info));
     EXPECT_EQ(info.wXpos, 32768u);
@@ -282,6 +284,7 @@ TEST_F(SdlPadsVirtual, UnknownJoystickIsReadRawAndPadsMoveUpWhenTheFirstLeaves) 
     EXPECT_EQ(info.wButtons, 0u) << "button index 0 is not the confirm button";
 
     Detach(first);
+    EXPECT_EQ(reader->Connected(), 1);
     ASSERT_TRUE(reader->Read(1, info));
     EXPECT_EQ(info.wXpos, 65535u) << "the raw joystick is now pad 1";
     EXPECT_FALSE(reader->Read(2, info));
