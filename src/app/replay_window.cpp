@@ -54,8 +54,13 @@ class ReplayDriver : public WindowDriver {
         if (chrome_.Handle(event)) return;
         if (event.type != SDL_KEYDOWN) return;
         switch (event.key.keysym.sym) {
+            // The keys that pause a game pause its replay too; the tune holds meanwhile.
             case SDLK_SPACE:
+            case SDLK_p:
+            case SDLK_PAUSE:
+            case SDLK_ESCAPE:
                 paused_ = !paused_;
+                platform_.SetPaused(paused_);
                 break;
             case SDLK_RIGHT:
                 step_ = paused_;
