@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "input/devices.h"
 
 namespace pekorin {
 namespace {

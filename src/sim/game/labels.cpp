@@ -33,6 +33,12 @@ void ShowRankLine(const Shown& shown, Control& line) {
         case Shown::RankLine::Title:
             line.caption = kRankTitlePrefix + shown.rankLineText;
             break;
+        case Shown::RankLine::TitleOfFives:
+            line.caption = std::string(kRankTitlePrefix) + "五郎さん";
+            break;
+        case Shown::RankLine::TitleOfFours:
+            line.caption = std::string(kRankTitlePrefix) + "四番さん";
+            break;
         case Shown::RankLine::Score:
             line.caption = kRunningScorePrefix + shown.rankLineText;
             break;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "base/numbers.h"
 
@@ -15,20 +14,21 @@ std::optional<int64_t> ParseThreshold(const std::string& text) {
     return ParseInt<int64_t>(text);
 }
 
-const char* FixedTitle(int32_t count) {
+// A count of these earns its own title, whatever the titles file says.
+std::optional<Shown::RankLine> FixedTitle(int32_t count) {
     switch (count) {
         case 563563:
         case 563:
-            return "五郎さん";
+            return Shown::RankLine::TitleOfFives;
         case 444444:
         case 44444:
         case 4444:
         case 444:
         case 44:
         case 4:
-            return "四番さん";
+            return Shown::RankLine::TitleOfFours;
         default:
-            return nullptr;
+            return std::nullopt;
     }
 }
 
@@ -36,19 +36,18 @@ const char* FixedTitle(int32_t count) {
 
 void ShowRankTitle(GameState& s) {
     if (s.Rules().runningScore) return;
-    const auto show = [&s](std::string name) {
-        s.shown.rankLine = Shown::RankLine::Title;
-        s.shown.rankLineText = std::move(name);
-    };
-    if (const char* fixed = FixedTitle(s.LifetimeCount)) {
-        show(fixed);
+    if (const std::optional<Shown::RankLine> fixed = FixedTitle(s.LifetimeCount)) {
+        s.shown.rankLine = *fixed;
         return;
     }
     const size_t n = std::min(s.RankNames.size(), s.RankThresholds.size());
     for (size_t k = n; k-- > 0;) {
         // A threshold that is not a whole number never qualifies.
         const std::optional<int64_t> threshold = ParseThreshold(s.RankThresholds[k]);
-        if (threshold && *threshold < s.LifetimeCount) show(s.RankNames[k]);
+        if (threshold && *threshold < s.LifetimeCount) {
+            s.shown.rankLine = Shown::RankLine::Title;
+            s.shown.rankLineText = s.RankNames[k];
+        }
     }
 }
 

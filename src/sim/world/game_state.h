@@ -81,11 +81,12 @@ inline constexpr int32_t kCritterBarMax = 10;
 // that a step sets early in the frame is kept here so that later steps cannot change
 // what it shows.
 struct Shown {
-    // The line under the play field: a rank title or the running score, or what it showed
-    // at start-up until either is decided.
-    enum class RankLine { StartUp, Title, Score };
+    // The line under the play field: a rank title (one of the titles file's, or one of the
+    // two that certain counts earn), or the running score; or what it showed at start-up
+    // until either is decided.
+    enum class RankLine { StartUp, Title, TitleOfFives, TitleOfFours, Score };
     RankLine rankLine = RankLine::StartUp;
-    std::string rankLineText;  // the title's name, or the ticks left as digits
+    std::string rankLineText;  // the titles file's name, or the ticks left as digits
     std::optional<int32_t> lifetimeCount;
     // The tables as the frame's table step read them.
     std::array<std::string, 3> soloTable;

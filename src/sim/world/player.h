@@ -1,7 +1,7 @@
-// The player character's step size, its acceleration and its walk.
+// The player character's step size and its acceleration; the walk itself reads the keys
+// and lives with the devices (input/devices.h).
 #pragma once
 
-#include "game/services.h"
 #include "world/game_state.h"
 
 namespace pekorin {
@@ -10,7 +10,5 @@ namespace pekorin {
 void StepFromHoldTicks(GameState& s);
 // In a match, after PlayerTopStep is known: HoldTicks never passes 4·T².
 void CapHoldTicks(GameState& s);
-// The walk by arrow keys and game pad 2, then the reset of HoldTicks.
-void WalkPlayer(GameState& s, Services& io);
 
 }  // namespace pekorin
