@@ -115,7 +115,10 @@ TEST(FrameStats, PercentilesRateAndCpuOfTheFramesSeen) {
         std::vector<double> intervals;  // ms between frame starts
         double cpuPerFrame;
         double fps, p50, p99, max;
+        size_t stoppedBefore = SIZE_MAX;  // the frames stop before this interval
     };
+    std::vector<double> paused(400, 25.0);
+    paused[200] = 5000.0;
     std::vector<double> steady(400, 25.0);
     std::vector<double> oneStall = steady;
     oneStall[200] = 300.0;  // longer than the binned range: only the maximum knows it
@@ -126,13 +129,16 @@ TEST(FrameStats, PercentilesRateAndCpuOfTheFramesSeen) {
         {"one stall", oneStall, 2.0, 400 / (399 * 25.0 + 300) * 1000, 25.0, 25.0, 300.0},
         {"the slowest 2 % set p99", twoInAHundredSlow, 5.0, 100 / 2040.0 * 1000, 20.0, 40.0, 40.0},
         {"more than the binned range", {900.0, 900.0}, 1.0, 1000 / 900.0, 500.0, 500.0, 900.0},
+        {"a pause is no interval", paused, 3.0, 40.0, 25.0, 25.0, 25.0, 200},
     };
     for (const Case& c : cases) {
         FrameStats stats;
         double wall = 1000;
         double cpu = 50;
         stats.FrameStarted(wall, cpu);
-        for (double interval : c.intervals) {
+        for (size_t i = 0; i < c.intervals.size(); ++i) {
+            const double interval = c.intervals[i];
+            if (i == c.stoppedBefore) stats.Stopped();
             wall += interval;
             cpu += c.cpuPerFrame;
             stats.FrameStarted(wall, cpu);

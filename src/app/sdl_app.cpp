@@ -160,6 +160,7 @@ class LiveDriver : public WindowDriver {
         if (overlay_.JustPaused()) {
             // Buttons held when the pause began are let go; the trace so far is written.
             input_.Reset();
+            chrome_.FramesStopped();
             if (std::ostream* trace = session_.TraceStream()) trace->flush();
         }
     }

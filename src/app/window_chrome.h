@@ -31,6 +31,8 @@ class WindowChrome {
     void KeepSettings(bool now);
     // Called as each frame starts: counts it, and refreshes the figures when shown.
     void FrameStarted();
+    // The frames stop for a while (a pause); the figures leave that time out.
+    void FramesStopped() { stats_.Stopped(); }
     const FrameStats& Stats() const { return stats_; }
     // A volume key was pressed since the last call.
     bool TakeVolumeChange() { return std::exchange(volumeChanged_, false); }

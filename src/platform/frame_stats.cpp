@@ -30,10 +30,15 @@ double Percentile(const std::vector<uint32_t>& bins, size_t count, double p) {
 }  // namespace
 
 void FrameStats::FrameStarted(double wallMs, double cpuMs) {
+    ++frames_;
     if (!started_) {
         started_ = true;
         firstWall_ = wallMs;
         firstCpu_ = cpuMs;
+    } else if (stopped_) {
+        stopped_ = false;
+        stoppedWall_ += wallMs - lastWall_;
+        stoppedCpu_ += cpuMs - lastCpu_;
     } else {
         const double interval = std::max(0.0, wallMs - lastWall_);
         const auto bin = static_cast<size_t>(interval / kBinMs);
@@ -51,14 +56,14 @@ void FrameStats::FrameStarted() {
 
 FrameStatsSummary FrameStats::Summary() const {
     FrameStatsSummary s;
-    s.frames = intervals_ + (started_ ? 1 : 0);
+    s.frames = frames_;
     if (intervals_ == 0) return s;
-    s.seconds = (lastWall_ - firstWall_) / 1000.0;
+    s.seconds = (lastWall_ - firstWall_ - stoppedWall_) / 1000.0;
     if (s.seconds > 0) s.fps = static_cast<double>(intervals_) / s.seconds;
     s.p50Ms = Percentile(bins_, intervals_, 50);
     s.p99Ms = Percentile(bins_, intervals_, 99);
     s.maxMs = maxMs_;
-    s.cpuMsPerFrame = (lastCpu_ - firstCpu_) / static_cast<double>(intervals_);
+    s.cpuMsPerFrame = (lastCpu_ - firstCpu_ - stoppedCpu_) / static_cast<double>(intervals_);
     return s;
 }
 

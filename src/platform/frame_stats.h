@@ -25,6 +25,9 @@ class FrameStats {
     void FrameStarted(double wallMs, double cpuMs);
     // The same, read from the clocks now.
     void FrameStarted();
+    // The frames stopped (a pause): the time until the next one starts is no interval of
+    // theirs and counts for neither the rate nor the CPU time.
+    void Stopped() { stopped_ = started_; }
     FrameStatsSummary Summary() const;
 
     // Intervals are counted in bins of this width, up to kLongestBinned; memory stays the
@@ -34,6 +37,10 @@ class FrameStats {
 
   private:
     bool started_ = false;
+    bool stopped_ = false;
+    size_t frames_ = 0;
+    double stoppedWall_ = 0;  // the time the frames stood still, in all
+    double stoppedCpu_ = 0;
     std::vector<uint32_t> bins_ =
         std::vector<uint32_t>(static_cast<size_t>(kLongestBinned / kBinMs) + 1);
     size_t intervals_ = 0;
