@@ -73,7 +73,7 @@ TEST(SdlPacing, ALateLoopNeverRunsTwoFramesInARow) {
         const FrameDecision d = DecideFrame(now, due, true);
         if (d.run) {
             if (ranBefore) {
-                EXPECT_GE(now - lastRun, kFrameIntervalMs) << "at " << now;
+                EXPECT_GE(now - lastRun, kTickMs) << "at " << now;
             }
             lastRun = now;
             ranBefore = true;
@@ -105,7 +105,7 @@ TEST(SdlPacing, ALoopThatWakesLateStillRuns40FramesASecond) {
         }
         EXPECT_GE(frames, 399) << "oversleeping " << oversleep << " ms";
         EXPECT_LE(frames, 401) << "oversleeping " << oversleep << " ms";
-        EXPECT_GE(closest, kFrameIntervalMs / 2) << "oversleeping " << oversleep << " ms";
+        EXPECT_GE(closest, kTickMs / 2) << "oversleeping " << oversleep << " ms";
     }
 }
 

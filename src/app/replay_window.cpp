@@ -41,7 +41,7 @@ class ReplayDriver : public WindowDriver {
 
     bool TickDue(uint64_t now) override {
         if (session_.Ended() || !(step_ || (!paused_ && now >= due_))) return false;
-        due_ = NextDue(now, due_, static_cast<uint64_t>(kFrameIntervalMs / kSpeeds[speed_]));
+        due_ = NextDue(now, due_, static_cast<uint64_t>(kTickMs / kSpeeds[speed_]));
         step_ = false;
         return true;
     }

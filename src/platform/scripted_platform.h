@@ -12,8 +12,6 @@ namespace pekorin {
 
 class ScriptedPlatform : public Platform {
   public:
-    static constexpr uint64_t kFrameMs = 25;
-
     // output: where sounds, music, boxes and finished frames go; nowhere without one.
     explicit ScriptedPlatform(Platform* output = nullptr) : output_(output) {}
 
@@ -36,7 +34,7 @@ class ScriptedPlatform : public Platform {
     }
     // Time moves on by one interval per frame that ran, so a replay hears the same tune
     // position however fast the frames are computed.
-    uint64_t NowMs() override { return framesRun_ * kFrameMs; }
+    uint64_t NowMs() override { return framesRun_ * kTickMs; }
 
     void SetKey(Key key, bool down) { keys_[static_cast<size_t>(key)] = down; }
     void SetCursor(TPoint p) { cursor_ = p; }

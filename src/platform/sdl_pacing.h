@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace pekorin {
+#include "game/platform.h"
 
-inline constexpr uint64_t kFrameIntervalMs = 25;
+namespace pekorin {
 
 struct FrameDecision {
     bool run = false;
@@ -26,7 +26,7 @@ constexpr uint64_t NextDue(uint64_t now, uint64_t due, uint64_t interval) {
 // now and due in milliseconds; due is the nextDue of the previous decision (0 at start).
 constexpr FrameDecision DecideFrame(uint64_t now, uint64_t due, bool focused) {
     if (!focused || now < due) return {false, due};
-    return {true, NextDue(now, due, kFrameIntervalMs)};
+    return {true, NextDue(now, due, kTickMs)};
 }
 
 }  // namespace pekorin

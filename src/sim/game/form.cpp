@@ -11,8 +11,6 @@ namespace pekorin {
 
 namespace {
 
-constexpr int kTimerIntervalMs = 25;
-
 Control Make(std::string name, ControlKind kind, int left, int top, int width, int height,
              std::string caption, int fontHeight) {
     Control c;
@@ -139,7 +137,7 @@ void TForm1::FormCreate(uint32_t seed) {
     state.CritterSetting = state.CritterBar;
     state.SpeedSetting = state.SpeedBar;
     // Frames a second, rounded to the nearest whole number.
-    state.FramesPerSecond = (1000 + kTimerIntervalMs / 2) / kTimerIntervalMs;
+    state.FramesPerSecond = static_cast<int32_t>((1000 + kTickMs / 2) / kTickMs);
     // An installed game keeps the scores in the player's own folder, chosen before this.
     if (files.RankFile.empty()) files.RankFile = dataDir_ + "Rank.txt";
     files.LevelFile = dataDir_ + "level.txt";

@@ -10,6 +10,10 @@
 
 namespace pekorin {
 
+// The game's clock ticks every 25 ms: one frame a tick, in the window and in a replay's
+// counted time alike.
+inline constexpr uint64_t kTickMs = 25;
+
 enum class Key { Up, Down, Left, Right, Enter, LButton };
 
 // Mouse buttons as the drawing surface's press handler numbers them.

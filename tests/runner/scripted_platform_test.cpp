@@ -43,7 +43,7 @@ TEST(ScriptedPlatformTest, InputsHoldUntilChanged) {
 
     p.FrameDone();
     p.FrameDone();
-    EXPECT_EQ(p.NowMs(), 2 * ScriptedPlatform::kFrameMs);
+    EXPECT_EQ(p.NowMs(), 2 * kTickMs);
 }
 
 TEST(ScriptedPlatformTest, MusicOpensOnlyAnExistingFile) {
