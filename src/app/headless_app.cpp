@@ -142,13 +142,8 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         parts.takePicture = [pictures](TForm1& f, const std::string& file) {
             return pictures->Take(f, file);
         };
-    std::optional<Session> session;
-    try {
-        session.emplace(std::move(parts));
-    } catch (const std::runtime_error& e) {
-        Report(e.what());
-        return 2;
-    }
+    const std::unique_ptr<Session> session = OpenSession(std::move(parts));
+    if (!session) return 2;
 
     if (pictures)
         if (const Result<> started = pictures->Start(screenshots); !started) {

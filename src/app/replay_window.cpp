@@ -139,13 +139,8 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
     parts.replay = &*replay;
     parts.width = ShownWidth;
     parts.trace = options.trace;
-    std::optional<Session> session;
-    try {
-        session.emplace(std::move(parts));
-    } catch (const std::runtime_error& e) {
-        Report(e.what());
-        return 1;
-    }
+    const std::unique_ptr<Session> session = OpenSession(std::move(parts));
+    if (!session) return 1;
     platform.Attach(&session->Form(), painter.get(), nullptr);
     try {
         session->Start();

@@ -308,13 +308,8 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     parts.width = ShownWidth;
     // A trace of real play, for replays and bug reports.
     parts.trace = options.trace;
-    std::optional<Session> session;
-    try {
-        session.emplace(std::move(parts));
-    } catch (const std::runtime_error& e) {
-        Report(e.what());
-        return 1;
-    }
+    const std::unique_ptr<Session> session = OpenSession(std::move(parts));
+    if (!session) return 1;
     const auto finish = [&] {
         const Session::Ending ending = session->Finish();
         for (const std::string& line : ending.notes) Report(line);

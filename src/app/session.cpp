@@ -8,6 +8,7 @@
 #include "app/recording.h"
 #include "app/replay_data.h"
 #include "game/form.h"
+#include "os/report.h"
 #include "os/stop_signals.h"
 #include "platform/recorder.h"
 #include "platform/replay_file.h"
@@ -200,6 +201,15 @@ Session::Ending Session::Finish() {
     }
     if (!trace_.Flush()) ending.failures.push_back("writing the trace failed");
     return ending;
+}
+
+std::unique_ptr<Session> OpenSession(SessionParts parts) {
+    try {
+        return std::make_unique<Session>(std::move(parts));
+    } catch (const std::runtime_error& e) {
+        Report(e.what());
+        return nullptr;
+    }
 }
 
 void RunThrough(Session& session, int64_t last) {

@@ -156,6 +156,9 @@ class Session {
     bool finished_ = false;
 };
 
+// The session, or null after saying why it could not be built.
+std::unique_ptr<Session> OpenSession(SessionParts parts);
+
 // The headless loop: ticks back to back up to and including `last`, unless the session
 // ends first.
 void RunThrough(Session& session, int64_t last);
