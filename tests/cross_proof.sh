@@ -74,7 +74,7 @@ for script in "$root"/tests/golden/*.script; do
   seed=$(sed -n 's/^# seed: \([0-9][0-9]*\)$/\1/p' "$script")
   for build in native arm64 wasm windows; do
     data=$(fresh "$name-$build")
-    if ! play "$build" --seed "$seed" --data-dir "$data" --script "$script" \
+    if ! play "$build" --lang ja --seed "$seed" --data-dir "$data" --script "$script" \
          --trace "$runs/$name.$build.jsonl" 2>"$runs/$name.$build.err"; then
       echo "$name: the $build build failed: $(cat "$runs/$name.$build.err")" >&2
       failures=$((failures + 1))
@@ -96,7 +96,7 @@ done
 replay=$root/bench/hundred-41s.pkreplay
 for build in native arm64 wasm windows; do
   data=$(fresh "replay-$build")
-  play "$build" --data-dir "$data" --replay "$replay" --trace "$runs/replay.$build.jsonl" \
+  play "$build" --lang ja --data-dir "$data" --replay "$replay" --trace "$runs/replay.$build.jsonl" \
       >"$runs/proof.$build" 2>&1 || {
     echo "the $build build could not prove $replay: $(cat "$runs/proof.$build")" >&2
     failures=$((failures + 1))

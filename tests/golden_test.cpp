@@ -395,7 +395,7 @@ void ReplaySession(const Session& session, const char* exe, const std::vector<st
     std::vector<std::string> args = mode;
     for (const std::string& a :
          {std::string("--seed"), seeds[0], std::string("--data-dir"), dir, std::string("--script"),
-          script.string(), std::string("--trace"), trace})
+          script.string(), std::string("--trace"), trace, std::string("--lang"), std::string("ja")})
         args.push_back(a);
     const int status = RunGame(exe, args, dir + "errors.txt");
     const std::string errors = ReadText(dir + "errors.txt");

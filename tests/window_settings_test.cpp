@@ -160,6 +160,7 @@ TEST_F(SettingsFile, WhatIsSavedComesBack) {
     saved.musicVolume = 0;
     saved.effectVolume = 70;
     saved.walkKeys = {"W", "S", "A", "D"};
+    saved.language = Language::English;
     ASSERT_EQ(SaveSettings(path, saved).error(), "");
     std::string message;
     EXPECT_EQ(StartingSettings(path, message), saved);
@@ -200,6 +201,9 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
         {"a key SDL does not know", "[keys]\nup=Wubble\n", "settings.ini:2: damaged"},
         {"a key the window keeps for the pause", "[keys]\nleft=P\n", "settings.ini:2: damaged"},
         {"a key the window keeps for mute", "[keys]\nright=m\n", "settings.ini:2: damaged"},
+        {"a language the game does not speak", "[game]\nlanguage=fr\n", "settings.ini:2: damaged"},
+        {"a language by its name, not its code", "[game]\nlanguage=English\n",
+         "settings.ini:2: damaged"},
     };
     for (const Case& c : cases) {
         Write(c.text);
@@ -215,6 +219,12 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
     EXPECT_EQ(message, "");
     EXPECT_EQ(read.width, 900);
     EXPECT_TRUE(read.mute);
+    EXPECT_EQ(read.language, std::nullopt) << "no language set: the locale's decides";
+    // And a language set by hand is written back as it was.
+    Write("[game]\nlanguage=ja\n");
+    EXPECT_EQ(StartingSettings(path, message).language, Language::Japanese);
+    EXPECT_NE(SettingsText(StartingSettings(path, message)).find("[game]\nlanguage=ja\n"),
+              std::string::npos);
 }
 
 TEST_F(SettingsFile, WalkingKeysAreKeptInSdlsOwnSpellingAndDefaultToTheArrows) {

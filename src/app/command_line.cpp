@@ -58,7 +58,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
         const bool takesValue = name == "--frames" || name == "--seed" || name == "--data-dir" ||
                                 name == "--script" || name == "--trace" || name == "--screenshot" ||
                                 name == "--record" || name == "--replay" || name == "--scale" ||
-                                name == "--verify-against";
+                                name == "--verify-against" || name == "--lang";
         if (!takesValue) {
             error = "unknown option '" + args[i] + "'";
             return CommandLineResult::Error;
@@ -97,6 +97,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             options.replay = value;
         } else if (name == "--verify-against") {
             options.verifyAgainst = value;
+        } else if (name == "--lang") {
+            options.language = ParseLanguage(value);
+            ok = options.language.has_value();
         } else {
             ok = ReadScreenshot(value, options);
         }
@@ -131,8 +134,8 @@ std::string UsageText(const std::string& program, bool withWindow) {
     if (!withWindow)
         return "usage: " + program +
                " [--frames N] [--seed S] [--data-dir DIR] [--script FILE] [--trace FILE]\n"
-               "       [--record FILE] [--replay FILE] [--verify-against RANK_TXT] [--where]\n"
-               "       [--version]\n"
+               "       [--record FILE] [--replay FILE] [--verify-against RANK_TXT] [--lang ja|en]\n"
+               "       [--where] [--version]\n"
                "\n"
                "The game run headless as 'pekorin --headless' runs it, without fonts or "
                "pictures:\n"
@@ -141,7 +144,7 @@ std::string UsageText(const std::string& program, bool withWindow) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
            "       [--trace FILE] [--screenshot F:FILE.png]... [--record FILE] [--replay FILE]\n"
-           "       [--verify-against RANK_TXT]\n"
+           "       [--verify-against RANK_TXT] [--lang ja|en]\n"
            "       [--scale N] [--fullscreen] [--mute] [--stats] [--where] [--version]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
@@ -166,6 +169,9 @@ std::string UsageText(const std::string& program, bool withWindow) {
            "                         score, frame, game, rules, seed and starting files\n"
            "  --verify-against FILE  with --headless --replay: also tell the place each score\n"
            "                         would take in the tables of FILE (a Rank.txt, only read)\n"
+           "  --lang ja|en           the language of the captions and messages: Japanese or\n"
+           "                         English (default: the window's language setting, else\n"
+           "                         English when the locale is English, else Japanese)\n"
            "  --scale N              open the window at N times 845 x 637 (headless: ignored)\n"
            "  --fullscreen           start in full screen (headless: ignored)\n"
            "  --mute                 start with music and sound effects off (headless: ignored)\n"
@@ -179,7 +185,8 @@ std::string UsageText(const std::string& program, bool withWindow) {
            "Keys of the window: F11 or Alt+Enter full screen, F12 screenshot into the pictures\n"
            "folder, M mute, F3 frame statistics. The window's size, place, full screen, "
            "integer_scale and mute are\n"
-           "kept in $XDG_CONFIG_HOME/pekorin/settings.ini (else ~/.config/pekorin/).\n";
+           "kept, and the language may be set (language=ja or en under [game]),\n"
+           "in $XDG_CONFIG_HOME/pekorin/settings.ini (else ~/.config/pekorin/).\n";
 }
 
 std::string VersionText() {

@@ -129,6 +129,8 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     parts.appDir = appDir;
     parts.rankFile = rankFile;
     parts.seed = replay ? replay->seed : SessionSeed(options);
+    // Headless reads no settings: --lang or the locale.
+    parts.language = SessionLanguage(options, std::nullopt);
     parts.scripted = true;
     parts.record = options.record.has_value();
     parts.recordTo = options.record;
@@ -151,7 +153,8 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
             return 1;
         }
     try {
-        if (pictures && !StopRequested()) pictures->Load(appDir);
+        if (pictures && !StopRequested())
+            pictures->Load(appDir, session->Form().state.TextLanguage);
         if (pictures && screenshots && !StopRequested()) pictures->MakePainter();
         // Up to here nothing was read or written: a stop that came meanwhile just ends.
         if (StopRequested()) {

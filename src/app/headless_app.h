@@ -21,7 +21,7 @@ class HeadlessPictures {
     // Before anything is read; fails when screenshots cannot be painted.
     virtual Result<> Start(bool screenshots) = 0;
     // Reads the pictures of the data folder; throws when it cannot.
-    virtual void Load(const std::string& dataDir) = 0;
+    virtual void Load(const std::string& dataDir, Language language) = 0;
     // After Load, when screenshots are wanted.
     virtual void MakePainter() = 0;
     // Paints the frame just run into a PNG file.

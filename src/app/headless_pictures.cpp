@@ -30,7 +30,9 @@ class SdlPictures final : public HeadlessPictures {
         return {};
     }
 
-    void Load(const std::string& dataDir) override { catalogue_.Load(dataDir); }
+    void Load(const std::string& dataDir, Language language) override {
+        catalogue_.Load(dataDir, language);
+    }
 
     void MakePainter() override { painter_ = std::make_unique<FieldPainter>(catalogue_); }
 

@@ -22,6 +22,7 @@
 #include "present/catalogue.h"
 #include "present/field_painter.h"
 #include "present/render_window.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 
@@ -82,10 +83,12 @@ class ReplayDriver : public WindowDriver {
 
   private:
     void ShowCaption() {
-        std::string caption = std::string(kWindowCaption) + " ― リプレイ " +
-                              std::to_string(session_.FramesRun()) + " フレーム";
-        if (session_.Ended()) caption += "（おわり）";
-        if (paused_ && !session_.Ended()) caption += "（一時停止）";
+        const Language language = session_.Form().state.TextLanguage;
+        std::string caption =
+            Say(language, Text::ReplayCaption,
+                {Say(language, Text::WindowCaption), std::to_string(session_.FramesRun())});
+        if (session_.Ended()) caption += Say(language, Text::ReplayEnded);
+        if (paused_ && !session_.Ended()) caption += Say(language, Text::ReplayPaused);
         if (speed_ != kNormalSpeed) {
             char speed[16];
             std::snprintf(speed, sizeof speed, " ×%g", kSpeeds[speed_]);
@@ -107,7 +110,7 @@ class ReplayDriver : public WindowDriver {
 }  // namespace
 
 int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
-                const Options& options, const std::string& appDir) {
+                const Options& options, const std::string& appDir, Language language) {
     std::string error;
     std::optional<Replay> replay =
         ReadReplayFile(*options.replay, error, [] { return StopRequests() > 0; });
@@ -123,7 +126,7 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {
-        catalogue.Load(appDir);
+        catalogue.Load(appDir, language);
         painter = std::make_unique<FieldPainter>(catalogue);
     } catch (const std::exception& e) {
         Report(e.what());
@@ -134,6 +137,7 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
     SessionParts parts;
     parts.appDir = appDir;
     parts.seed = replay->seed;
+    parts.language = language;
     parts.window = &platform;
     parts.scripted = true;
     parts.replay = &*replay;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/options.h"
+#include "base/language.h"
 
 namespace pekorin {
 
@@ -16,6 +17,6 @@ class WindowChrome;
 // pauses and resumes, the right arrow steps one frame while paused, + and - change the speed, and
 // the caption shows the frame. Returns the exit status: 2 for a damaged replay.
 int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
-                const Options& options, const std::string& appDir);
+                const Options& options, const std::string& appDir, Language language);
 
 }  // namespace pekorin

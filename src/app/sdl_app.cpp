@@ -32,6 +32,7 @@
 #include "present/field_painter.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 
@@ -92,9 +93,6 @@ struct SdlSession {
     bool videoOk = false;
     bool ok = false;
     SdlSession() {
-        // The application's own name where SDL passes one on (the sound server's stream
-        // name). X11's WM_CLASS is a Latin-1 property, so it keeps the executable's name.
-        SDL_SetHint(SDL_HINT_APP_NAME, kApplicationTitle);
         // We catch SIGINT and SIGTERM ourselves, so that the scores are saved first.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         videoOk = SDL_Init(SDL_INIT_VIDEO) == 0;
@@ -269,22 +267,34 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
             Report(kept.error());
     }
     if (options.mute) settings.mute = true;
+    // A replay still speaks the player's language.
+    std::optional<Language> chosen = settings.language;
+    if (options.replay && !folders.SettingsFile().empty())
+        if (const Result<WindowSettings> kept = LoadSettings(folders.SettingsFile()))
+            chosen = kept->language;
+    const Language language = SessionLanguage(options, chosen);
+    const std::string title(Say(language, Text::WindowCaption));
+    // The application's own name where SDL passes one on (the sound server's stream name,
+    // read when the sound starts). X11's WM_CLASS is a Latin-1 property, so it keeps the
+    // executable's name.
+    SDL_SetHint(SDL_HINT_APP_NAME, std::string(Say(language, Text::ApplicationTitle)).c_str());
     GameWindow window;
     const auto why = [] { return *SDL_GetError() ? SDL_GetError() : "SDL gives no reason"; };
     const WindowPlan plan = PlanWindow(settings, options.scale, options.fullscreen, Displays());
     if (!plan.note.empty()) Report(plan.note);
-    if (!window.Open(plan)) {
+    if (!window.Open(plan, title)) {
         // Kept settings must never lock the game out: once more as a first start would.
         const WindowPlan fresh = PlanWindow({}, std::nullopt, false, Displays());
         Report(std::string("cannot open the window as asked (") + why() +
                "); trying the defaults, " + std::to_string(fresh.width) + " x " +
                std::to_string(fresh.height));
-        if (!window.Open(fresh)) {
+        if (!window.Open(fresh, title)) {
             Report(std::string("cannot open the window: ") + why());
             return 1;
         }
     }
     SdlPlatform platform(window.window.get(), window.renderer.get(), appDir);
+    platform.UseLanguage(language);
     WindowChrome chrome(window, platform, settings, settingsPath, folders.screenshots);
     const auto reportStats = [&] {
         if (options.stats)
@@ -292,7 +302,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
                    "): " + Describe(chrome.Stats().Summary()));
     };
     if (options.replay) {
-        const int status = WatchReplay(window, platform, chrome, options, appDir);
+        const int status = WatchReplay(window, platform, chrome, options, appDir, language);
         reportStats();
         return status;
     }
@@ -302,6 +312,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     parts.appDir = appDir;
     parts.rankFile = rankFile;
     parts.seed = SessionSeed(options);
+    parts.language = language;
     parts.window = &platform;
     parts.record = true;
     parts.recordTo = options.record;
@@ -325,7 +336,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
     try {
-        if (!StopRequested()) catalogue.Load(appDir);
+        if (!StopRequested()) catalogue.Load(appDir, language);
         if (!StopRequested()) painter = std::make_unique<FieldPainter>(catalogue);
     } catch (const std::exception& e) {
         Report(std::string("a picture or sound is missing or damaged: ") + e.what());
@@ -341,7 +352,9 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
         platform.ShowMessage(e.what());
     }
 
-    WindowOverlay overlay(platform, catalogue, JapaneseWindowTexts());
+    WindowOverlay overlay(
+        platform, catalogue,
+        language == Language::English ? EnglishWindowTexts() : JapaneseWindowTexts());
     LiveDriver live(*session, platform, window, *painter, chrome, overlay);
     RunWindowLoop(*session, chrome, live);
     ReleaseStopSignals();

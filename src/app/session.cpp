@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -20,6 +21,12 @@ uint32_t SessionSeed(const Options& options) {
     if (options.seed) return *options.seed;
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
     return static_cast<uint32_t>(now ^ (now >> 32));
+}
+
+Language SessionLanguage(const Options& options, std::optional<Language> setting) {
+    if (options.language) return *options.language;
+    if (setting) return *setting;
+    return LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 void TraceOutput::Open(const std::optional<std::string>& where) {
@@ -56,7 +63,7 @@ Session::Session(SessionParts parts) : parts_(std::move(parts)), trace_(parts_.w
         recordingPlatform_ = std::make_unique<RecordingPlatform>(*platform, recording_->Recorder());
         platform = recordingPlatform_.get();
     }
-    form_ = std::make_unique<TForm1>(*platform, parts_.appDir);
+    form_ = std::make_unique<TForm1>(*platform, parts_.appDir, parts_.language);
     form_->files.RankFile = parts_.rankFile;
     // A replay keeps its scores to itself, never in the player's score file.
     if (parts_.replay) {

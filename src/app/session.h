@@ -18,6 +18,7 @@
 
 #include "app/options.h"
 #include "app/trace.h"
+#include "base/language.h"
 #include "game/frame_log.h"
 #include "os/result.h"
 #include "platform/event_tape.h"
@@ -34,6 +35,9 @@ struct Replay;
 
 // --seed when given, else one drawn from the clock.
 uint32_t SessionSeed(const Options& options);
+
+// --lang when given, else the player's setting (the window has one), else the locale's.
+Language SessionLanguage(const Options& options, std::optional<Language> setting);
 
 // The trace the command line asks for: none, standard output ("-") or a file.
 class TraceOutput {
@@ -63,6 +67,8 @@ struct SessionParts {
     // The player's score file; unused when a replay brings its own.
     std::string rankFile;
     uint32_t seed = 0;
+    // What the captions and messages are written in.
+    Language language = Language::Japanese;
     // Where the game is seen and heard: the window's platform. Null headless.
     Platform* window = nullptr;
     // Inputs come from a tape (a script or a replay) instead of the window; sounds, music,

@@ -7,6 +7,7 @@
 #include "os/stop_signals.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 
@@ -82,7 +83,8 @@ void SdlPlatform::ShowMessage(const std::string& text) {
     if (!ending_.load() && StopRequests() == 0) {
         RunModal(
             [&] {
-                shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, kApplicationTitle,
+                const std::string title(Say(language_, Text::ApplicationTitle));
+                shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(),
                                                  text.c_str(), window_) == 0;
             },
             StopRequests,

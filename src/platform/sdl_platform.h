@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "base/language.h"
 #include "game/platform.h"
 #include "os/result.h"
 #include "platform/sdl_audio.h"
@@ -38,6 +39,8 @@ class SdlPlatform : public Platform {
         painter_ = painter;
         popup_ = popup;
     }
+    // The language of the message boxes' title.
+    void UseLanguage(Language language) { language_ = language; }
     // How to save and end at once when a stop signal comes while a message box waits.
     void OnStopWhileModal(std::function<void()> endNow) { endNow_ = std::move(endNow); }
     PadReader& Pads() { return pads_; }
@@ -104,6 +107,7 @@ class SdlPlatform : public Platform {
     uint64_t pausedAt_ = 0;     // when the pause began
     uint64_t pausedTotal_ = 0;  // the length of every pause before
     TForm1* form_ = nullptr;
+    Language language_ = Language::Japanese;
     FieldPainter* painter_ = nullptr;
     const PopupMenu* popup_ = nullptr;
     PadReader pads_;

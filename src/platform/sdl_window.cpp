@@ -151,7 +151,7 @@ std::vector<DisplayArea> Displays() {
     return displays;
 }
 
-bool GameWindow::Open(const WindowPlan& plan) {
+bool GameWindow::Open(const WindowPlan& plan, const std::string& title) {
     // Another try starts afresh.
     arrow.reset();
     hand.reset();
@@ -168,7 +168,7 @@ bool GameWindow::Open(const WindowPlan& plan) {
     const int y = plan.place ? plan.place->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (plan.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window.reset(SDL_CreateWindow(kWindowCaption, x, y, plan.width, plan.height, flags));
+    window.reset(SDL_CreateWindow(title.c_str(), x, y, plan.width, plan.height, flags));
     if (!window) return false;
     OpenRenderer(plan.renderer);
     if (!renderer) return false;

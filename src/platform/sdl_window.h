@@ -60,7 +60,7 @@ struct GameWindow {
     CursorPtr arrow;
 
     // false with SDL_GetError set when no window could be made.
-    bool Open(const WindowPlan& plan);
+    bool Open(const WindowPlan& plan, const std::string& title);
     // The name of the renderer in use ("software", "opengl", ...).
     std::string RendererName() const;
     bool HasFocus() const;

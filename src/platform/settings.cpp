@@ -73,6 +73,9 @@ int TakeSetting(void* user, const char* section, const char* name, const char* v
             if (chosen.empty() || KeyReservedByWindow(chosen)) return 0;
             s.walkKeys[i] = chosen;
         }
+    } else if (key == "game.language") {
+        s.language = ParseLanguage(value);
+        if (!s.language) return 0;
     } else if (key == "window.fullscreen" || key == "window.integer_scale" || key == "sound.mute") {
         const std::optional<bool> f = Flag(value);
         if (!f) return 0;
@@ -143,6 +146,7 @@ std::string SettingsText(const WindowSettings& s) {
     text += "[keys]\n; Player 2 walks with these. W, S, A and D are the usual alternative.\n";
     for (size_t i = 0; i < std::size(kWalkNames); ++i)
         text += std::string(kWalkNames[i]) + "=" + s.walkKeys[i] + "\n";
+    if (s.language) text += "[game]\nlanguage=" + std::string(LanguageCode(*s.language)) + "\n";
     return text;
 }
 

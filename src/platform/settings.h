@@ -1,12 +1,13 @@
 // How the player likes the window: its size and place, full screen, whole-multiple
-// scaling, mute, the volumes and player 2's walking keys. Kept in settings.ini in the
-// player's settings folder between runs; the game's rules never read it.
+// scaling, mute, the volumes, player 2's walking keys and the language. Kept in settings.ini
+// in the player's settings folder between runs; the game's rules never read it.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
 
+#include "base/language.h"
 #include "os/result.h"
 
 namespace pekorin {
@@ -28,6 +29,8 @@ struct WindowSettings {
     std::array<std::string, 4> walkKeys{"Up", "Down", "Left", "Right"};
     // The renderer the player wants ("software", "opengl", ...); empty chooses by itself.
     std::string renderer;
+    // The language the player chose; nothing follows the locale.
+    std::optional<Language> language;
 
     bool operator==(const WindowSettings&) const = default;
 };

@@ -78,11 +78,11 @@ void CheckSound(const std::string& path, const SoundEntry& e) {
 
 }  // namespace
 
-void Catalogue::Load(const std::string& assetDir) {
+void Catalogue::Load(const std::string& assetDir, Language language) {
     pictures_.clear();
     try {
         for (const PictureEntry& e : kPictures)
-            pictures_.push_back({&e, LoadPicture(PicturePath(assetDir, e), e)});
+            pictures_.push_back({&e, LoadPicture(PicturePath(assetDir, e, language), e)});
         for (const SoundEntry& e : kSounds) CheckSound(SoundPath(assetDir, e), e);
     } catch (...) {
         pictures_.clear();

@@ -34,7 +34,8 @@ class Catalogue {
 
     // Loads every picture and checks every sound of the table under assetDir (which ends
     // with a separator). Throws AssetError naming the first file that is missing or damaged.
-    void Load(const std::string& assetDir);
+    // The pictures with words on them are the language's.
+    void Load(const std::string& assetDir, Language language = Language::Japanese);
 
     // The loaded picture of a table item; throws std::out_of_range if it is not loaded.
     const Picture& Of(const PictureEntry& entry) const;

@@ -29,7 +29,7 @@ for item in img snd bgm Rank.txt level.txt; do
 done
 
 trace=$data/trace.jsonl
-"$exe" --headless --seed "$seed" --data-dir "$data/" --script "$script" --trace "$trace"
+"$exe" --headless --lang ja --seed "$seed" --data-dir "$data/" --script "$script" --trace "$trace"
 
 # Traces over about a megabyte are kept compressed; -n keeps the file the same from run to run.
 rm -f "$here/$name.trace.jsonl" "$here/$name.trace.jsonl.gz"

@@ -8,11 +8,12 @@ namespace {
 TEST(CommandLineTest, EveryOptionLandsInItsField) {
     Options o;
     std::string error;
-    ASSERT_EQ(ParseCommandLine({"--headless", "--frames", "120", "--seed=4294967295", "--data-dir",
-                                "/tmp/d", "--script", "-", "--trace=t.jsonl", "--screenshot",
-                                "3:a.png", "--screenshot=40:dir/b:c.png", "--where"},
-                               o, error),
-              CommandLineResult::Run)
+    ASSERT_EQ(
+        ParseCommandLine({"--headless", "--frames", "120", "--seed=4294967295", "--data-dir",
+                          "/tmp/d", "--script", "-", "--trace=t.jsonl", "--screenshot", "3:a.png",
+                          "--screenshot=40:dir/b:c.png", "--where", "--lang", "en"},
+                         o, error),
+        CommandLineResult::Run)
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.where);
@@ -23,6 +24,9 @@ TEST(CommandLineTest, EveryOptionLandsInItsField) {
     EXPECT_EQ(o.trace, "t.jsonl");
     const std::vector<std::pair<int64_t, std::string>> shots = {{3, "a.png"}, {40, "dir/b:c.png"}};
     EXPECT_EQ(o.screenshots, shots);
+    EXPECT_EQ(o.language, Language::English);
+    ASSERT_EQ(ParseCommandLine({"--lang=ja"}, o, error), CommandLineResult::Run) << error;
+    EXPECT_EQ(o.language, Language::Japanese);
 }
 
 TEST(CommandLineTest, NoArgumentsMeanTheWindowWithDefaults) {
@@ -30,7 +34,7 @@ TEST(CommandLineTest, NoArgumentsMeanTheWindowWithDefaults) {
     std::string error;
     ASSERT_EQ(ParseCommandLine({}, o, error), CommandLineResult::Run);
     EXPECT_FALSE(o.headless || o.where);
-    EXPECT_FALSE(o.frames || o.seed || o.dataDir || o.script || o.trace);
+    EXPECT_FALSE(o.frames || o.seed || o.dataDir || o.script || o.trace || o.language);
     EXPECT_EQ(ParseCommandLine({"--trace", "x", "--help"}, o, error), CommandLineResult::Help);
     EXPECT_EQ(ParseCommandLine({"--headless", "--version", "--bogus"}, o, error),
               CommandLineResult::Version);
@@ -51,6 +55,9 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         {{"--data-dir="}, "bad value '' for --data-dir"},
         {{"--screenshot", "5"}, "bad value '5' for --screenshot"},
         {{"--screenshot", "5:"}, "bad value '5:' for --screenshot"},
+        {{"--lang", "fr"}, "bad value 'fr' for --lang"},
+        {{"--lang=EN"}, "bad value 'EN' for --lang"},
+        {{"--lang"}, "--lang needs a value"},
         {{"--screenshot", ":a.png"}, "bad value ':a.png' for --screenshot"},
         {{"--script", "s.txt"}, "need --headless"},
         {{"--frames", "10", "--trace", "t.jsonl"}, "need --headless"},

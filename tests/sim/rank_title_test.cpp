@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data_dir.h"
 #include "fake_platform.h"
 #include "game/labels.h"
+#include "japanese_text.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 namespace {
@@ -91,6 +95,50 @@ TEST(RankTitle, LifetimeLabelShowsTheCount) {
         ShowControls(t.form);
         EXPECT_EQ(t.form.allranking1.caption, std::to_string(count) + "ペコリン");
     }
+}
+
+TEST(RankTitle, InEnglishTheShippedTitlesAreTranslatedAndThePlayersOwnKept) {
+    const std::vector<std::string> names = {"ペコリン神", "Mine", "自作の称号", "見習いハンター"};
+    const std::vector<std::string> thresholds = {"900", "300", "100", "0"};
+    const std::pair<int32_t, std::string> cases[] = {
+        {901, "Rank: Pekorin Deity"},
+        {500, "Rank: Mine"},
+        {200, "Rank: 自作の称号"},
+        {1, "Rank: Apprentice Hunter"},
+        {563, "Rank: Mr. Goro"},
+        {44, "Rank: Mr. Number Four"},
+        {0, kUntouched},
+    };
+    for (const auto& [count, expected] : cases) {
+        TestForm t;
+        t.s.TextLanguage = Language::English;
+        t.s.RankThresholds = thresholds;
+        t.s.RankNames = names;
+        t.s.LifetimeCount = count;
+        ShowRankTitle(t.form.state);
+        ShowControls(t.form);
+        EXPECT_EQ(t.form.nowranking.caption, expected) << count;
+    }
+    TestForm t;
+    t.s.TextLanguage = Language::English;
+    t.s.LifetimeCount = 1234;
+    ShowLifetimeCount(t.form.state);
+    ShowControls(t.form);
+    EXPECT_EQ(t.form.allranking1.caption, "1234 Pekorins");
+}
+
+TEST(RankTitle, EveryTitleOfTheShippedLevelFileHasItsEnglishName) {
+    const std::string data = testing::FreshDataDir("level-titles");
+    TestForm t(data);
+    t.form.FormCreate(1);
+    ASSERT_FALSE(t.s.RankNames.empty());
+    for (const std::string& name : t.s.RankNames) {
+        const std::string_view english = RankTitleIn(Language::English, name);
+        EXPECT_NE(english, name) << "no English name for " << name;
+        EXPECT_EQ(testing::FirstJapanese(english), "") << english;
+        EXPECT_EQ(RankTitleIn(Language::Japanese, name), name);
+    }
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

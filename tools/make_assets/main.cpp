@@ -32,11 +32,12 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     writeFile(path, bytes.data(), bytes.size());
 }
 
-art::Image paintPicture(const pekorin::PictureEntry& e) {
+art::Image paintPicture(const pekorin::PictureEntry& e, bool english) {
     const std::string_view list = e.list;
     const art::Rgb key = e.transparentRgb;
     if (list == "DXMENU")
-        return e.index < 3 ? art::menuBanner(e.index) : art::menuComment(e.index - 3);
+        return e.index < 3 ? art::menuBanner(e.index, english)
+                           : art::menuComment(e.index - 3, english);
     if (list == "DXyaku") {
         switch (e.index) {
             case 0:
@@ -55,13 +56,13 @@ art::Image paintPicture(const pekorin::PictureEntry& e) {
     if (list == "DXbig") {
         switch (e.index) {
             case 0:
-                return art::clearTitle(e.width, e.height, key);
+                return art::clearTitle(e.width, e.height, key, english);
             case 1:
                 return art::grassField(e.width, e.height);
             case 2:
-                return art::gameOverTitle(e.width, e.height, key);
+                return art::gameOverTitle(e.width, e.height, key, english);
             default:
-                return art::highScorePicture(e.width, e.height);
+                return art::highScorePicture(e.width, e.height, english);
         }
     }
     if (list == "DXImageList5") return art::critter(e.index);
@@ -83,18 +84,22 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     try {
-        for (const pekorin::PictureEntry& e : pekorin::kPictures) {
-            const art::Image img = paintPicture(e);
-            const std::string where = std::string(e.list) + "/" + std::to_string(e.index);
-            if (img.width != e.width || img.height != e.height)
-                throw std::runtime_error(where + " painted at the wrong size");
-            try {
-                writeFile(root / pekorin::kPictureDir / (where + ".bmp"),
-                          art::encodeBmp(img, e.bitsPerPixel));
-            } catch (const std::runtime_error& err) {
-                throw std::runtime_error(where + ": " + err.what());
+        // Every picture, then the English ones of those with words on them.
+        for (const bool english : {false, true})
+            for (const pekorin::PictureEntry& e : pekorin::kPictures) {
+                if (english && !pekorin::HasLettering(e)) continue;
+                const art::Image img = paintPicture(e, english);
+                const std::string where = std::string(english ? pekorin::kEnglishPictures : "") +
+                                          std::string(e.list) + "/" + std::to_string(e.index);
+                if (img.width != e.width || img.height != e.height)
+                    throw std::runtime_error(where + " painted at the wrong size");
+                try {
+                    writeFile(root / pekorin::kPictureDir / (where + ".bmp"),
+                              art::encodeBmp(img, e.bitsPerPixel));
+                } catch (const std::runtime_error& err) {
+                    throw std::runtime_error(where + ": " + err.what());
+                }
             }
-        }
         for (const pekorin::SoundEntry& e : pekorin::kSounds)
             writeFile(root / pekorin::kSoundDir / std::string(e.list) /
                           (std::to_string(e.index) + ".wav"),

@@ -124,35 +124,41 @@ Image comment(const CommentLook& look, uint32_t seed) {
 
 }  // namespace
 
-Image menuBanner(int index) {
+Image menuBanner(int index, bool english) {
     switch (index) {
         case 0:
-            return banner({"百匹斬り", "タイムアタック", 0xFFE26A, 0xFF9A2A, 0xE0601C, 0x6A1A0C,
-                           0xFFF6D2, 0x4A1606, 0xB04A14, 12, 19},
-                          0x1001);
+            return banner(
+                {english ? "100 Critters" : "百匹斬り", english ? "Time Attack" : "タイムアタック",
+                 0xFFE26A, 0xFF9A2A, 0xE0601C, 0x6A1A0C, 0xFFF6D2, 0x4A1606, 0xB04A14, 12, 19},
+                0x1001);
         case 1:
-            return banner({"ひとりで", "あそぶ", 0xA8E4FF, 0x68C0F0, 0x3C8AD0, 0x143070, 0xF0F8FF,
-                           0x0E2250, 0x2E6EB8, 3, 24},
-                          0x1002);
+            return banner(
+                {english ? "Solo" : "ひとりで", english ? "Play alone" : "あそぶ", 0xA8E4FF,
+                 0x68C0F0, 0x3C8AD0, 0x143070, 0xF0F8FF, 0x0E2250, 0x2E6EB8, 3, 24},
+                0x1002);
         default:
-            return banner({"ふたりで", "たいせん", 0xFFC0CC, 0xFF8AA4, 0xE05478, 0x6A1030, 0xFFF0F4,
-                           0x4A0A22, 0xB82E56, 3, 24},
-                          0x1003);
+            return banner(
+                {english ? "Two Players" : "ふたりで", english ? "Versus" : "たいせん", 0xFFC0CC,
+                 0xFF8AA4, 0xE05478, 0x6A1030, 0xFFF0F4, 0x4A0A22, 0xB82E56, 3, 24},
+                0x1003);
     }
 }
 
-Image menuComment(int index) {
+Image menuComment(int index, bool english) {
     switch (index) {
         case 0:
-            return comment(
-                {220, kWhite, "じっくり", "つかまえよう！", true, 0xFFF8E0, 0x1C2A66, 0x1C2A66},
-                0x2001);
+            return comment({220, kWhite, english ? "Take your time" : "じっくり",
+                            english ? "and catch them!" : "つかまえよう！", true, 0xFFF8E0,
+                            0x1C2A66, 0x1C2A66},
+                           0x2001);
         case 1:
-            return comment(
-                {200, 0x16590B, "20秒で", "百匹だ！", false, 0xFFF8E0, 0x3A2410, 0xB02010}, 0x2002);
+            return comment({200, 0x16590B, english ? "A hundred" : "20秒で",
+                            english ? "in 20 s!" : "百匹だ！", false, 0xFFF8E0, 0x3A2410, 0xB02010},
+                           0x2002);
         default:
             return comment(
-                {220, kWhite, "パッドで むれを", "あやつれ！", true, 0xE8F6FF, 0x1C2A66, 0x1C2A66},
+                {220, kWhite, english ? "Steer the herd" : "パッドで むれを",
+                 english ? "with a pad!" : "あやつれ！", true, 0xE8F6FF, 0x1C2A66, 0x1C2A66},
                 0x2003);
     }
 }

@@ -20,10 +20,11 @@ Image brickWall(int width, int height);
 Image sandyGround(int width, int height, Rgb key);
 Image grassField(int width, int height);
 
-Image menuBanner(int index);
-Image menuComment(int index);
-Image clearTitle(int width, int height, Rgb key);
-Image gameOverTitle(int width, int height, Rgb key);
-Image highScorePicture(int width, int height);
+// The pictures with words on them, in Japanese or in English.
+Image menuBanner(int index, bool english);
+Image menuComment(int index, bool english);
+Image clearTitle(int width, int height, Rgb key, bool english);
+Image gameOverTitle(int width, int height, Rgb key, bool english);
+Image highScorePicture(int width, int height, bool english);
 
 }  // namespace art

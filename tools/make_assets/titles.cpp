@@ -58,10 +58,11 @@ void twinkle(Image& img, int cx, int cy, int size, Rgb colour, Rgb core) {
 
 }  // namespace
 
-Image clearTitle(int width, int height, Rgb key) {
+Image clearTitle(int width, int height, Rgb key, bool english) {
     Image img(width, height, key);
-    LetteringStyle style{150, 3, 4.0, 10, 0x3001, -6};
-    const auto letters = letterMasks("クリア！", style, width, height, width / 2 - 4, height / 2);
+    LetteringStyle style{english ? 120 : 150, 3, 4.0, 10, 0x3001, -6};
+    const auto letters = letterMasks(english ? "CLEAR!" : "クリア！", style, width, height,
+                                     width / 2 - 4, height / 2);
     titleLetters(
         img, letters,
         {{0xFF7A5A, 0xE01E3C}, {0xFFE45A, 0xF08A10}, {0x8AF06A, 0x1EA83A}, {0x7AD0FF, 0x1A5AE0}},
@@ -72,19 +73,20 @@ Image clearTitle(int width, int height, Rgb key) {
     return img;
 }
 
-Image gameOverTitle(int width, int height, Rgb key) {
+Image gameOverTitle(int width, int height, Rgb key, bool english) {
     Image img(width, height, key);
     LetteringStyle style{125, 3, 2.0, 4, 0x3002, -4};
-    auto letters = letterMasks("ゲーム", style, width, height, width / 2, 140);
+    auto letters = letterMasks(english ? "GAME" : "ゲーム", style, width, height, width / 2, 140);
     style.seed = 0x3003;
-    const auto second = letterMasks("オーバー", style, width, height, width / 2, 300);
+    const auto second =
+        letterMasks(english ? "OVER" : "オーバー", style, width, height, width / 2, 300);
     letters.insert(letters.end(), second.begin(), second.end());
     // The outline is pale blue rather than white, so the key colour never eats it.
     titleLetters(img, letters, {{0x3A5AD0, 0x0C1A60}}, 0xDCE8FF, 6, 0x0A1030, 3);
     return img;
 }
 
-Image highScorePicture(int width, int height) {
+Image highScorePicture(int width, int height, bool english) {
     Image img(width, height, 0);
     for (int y = 0; y < height; ++y) {
         const Rgb sky = y < height * 0.6
@@ -119,11 +121,13 @@ Image highScorePicture(int width, int height) {
         fillRect(img, x, y, wide ? 5 : 2, wide ? 2 : 5, c);
     }
 
-    LetteringStyle big{96, 3, 3.0, 5, 0x4002, -2};
-    const auto title = letterMasks("ハイスコア！", big, width, height, width / 2, 150);
+    LetteringStyle big{english ? 80 : 96, 3, 3.0, 5, 0x4002, -2};
+    const auto title =
+        letterMasks(english ? "HIGH SCORE!" : "ハイスコア！", big, width, height, width / 2, 150);
     titleLetters(img, title, {{0xFFF070, 0xF0A010}}, 0xFFFFFF, 5, 0x6A1A08, 4);
-    LetteringStyle small{56, 2, 4.0, 4, 0x4003, 2};
-    const auto cheer = letterMasks("おめでとう！", small, width, height, width / 2, 285);
+    LetteringStyle small{english ? 48 : 56, 2, 4.0, 4, 0x4003, 2};
+    const auto cheer =
+        letterMasks(english ? "Well done!" : "おめでとう！", small, width, height, width / 2, 285);
     titleLetters(img, cheer,
                  {{0xFF9AC0, 0xF0407A},
                   {0xFFD08A, 0xF08030},

@@ -37,9 +37,10 @@ const SoundEntry& FindSound(std::string_view name) {
     throw std::out_of_range("no sound \"" + std::string(name) + "\"");
 }
 
-std::string PicturePath(const std::string& assetDir, const PictureEntry& entry) {
-    return assetDir + std::string(kPictureDir) + std::string(entry.list) + "/" +
-           std::to_string(entry.index) + ".bmp";
+std::string PicturePath(const std::string& assetDir, const PictureEntry& entry, Language language) {
+    const bool english = language == Language::English && HasLettering(entry);
+    return assetDir + std::string(kPictureDir) + std::string(english ? kEnglishPictures : "") +
+           std::string(entry.list) + "/" + std::to_string(entry.index) + ".bmp";
 }
 
 std::string SoundPath(const std::string& assetDir, const SoundEntry& entry) {

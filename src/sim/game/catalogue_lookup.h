@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/language.h"
 #include "game/catalogue_table.h"
 
 namespace pekorin {
@@ -18,7 +19,9 @@ const PictureEntry& GetPicture(std::string_view list, int index);
 const SoundEntry& FindSound(std::string_view name);
 
 // Where a picture or sound lives under the asset directory (which ends with a separator).
-std::string PicturePath(const std::string& assetDir, const PictureEntry& entry);
+// A picture with words on it is the language's own.
+std::string PicturePath(const std::string& assetDir, const PictureEntry& entry,
+                        Language language = Language::Japanese);
 std::string SoundPath(const std::string& assetDir, const SoundEntry& entry);
 
 }  // namespace pekorin

@@ -5,6 +5,7 @@
 #include "input/devices.h"
 #include "input/menu.h"
 #include "store/rank_files.h"
+#include "texts/texts.h"
 #include "world/reset_match.h"
 
 namespace pekorin {
@@ -50,9 +51,10 @@ Control TrackBar(std::string name, int left, int top, int min, int max, int posi
 
 }  // namespace
 
-TForm1::TForm1(Platform& p, std::string dataDir)
+TForm1::TForm1(Platform& p, std::string dataDir, Language language)
     : platform(p), BGM1(p, &log.music), dataDir_(std::move(dataDir)) {
     BGM1.Folder = dataDir_;
+    state.TextLanguage = language;
     BuildControls();
 }
 
@@ -60,50 +62,51 @@ TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
     using K = ControlKind;
-    Label2 = Make("Label2", K::Label, 0, 0, 649, 41, "ペコリン探検記 ～午後の丘で～", 32);
+    const auto say = [this](Text text) { return std::string(Say(state.TextLanguage, text)); };
+    Label2 = Make("Label2", K::Label, 0, 0, 649, 41, say(Text::FieldTitle), 32);
     Label2.color = clBtnFace;
     DXDraw1 = Make("DXDraw1", K::Surface, 0, 40, kSurfaceWidth, kSurfaceHeight, "", 12);
-    Label3 = Make("Label3", K::Label, 216, 496, 505, 24,
-                  "説明書読まんとお前んちの白アリが全員死ぬぞ", 24);
+    Label3 = Make("Label3", K::Label, 216, 496, 505, 24, say(Text::TitleInstruction), 24);
     Label3.bold = true;
     Label3.color = clBtnFace;
-    SpeedButton1 = Make("SpeedButton1", K::FlatButton, 24, 496, 177, 33, "タイトルにもどる", 24);
+    SpeedButton1 =
+        Make("SpeedButton1", K::FlatButton, 24, 496, 177, 33, say(Text::BackToTitle), 24);
     SpeedButton1.bold = true;
     SpeedButton1.color = clBtnFace;
     Label4 = Make("Label4", K::Label, 56, 576, 4, 25, "", 12);
     Label4.color = clAqua;
     nowranking = AutoLabel("nowranking", 96, 544, 110, 24, "nowranking", 24);
     hand2 = TrackBar("hand2", 48, 408, kSpeedBarMin, kSpeedBarMax, state.SpeedBar);
-    Text1 = Make("Text1", K::StaticText, 32, 440, 185, 20, "(鈍)←あれのはやさ→（速）", 16);
+    Text1 = Make("Text1", K::StaticText, 32, 440, 185, 20, say(Text::SpeedScale), 16);
     Hand1 = TrackBar("Hand1", 272, 408, kCritterBarMin, kCritterBarMax, state.CritterBar);
-    Text2 = Make("Text2", K::StaticText, 272, 440, 161, 20, "(小)←雑魚の数→（多）", 16);
-    joyButton2 = Make("joyButton2", K::FlatButton, 48, 608, 129, 22, "(･ω･) ： キーボード", 12);
+    Text2 = Make("Text2", K::StaticText, 272, 440, 161, 20, say(Text::CritterScale), 16);
+    joyButton2 = Make("joyButton2", K::FlatButton, 48, 608, 129, 22, say(Text::P2Keyboard), 12);
     joyButton2.color = clBtnFace;
-    joybutton1 = Make("joybutton1", K::FlatButton, 184, 608, 129, 22, "(´皿`) ： マウス", 12);
+    joybutton1 = Make("joybutton1", K::FlatButton, 184, 608, 129, 22, say(Text::P1Mouse), 12);
     joybutton1.color = clBtnFace;
-    Label11 = Heading("Label11", 666, 16, 101, 21, "やりこみ度");
-    allranking1 = AutoLabel("allranking1", 688, 56, 102, 19, "うっへへーい", 19);
+    Label11 = Heading("Label11", 666, 16, 101, 21, say(Text::LifetimeHeading));
+    allranking1 = AutoLabel("allranking1", 688, 56, 102, 19, say(Text::LifetimeGreeting), 19);
     allranking1.italic = true;
-    Label7 = Heading("Label7", 666, 96, 123, 21, "1Pランキング");
-    alranking1 = AutoLabel("alranking1", 680, 128, 44, 29, "1位", 29);
-    alranking2 = AutoLabel("alranking2", 696, 168, 36, 24, "2位", 24);
-    alranking3 = AutoLabel("alranking3", 704, 208, 32, 21, "3位", 21);
-    Label6 = Heading("Label6", 664, 240, 180, 21, "百人切りランキング");
-    ranking1 = AutoLabel("ranking1", 688, 264, 53, 29, "1位 ", 29);
-    ranking2 = AutoLabel("ranking2", 696, 312, 36, 24, "2位", 24);
-    ranking3 = AutoLabel("ranking3", 704, 352, 32, 21, "3位", 21);
-    ranking4 = AutoLabel("ranking4", 720, 384, 29, 19, "4位", 19);
-    ranking5 = AutoLabel("ranking5", 720, 416, 29, 19, "5位", 19);
-    ranking6 = AutoLabel("ranking6", 720, 440, 29, 19, "6位", 19);
-    ranking7 = AutoLabel("ranking7", 728, 472, 29, 19, "7位", 19);
-    ranking8 = AutoLabel("ranking8", 736, 496, 24, 16, "8位", 16);
-    ranking9 = AutoLabel("ranking9", 744, 520, 24, 16, "9位", 16);
-    ranking10 = AutoLabel("ranking10", 744, 544, 32, 16, "10位", 16);
+    Label7 = Heading("Label7", 666, 96, 123, 21, say(Text::SoloHeading));
+    alranking1 = AutoLabel("alranking1", 680, 128, 44, 29, say(Text::Place1), 29);
+    alranking2 = AutoLabel("alranking2", 696, 168, 36, 24, say(Text::Place2), 24);
+    alranking3 = AutoLabel("alranking3", 704, 208, 32, 21, say(Text::Place3), 21);
+    Label6 = Heading("Label6", 664, 240, 180, 21, say(Text::HundredHeading));
+    ranking1 = AutoLabel("ranking1", 688, 264, 53, 29, say(Text::Place1) + " ", 29);
+    ranking2 = AutoLabel("ranking2", 696, 312, 36, 24, say(Text::Place2), 24);
+    ranking3 = AutoLabel("ranking3", 704, 352, 32, 21, say(Text::Place3), 21);
+    ranking4 = AutoLabel("ranking4", 720, 384, 29, 19, say(Text::Place4), 19);
+    ranking5 = AutoLabel("ranking5", 720, 416, 29, 19, say(Text::Place5), 19);
+    ranking6 = AutoLabel("ranking6", 720, 440, 29, 19, say(Text::Place6), 19);
+    ranking7 = AutoLabel("ranking7", 728, 472, 29, 19, say(Text::Place7), 19);
+    ranking8 = AutoLabel("ranking8", 736, 496, 24, 16, say(Text::Place8), 16);
+    ranking9 = AutoLabel("ranking9", 744, 520, 24, 16, say(Text::Place9), 16);
+    ranking10 = AutoLabel("ranking10", 744, 544, 32, 16, say(Text::Place10), 16);
 
     N1.name = "N1";
     N1.separator = true;
     N2.name = "N2";
-    N2.caption = "タイトルへ";
+    N2.caption = say(Text::ToTitleMenu);
     N2.shortcut = "Ctrl+Z";
 }
 

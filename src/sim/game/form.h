@@ -25,14 +25,12 @@ namespace pekorin {
 
 inline constexpr int kClientWidth = 845;
 inline constexpr int kClientHeight = 637;
-inline constexpr const char* kApplicationTitle = "ペコリン探検記２　～仮題～";
-inline constexpr const char* kWindowCaption = "　　ペコリン探検記　～午後の丘で～ ";
 
 class TForm1 {
   public:
     // dataDir: the folder of the tunes and, unless told otherwise, the two text files,
     // with its separator.
-    TForm1(Platform& platform, std::string dataDir);
+    TForm1(Platform& platform, std::string dataDir, Language language = Language::Japanese);
     ~TForm1();
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
@@ -98,7 +96,7 @@ class TForm1 {
     Control Label2;        // the title bar of the play field
     Control DXDraw1;       // the 649 × 441 drawing surface of the play field
     Control Label3;        // the instruction line, or what a match is about
-    Control SpeedButton1;  // "タイトルにもどる": back to the title screen
+    Control SpeedButton1;  // back to the title screen
     Control Label4;        // the time bar, cyan, red in the hurry phase
     Control nowranking;    // the rank title, or the running score of a hundred-critter match
     Control hand2;         // track bar: the player's speed
@@ -115,7 +113,7 @@ class TForm1 {
     Control ranking1, ranking2, ranking3, ranking4, ranking5, ranking6, ranking7, ranking8,
         ranking9, ranking10;  // the hundred-critter table
     MenuItem N1;              // the context menu's separator
-    MenuItem N2;              // the context menu's "タイトルへ", also Ctrl+Z
+    MenuItem N2;              // the context menu's item back to the title, also Ctrl+Z
     std::array<Control*, 10> RankingLabels{};
 
   private:

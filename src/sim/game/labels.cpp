@@ -4,15 +4,11 @@
 #include <string>
 
 #include "game/form.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 
 namespace {
-
-constexpr const char* kInstruction = "説明書読まんとお前んちの白アリが全員死ぬぞ";
-constexpr const char* kRankTitlePrefix = "格付 ：";
-constexpr const char* kRunningScorePrefix = "ただいまのスコア";
-constexpr const char* kSoloPlaces[] = {"一位は", "二位は", "三位は"};
 
 // Whole seconds left, rounded up; a count that has just run past zero shows 0, never -0.
 std::string SecondsLeftText(int32_t ticksLeft, int32_t framesPerSecond) {
@@ -26,36 +22,41 @@ uint32_t PlaceColour(int place, int scorePlace) {
     return place == scorePlace ? clYellow : clBtnFace;
 }
 
-void ShowRankLine(const Shown& shown, Control& line) {
+void ShowRankLine(const Shown& shown, Language language, Control& line) {
     switch (shown.rankLine) {
         case Shown::RankLine::StartUp:
             break;
         case Shown::RankLine::Title:
-            line.caption = kRankTitlePrefix + shown.rankLineText;
+            line.caption =
+                Say(language, Text::RankTitle, {RankTitleIn(language, shown.rankLineText)});
             break;
         case Shown::RankLine::TitleOfFives:
-            line.caption = std::string(kRankTitlePrefix) + "五郎さん";
+            line.caption = Say(language, Text::RankTitle, {Say(language, Text::GoroTitle)});
             break;
         case Shown::RankLine::TitleOfFours:
-            line.caption = std::string(kRankTitlePrefix) + "四番さん";
+            line.caption = Say(language, Text::RankTitle, {Say(language, Text::FourTitle)});
             break;
         case Shown::RankLine::Score:
-            line.caption = kRunningScorePrefix + shown.rankLineText;
+            line.caption = Say(language, Text::RunningScore, {shown.rankLineText});
             break;
     }
 }
 
 void ShowTables(TForm1& form) {
     const Shown& shown = form.state.shown;
+    const Language language = form.state.TextLanguage;
     for (int n = 1; n <= 10; ++n) {
         Control* label = form.RankingLabels[n - 1];
         if (!label) continue;
-        label->caption = std::to_string(n) + "位は" + shown.hundredTable[n - 1];
+        const Text place = static_cast<Text>(static_cast<int>(Text::Place1) + n - 1);
+        label->caption =
+            Say(language, Text::HundredPlace, {Say(language, place), shown.hundredTable[n - 1]});
         label->color = PlaceColour(n, shown.hundredPlace);
     }
     Control* solo[] = {&form.alranking1, &form.alranking2, &form.alranking3};
+    constexpr Text kSoloPlaces[] = {Text::SoloPlace1, Text::SoloPlace2, Text::SoloPlace3};
     for (int n = 1; n <= 3; ++n) {
-        solo[n - 1]->caption = kSoloPlaces[n - 1] + shown.soloTable[n - 1];
+        solo[n - 1]->caption = Say(language, kSoloPlaces[n - 1], {shown.soloTable[n - 1]});
         solo[n - 1]->color = PlaceColour(n, shown.soloPlace);
     }
 }
@@ -70,10 +71,10 @@ void ShowClock(TForm1& form) {
         form.Label4.color = s.shown.hurry ? clRed : clAqua;
     }
     if (s.OnTitle())
-        form.Label3.caption = kInstruction;
+        form.Label3.caption = Say(s.TextLanguage, Text::TitleInstruction);
     else if (ticksLeft)
-        form.Label3.caption = "　　　　　　　時間切れまであと" +
-                              SecondsLeftText(*ticksLeft, s.FramesPerSecond) + "秒ですよん";
+        form.Label3.caption =
+            Say(s.TextLanguage, Text::TimeLeft, {SecondsLeftText(*ticksLeft, s.FramesPerSecond)});
 }
 
 // The track bars, which only the title screen shows, and the menu item back to it.
@@ -89,10 +90,11 @@ void ShowTitleControls(TForm1& form) {
 
 void ShowDevices(TForm1& form) {
     const GameState& s = form.state;
-    if (s.P1Device == 1) form.joybutton1.caption = "(´皿`) ： ジョイパッド";
-    if (s.P1Device == -1) form.joybutton1.caption = "(´皿`) ： マウス";
-    if (s.P2Device == 1) form.joyButton2.caption = "(･ω･) ： ジョイパッド";
-    if (s.P2Device == -1) form.joyButton2.caption = "(･ω･) ： キーボード";
+    const Language language = s.TextLanguage;
+    if (s.P1Device == 1) form.joybutton1.caption = Say(language, Text::P1Pad);
+    if (s.P1Device == -1) form.joybutton1.caption = Say(language, Text::P1Mouse);
+    if (s.P2Device == 1) form.joyButton2.caption = Say(language, Text::P2Pad);
+    if (s.P2Device == -1) form.joyButton2.caption = Say(language, Text::P2Keyboard);
 }
 
 }  // namespace
@@ -114,9 +116,11 @@ void CountRecordTicks(GameState& s) {
 
 void ShowControls(TForm1& form) {
     const Shown& shown = form.state.shown;
-    ShowRankLine(shown, form.nowranking);
+    const Language language = form.state.TextLanguage;
+    ShowRankLine(shown, language, form.nowranking);
     if (shown.lifetimeCount)
-        form.allranking1.caption = std::to_string(*shown.lifetimeCount) + "ペコリン";
+        form.allranking1.caption =
+            Say(language, Text::LifetimeCount, {std::to_string(*shown.lifetimeCount)});
     ShowTables(form);
     ShowTitleControls(form);
     ShowDevices(form);

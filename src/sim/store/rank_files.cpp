@@ -15,15 +15,12 @@
 #include "os/whole_file.h"
 #include "store/line_reader.h"
 #include "store/rank_lines.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 
 namespace {
 
-constexpr const char* kDamageMessage = "えらーがえららでえらららら（お前なんか変なトコいじったろ）";
-constexpr const char* kRearrangedMessage =
-    "Rank.txt の行の区切りが壊れていたので、読めた値をそれぞれの表に戻しました（元のファイルは "
-    "Rank.txt.bak に残します）";
 constexpr const char* kRankFileHeading = "{書き換えちゃだめよん}";
 // No hand-made title table comes near this; a larger count is a damaged file.
 constexpr int32_t kMostRankTitles = 100000;
@@ -36,10 +33,10 @@ constexpr size_t kNumberedBackupsKept = 5;
 // Tries at a backup name that others keep taking before giving up.
 constexpr int kBackupNameTries = 100;
 
-void ReportDamage(ScoreFiles& files, Platform& platform) {
+void ReportDamage(ScoreFiles& files, Platform& platform, Language language) {
     if (files.FileDamageReported) return;
     files.FileDamageReported = true;
-    platform.ShowMessage(kDamageMessage);
+    platform.ShowMessage(std::string(Say(language, Text::FilesDamaged)));
 }
 
 // A value read from its own line: a damaged line gives the value its start value and is
@@ -181,7 +178,7 @@ void RemoveOldBackups(const ScoreFiles& s) {
 
 // The first backup keeps its name for good; each later one takes the next number. A name
 // that is taken, by a file, a folder or a link, is never written over or through.
-bool KeepBackup(ScoreFiles& s, Platform& platform) {
+bool KeepBackup(ScoreFiles& s, Platform& platform, Language language) {
     if (!s.RankFileAtStart) {
         s.RankFileNeedsBackup = false;  // there was no file to keep
         return true;
@@ -198,8 +195,8 @@ bool KeepBackup(ScoreFiles& s, Platform& platform) {
         if (error.empty()) RemoveOldBackups(s);
     }
     if (!error.empty()) {
-        platform.ShowMessage("Rank.txt を Rank.txt.bak に残せないので保存しません（" +
-                             FailureNamingFile(first, error) + "）");
+        platform.ShowMessage(
+            Say(language, Text::RankNotBackedUp, {FailureNamingFile(first, error)}));
         return false;
     }
     s.RankFileNeedsBackup = false;
@@ -282,8 +279,9 @@ void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform) {
     RemoveInterruptedSaves(files);
     const bool rankWhole = ReadRankFile(s, files);
     const bool levelWhole = ReadLevelFile(s, files);
-    if (!rankWhole || !levelWhole) ReportDamage(files, platform);
-    if (files.RankLinesRearranged) platform.ShowMessage(kRearrangedMessage);
+    if (!rankWhole || !levelWhole) ReportDamage(files, platform, s.TextLanguage);
+    if (files.RankLinesRearranged)
+        platform.ShowMessage(std::string(Say(s.TextLanguage, Text::RankLinesRearranged)));
 }
 
 void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform) {
@@ -291,21 +289,21 @@ void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform) {
     const bool p2 = ConvertDevice(s.P2DeviceText, s.P2Device);
     if (p1 && p2) return;
     files.RankFileNeedsBackup = true;
-    ReportDamage(files, platform);
+    ReportDamage(files, platform, s.TextLanguage);
 }
 
 void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
     if (files.RankFile.empty()) return;
     if (!files.RankFileKeptBecause.empty()) {
         if (!files.RankFileKeptReported)
-            platform.ShowMessage("Rank.txt を読めなかったので上書きしません（" +
-                                 files.RankFileKeptBecause + "）");
+            platform.ShowMessage(
+                Say(s.TextLanguage, Text::RankNotWrittenOver, {files.RankFileKeptBecause}));
         files.RankFileKeptReported = true;
         return;
     }
     const std::optional<std::string> bytes = RankFileText(s);
     if (!bytes) {
-        platform.ShowMessage("Rank.txt に書けない文字があるので保存しません");
+        platform.ShowMessage(std::string(Say(s.TextLanguage, Text::RankUnwritableChars)));
         return;
     }
     // Nothing in memory outlives the game, so there is nothing to keep a backup for.
@@ -314,16 +312,16 @@ void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
         files.RankFileNeedsBackup = false;
         return;
     }
-    if (files.RankFileNeedsBackup && !KeepBackup(files, platform)) return;
+    if (files.RankFileNeedsBackup && !KeepBackup(files, platform, s.TextLanguage)) return;
     // A Rank.txt that is a link (into a synced folder, say) stays one: the file it leads to
     // is replaced, beside itself.
     const std::string target = FinalTarget(files.RankFile);
     const std::string error = target.empty() ? std::string("links go round in a loop")
                                              : ReplaceFile(target, *bytes).error();
     if (!error.empty())
-        platform.ShowMessage("Rank.txt を保存できません（" +
-                             FailureNamingFile(target.empty() ? files.RankFile : target, error) +
-                             "）");
+        platform.ShowMessage(
+            Say(s.TextLanguage, Text::RankNotSaved,
+                {FailureNamingFile(target.empty() ? files.RankFile : target, error)}));
 }
 
 }  // namespace pekorin

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/extended.h"
+#include "base/language.h"
 #include "world/mode.h"
 
 namespace pekorin {
@@ -170,6 +171,8 @@ struct GameState {
     int32_t MusicTrack = 0;
 
     Shown shown;
+    // What the captions and messages are written in; no rule depends on it.
+    Language TextLanguage = Language::Japanese;
 
     const ModeRules& Rules() const { return RulesOf(mode); }
     bool OnTitle() const { return mode == Mode::Title; }

@@ -1,0 +1,36 @@
+#include "texts/texts.h"
+
+namespace pekorin {
+
+const TextTable& TextsOf(Language language) {
+    return language == Language::English ? kEnglishTexts : kJapaneseTexts;
+}
+
+std::string_view Say(Language language, Text text) {
+    return TextsOf(language)[static_cast<size_t>(text)].text;
+}
+
+std::string Say(Language language, Text text, std::initializer_list<std::string_view> values) {
+    const std::string_view pattern = Say(language, text);
+    std::string out;
+    out.reserve(pattern.size() + 16);
+    const std::string_view* next = values.begin();
+    size_t from = 0;
+    for (size_t at = pattern.find("{}"); at != std::string_view::npos;
+         at = pattern.find("{}", from)) {
+        out.append(pattern, from, at - from);
+        if (next != values.end()) out.append(*next++);
+        from = at + 2;
+    }
+    out.append(pattern, from);
+    return out;
+}
+
+std::string_view RankTitleIn(Language language, std::string_view title) {
+    if (language == Language::English)
+        for (const auto& [japanese, english] : kEnglishRankTitles)
+            if (title == japanese) return english;
+    return title;
+}
+
+}  // namespace pekorin

@@ -1,0 +1,96 @@
+// Every text a player sees, one table per language. A text with "{}" in it has the
+// values the caller fills in, in order. The words the game's files rely on (the score
+// file's heading, the direction words, the names of pictures and sounds) are no texts:
+// they are the same in every language.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "base/language.h"
+
+namespace pekorin {
+
+enum class Text {
+    ApplicationTitle,  // the message boxes' title
+    WindowCaption,
+    FieldTitle,        // the line above the play field
+    TitleInstruction,  // the instruction line on the title screen
+    BackToTitle,       // the button
+    SpeedScale,        // under the player's speed bar
+    CritterScale,      // under the critter count's bar
+    P1Mouse,
+    P1Pad,
+    P2Keyboard,
+    P2Pad,
+    LifetimeHeading,
+    LifetimeGreeting,  // the lifetime count before the score file is read
+    LifetimeCount,     // {} the critters caught over all games
+    SoloHeading,
+    HundredHeading,
+    Place1,  // the places of the tables, before the scores are read
+    Place2,
+    Place3,
+    Place4,
+    Place5,
+    Place6,
+    Place7,
+    Place8,
+    Place9,
+    Place10,
+    HundredPlace,  // {} a place, {} its score
+    SoloPlace1,    // {} the score
+    SoloPlace2,
+    SoloPlace3,
+    RunningScore,  // {} the score of a hundred-critter match so far
+    TimeLeft,      // {} whole seconds
+    RankTitle,     // {} the title's name
+    GoroTitle,     // the name for a lifetime count that reads as "Goro"
+    FourTitle,     // the name for a lifetime count of nothing but fours
+    ToTitleMenu,   // the right-click menu's item
+    FilesDamaged,
+    RankLinesRearranged,
+    RankNotBackedUp,      // {} why
+    RankNotWrittenOver,   // {} why it could not be read
+    RankUnwritableChars,  //
+    RankNotSaved,         // {} why
+    ReplayCaption,        // {} the window caption, {} the frames shown
+    ReplayEnded,
+    ReplayPaused,
+    Count
+};
+
+inline constexpr size_t kTextCount = static_cast<size_t>(Text::Count);
+
+struct TextEntry {
+    Text id;
+    std::string_view text;
+};
+using TextTable = std::array<TextEntry, kTextCount>;
+
+// Whether every text has its own row, in the order of Text.
+constexpr bool EveryTextInOrder(const TextTable& table) {
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].id != static_cast<Text>(i) || table[i].text.empty()) return false;
+    return true;
+}
+
+// A rank title of the shipped level.txt and what it is called in a language.
+using RankTitleName = std::pair<std::string_view, std::string_view>;
+
+extern const TextTable kJapaneseTexts;
+extern const TextTable kEnglishTexts;
+extern const std::array<RankTitleName, 10> kEnglishRankTitles;
+
+const TextTable& TextsOf(Language language);
+std::string_view Say(Language language, Text text);
+// The text with each "{}" replaced by the next of `values`.
+std::string Say(Language language, Text text, std::initializer_list<std::string_view> values);
+// A title of the shipped level.txt in the language; a title of the player's own as written.
+std::string_view RankTitleIn(Language language, std::string_view title);
+
+}  // namespace pekorin
