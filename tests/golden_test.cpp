@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "data_dir.h"
+#include "japanese_text.h"
 #include "json_reader.h"
 
 namespace pekorin {
@@ -132,17 +133,20 @@ std::string FrameName(const JsonValue& golden, size_t line) {
 // `seen` gets each golden frame in order.
 std::optional<std::string> CompareTraces(
     const std::vector<std::string>& golden, const std::vector<std::string>& got,
-    const std::function<void(const JsonValue&)>& seen = [](const JsonValue&) {}) {
+    const std::function<void(const JsonValue&)>& seen = [](const JsonValue&) {},
+    const std::function<void(JsonValue&)>& leaveOut = [](JsonValue&) {}) {
     for (size_t i = 0; i < golden.size(); ++i) {
-        const std::optional<JsonValue> g = JsonReader::Parse(golden[i]);
+        std::optional<JsonValue> g = JsonReader::Parse(golden[i]);
         if (!g) return "golden line " + std::to_string(i + 1) + " is not JSON";
         seen(*g);
         const std::string frame = FrameName(*g, i);
         if (i >= got.size())
             return frame + ": the replay ended after " + Lines(got.size()) + ", golden has " +
                    Lines(golden.size());
-        const std::optional<JsonValue> r = JsonReader::Parse(got[i]);
+        std::optional<JsonValue> r = JsonReader::Parse(got[i]);
         if (!r) return frame + ": the replay's line is not JSON";
+        leaveOut(*g);
+        leaveOut(*r);
         if (auto d = FirstDifference(*g, *r, "")) return frame + ": " + *d;
     }
     if (got.size() > golden.size())
@@ -365,8 +369,21 @@ std::string CaseName(const ::testing::TestParamInfo<Session>& info) {
 
 class GoldenReplay : public ::testing::TestWithParam<Session> {};
 
+// Every caption of a trace line's controls, the menu item's among them.
+std::vector<JsonValue*> Captions(JsonValue& frame) {
+    std::vector<JsonValue*> captions;
+    for (auto& [name, control] : frame.members)
+        if (name == "controls")
+            for (auto& [controlName, fields] : control.members)
+                for (auto& [field, value] : fields.members)
+                    if (field == "caption") captions.push_back(&value);
+    return captions;
+}
+
 // Plays the session's script with the executable and compares the trace with the golden one.
-void ReplaySession(const Session& session, const char* exe, const std::vector<std::string>& mode) {
+// In English the captions are the only difference, and none of them holds Japanese.
+void ReplaySession(const Session& session, const char* exe, const std::vector<std::string>& mode,
+                   const std::string& language = "ja") {
     const fs::path golden = fs::path(PEKORIN_SOURCE_DIR) / "tests" / "golden";
     const fs::path script = golden / (std::string(session.name) + ".script");
     const fs::path plain = golden / (std::string(session.name) + ".trace.jsonl");
@@ -395,7 +412,7 @@ void ReplaySession(const Session& session, const char* exe, const std::vector<st
     std::vector<std::string> args = mode;
     for (const std::string& a :
          {std::string("--seed"), seeds[0], std::string("--data-dir"), dir, std::string("--script"),
-          script.string(), std::string("--trace"), trace, std::string("--lang"), std::string("ja")})
+          script.string(), std::string("--trace"), trace, std::string("--lang"), language})
         args.push_back(a);
     const int status = RunGame(exe, args, dir + "errors.txt");
     const std::string errors = ReadText(dir + "errors.txt");
@@ -404,14 +421,34 @@ void ReplaySession(const Session& session, const char* exe, const std::vector<st
     ASSERT_EQ(status, 0) << errors;
     ASSERT_TRUE(replay.has_value()) << "no trace from the replay";
 
+    const bool english = language == "en";
+    if (english) {
+        size_t captionsSeen = 0;
+        for (const std::string& l : *replay) {
+            std::optional<JsonValue> frame = JsonReader::Parse(l);
+            ASSERT_TRUE(frame.has_value()) << l;
+            for (const JsonValue* caption : Captions(*frame)) {
+                ++captionsSeen;
+                ASSERT_EQ(testing::FirstJapanese(caption->text), "")
+                    << FrameName(*frame, 0) << ": " << caption->text;
+            }
+        }
+        EXPECT_GT(captionsSeen, replay->size() * 20) << "the trace has lost its captions";
+    }
+
     size_t next = 0, line = 0;
     JsonValue before;
     const std::vector<Milestone>& milestones = *session.milestones;
-    const std::optional<std::string> difference =
-        CompareTraces(*expected, *replay, [&](const JsonValue& now) {
+    const std::optional<std::string> difference = CompareTraces(
+        *expected, *replay,
+        [&](const JsonValue& now) {
             const bool last = ++line == expected->size();
             if (next < milestones.size() && milestones[next].reached(before, now, last)) ++next;
             before = now;
+        },
+        [&](JsonValue& frame) {
+            if (english)
+                for (JsonValue* caption : Captions(frame)) caption->text.clear();
         });
     EXPECT_FALSE(difference.has_value())
         << session.name << " no longer replays as recorded: " << *difference
@@ -433,6 +470,11 @@ TEST_P(GoldenReplay, MatchesTheGoldenTrace) {
 // fonts it writes the given widths of the self-sizing labels, which the comparison leaves out.
 TEST_P(GoldenReplay, TheGameWithoutSdlMatchesItToo) {
     ReplaySession(GetParam(), PEKORIN_HEADLESS_EXE, {});
+}
+
+// The same sessions in English: the same frames, only the captions differ, all in English.
+TEST_P(GoldenReplay, InEnglishOnlyTheCaptionsDifferAndNoneIsJapanese) {
+    ReplaySession(GetParam(), PEKORIN_EXE, {"--headless"}, "en");
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenReplay, ::testing::ValuesIn(kSessions), CaseName);

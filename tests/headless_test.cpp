@@ -201,6 +201,61 @@ TEST(HeadlessTest, ScreenshotShowsTheGrassThroughTheFlamesBackground) {
     SDL_FreeSurface(grass);
 }
 
+// The pixels of a picture that are not its key colour, and how many of them a screenshot
+// shows unchanged at (left, top) of the client area.
+struct PictureMatch {
+    int shown = 0;
+    int opaque = 0;
+};
+
+PictureMatch MatchPicture(const std::vector<uint8_t>& rgb, const std::string& bmp, int left,
+                          int top) {
+    PictureMatch m;
+    SDL_Surface* loaded = SDL_LoadBMP(bmp.c_str());
+    EXPECT_NE(loaded, nullptr) << bmp;
+    if (!loaded) return m;
+    SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x) {
+            const uint8_t* p = static_cast<uint8_t*>(picture->pixels) + y * picture->pitch + 3 * x;
+            if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF) continue;  // the key
+            ++m.opaque;
+            const uint8_t* s = rgb.data() + ((top + y) * 845 + left + x) * 3;
+            if (s[0] == p[0] && s[1] == p[1] && s[2] == p[2]) ++m.shown;
+        }
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(loaded);
+    return m;
+}
+
+// The menu's pictures have words on them: each language shows its own.
+TEST(HeadlessTest, TheTitleMenuShowsThePicturesOfItsLanguage) {
+    struct Case {
+        const char* language;
+        const char* folder;  // of the pictures it must show
+        const char* other;   // of the ones it must not
+    };
+    const Case cases[] = {{"ja", "img/", "img/en/"}, {"en", "img/en/", "img/"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ScriptRun run("", {"--frames", "3", "--screenshot", "3:menu.png", "--lang", c.language});
+        ASSERT_EQ(run.result.status, 0) << run.result.errors;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_file(&image, "menu.png"));
+        image.format = PNG_FORMAT_RGB;
+        std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+        fs::remove("menu.png");
+        // Item 1 of the menu, the solo match's banner, at the top left of the play field.
+        const PictureMatch own = MatchPicture(rgb, run.dir + c.folder + "DXMENU/1.bmp", 0, 60);
+        const PictureMatch other = MatchPicture(rgb, run.dir + c.other + "DXMENU/1.bmp", 0, 60);
+        EXPECT_GT(own.opaque, 1000);
+        EXPECT_EQ(own.shown, own.opaque);
+        EXPECT_LT(other.shown, other.opaque * 9 / 10) << "the other language's words show";
+    }
+}
+
 std::vector<std::string> PipeArgs(const std::string& dir, const std::string& frames) {
     return {"--headless", "--data-dir", dir, "--seed",   "5",   "--script",
             "-",          "--trace",    "-", "--frames", frames};
