@@ -83,7 +83,7 @@ fail() {
 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
 [ ! -e "$work/stop-failed.txt" ] || fail "the game did not end in order: $(cat "$work/stop-failed.txt")"
 [ "$(cat "$work/step.txt")" = done ] || fail "did not get through"
-english_title="Pekorin's Expedition ~On the Afternoon Hill~"
+english_title="Pekorin's Expedition ~Afternoon Hill~"
 [ "$(cat "$work/en-title.txt")" = "$english_title" ] || fail "title line: $(cat "$work/en-title.txt")"
 grep -q "Pekorin's Expedition" "$work/window-name.txt" || fail "window title: $(cat "$work/window-name.txt")"
 [ "$(wc -l <"$work/en-captions.txt")" -gt 20 ] || fail "the trace shows too few captions"
