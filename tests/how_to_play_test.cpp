@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "japanese_text.h"
 #include "present/window_texts.h"
 
 namespace pekorin {
@@ -106,6 +108,22 @@ TEST(HowToPlay, EveryLanguageHasThePageInTheSameShape) {
     for (const WindowTexts* t : {&ja, &en})
         for (std::string_view note : {t->padConnected, t->padRemoved})
             EXPECT_NE(note.find("%n"), std::string_view::npos) << note;
+}
+
+TEST(HowToPlay, TheEnglishPageAndNotesHoldNoJapanese) {
+    // The players' faces too are written as the English buttons write them.
+    const WindowTexts& en = EnglishWindowTexts();
+    std::vector<std::string_view> texts = {en.helpTitle,   en.helpClose,        en.paused,
+                                           en.pausedHint,  en.pausedFocusHint,  en.helpItem,
+                                           en.padMissing1, en.padMissing2,      en.padConnected,
+                                           en.padRemoved,  en.versusWithoutPad, en.volumes};
+    for (const auto* column : {&en.left, &en.right}) {
+        for (const HelpSection& s : *column) {
+            texts.push_back(s.heading);
+            for (const HelpParagraph& p : s.paragraphs) texts.push_back(p.text);
+        }
+    }
+    for (std::string_view t : texts) EXPECT_EQ(testing::FirstJapanese(t), "") << t;
 }
 
 }  // namespace

@@ -82,10 +82,10 @@ const WindowTexts kEnglish{
         {"Controls",
          {
              {P::Catcher,
-              "(･ω･) Player 2: the arrow keys (or game pad 2) walk the catcher. On the title "
+              "(·ω·) Player 2: the arrow keys (or game pad 2) walk the catcher. On the title "
               "screen Up and Down choose and Enter starts; a click on an item starts it too."},
              {P::None,
-              "(´皿`) Player 1: the mouse. Set to game pad 1, player 1 steers the whole herd in "
+              "(´Д`) Player 1: the mouse. Set to game pad 1, player 1 steers the whole herd in "
               "a two-player match. The buttons under the field switch each player's device."},
              {P::None,
               "The \"back to the title\" button, the right-click menu or Ctrl+Z return to the "
@@ -137,15 +137,15 @@ const WindowTexts kEnglish{
     "P, Esc or Pause resumes",
     "Click the window to resume",
     "How to play",
-    "Player 1 is set to game pad 1, which is not connected. The (´皿`) button under the field "
+    "Player 1 is set to game pad 1, which is not connected. The (´Д`) button under the field "
     "switches back to the mouse.",
-    "Player 2 is set to game pad 2, which is not connected. The (･ω･) button under the field "
+    "Player 2 is set to game pad 2, which is not connected. The (·ω·) button under the field "
     "switches back to the keyboard.",
     "A game pad was connected (%n connected now).",
-    "A game pad was removed (%n connected now). The (´皿`) and (･ω･) buttons under the field "
+    "A game pad was removed (%n connected now). The (´Д`) and (·ω·) buttons under the field "
     "switch the devices.",
     "A two-player match without game pad 1: the herd cannot be steered. Connect a pad and "
-    "choose it with the (´皿`) button under the field.",
+    "choose it with the (´Д`) button under the field.",
     "Volume: music %m %, effects %e %",
 };
 
