@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the Windows release links (zlib, libpng, FreeType, SDL2, SDL2_mixer,
-# SDL2_ttf) for MinGW-w64 from Debian's own source packages, statically, with only
+# Builds the libraries the Windows release links (zlib, libpng, FreeType, HarfBuzz, SDL2,
+# SDL2_mixer, SDL2_ttf) for MinGW-w64 from Debian's own source packages, statically, with only
 # what the game uses: WAV and native Windows MIDI in SDL2_mixer, no network, no codecs.
 # Debian ships these for Linux only. The sources come through a private apt source list and
 # lists folder, so the machine's apt configuration is never touched. The result is cached
@@ -14,7 +14,7 @@ cache=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}
 triplet=x86_64-w64-mingw32
 # inih is not among them: Debian's registry here serves its binary package but not its
 # source (the pool answers 404), so the Windows build reads settings.ini without it.
-sources=(zlib libpng1.6 freetype libsdl2 libsdl2-mixer libsdl2-ttf)
+sources=(zlib libpng1.6 freetype harfbuzz libsdl2 libsdl2-mixer libsdl2-ttf)
 jobs=$(nproc)
 
 say() { echo "build-windows-deps [$(date +%H:%M:%S)]: $*" >&2; }
@@ -140,6 +140,20 @@ cmake_build "$src" all -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE
 cmake_install "$src"
 say "freetype done"
 
+# HarfBuzz on FreeType alone: Debian's SDL2_ttf measures and places text with it, and the
+# game's label widths (part of every trace) must come out the same on Windows.
+unpack harfbuzz
+cmake_build "$src" all -DBUILD_SHARED_LIBS=OFF -DHB_HAVE_FREETYPE=ON -DHB_HAVE_GLIB=OFF \
+            -DHB_HAVE_GOBJECT=OFF -DHB_HAVE_ICU=OFF -DHB_HAVE_GRAPHITE2=OFF -DHB_HAVE_CORETEXT=OFF \
+            -DHB_HAVE_UNISCRIBE=OFF -DHB_HAVE_GDI=OFF -DHB_HAVE_DIRECTWRITE=OFF \
+            -DHB_BUILD_UTILS=OFF -DHB_BUILD_SUBSET=OFF -DHB_BUILD_TESTS=OFF \
+            -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
+            -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
+cmake_install "$src"
+static_pc harfbuzz "$(version_of harfbuzz | sed "s/+.*//")" freetype2 -lharfbuzz
+sed -i 's|^Cflags: .*|Cflags: -I${includedir}/harfbuzz|' "$prefix/lib/pkgconfig/harfbuzz.pc"
+say "harfbuzz done"
+
 unpack libsdl2
 cmake_build "$src" all -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
 cmake_install "$src"
@@ -157,10 +171,10 @@ static_pc SDL2_mixer "$(version_of libsdl2-mixer | sed "s/+.*//")" sdl2 "-lSDL2_
 say "SDL2_mixer done"
 
 unpack libsdl2-ttf
-cmake_build "$src" all -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+cmake_build "$src" all -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON \
             -DSDL2TTF_SAMPLES=OFF
 cmake_install "$src"
-static_pc SDL2_ttf "$(version_of libsdl2-ttf | sed "s/+.*//")" "sdl2 freetype2" -lSDL2_ttf
+static_pc SDL2_ttf "$(version_of libsdl2-ttf | sed "s/+.*//")" "sdl2 harfbuzz freetype2" -lSDL2_ttf
 say "SDL2_ttf done"
 
 rm -rf "$work"

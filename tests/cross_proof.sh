@@ -3,17 +3,23 @@
 # qemu-user), for WebAssembly (run under Node.js) and for Windows (run under Wine), plays every
 # golden session with each and with the x86-64 Linux build, and requires the same trace byte
 # for byte; then proves the benchmark's replay with each and requires the same lines.
-#   tests/cross_proof.sh NATIVE_PEKORIN_HEADLESS WORK_DIR
-# WORK_DIR keeps the two cross builds between runs. Needs g++-aarch64-linux-gnu, qemu-user,
-# emscripten, nodejs, g++-mingw-w64-x86-64 and wine64.
+#   tests/cross_proof.sh NATIVE_PEKORIN_HEADLESS WORK_DIR [NATIVE_PEKORIN]
+# With NATIVE_PEKORIN, the Linux build of the whole game, the Windows release is proved too:
+# its zip is made (cpack, libraries from scripts/build-windows-deps.sh), unpacked into a
+# folder named in Japanese with a space, and its pekorin.exe --headless plays every session
+# there, its scores beside it, against the Linux game's pekorin --headless: the same traces,
+# proof lines and Rank.txt bytes, each session starting from the scores the other build
+# wrote in the session before. WORK_DIR keeps the cross builds between runs. Needs
+# g++-aarch64-linux-gnu, qemu-user, emscripten, nodejs, g++-mingw-w64-x86-64 and wine64.
 set -euo pipefail
 
-if [ $# -ne 2 ]; then
-  echo "usage: $0 NATIVE_PEKORIN_HEADLESS WORK_DIR" >&2
+if [ $# -ne 2 ] && [ $# -ne 3 ]; then
+  echo "usage: $0 NATIVE_PEKORIN_HEADLESS WORK_DIR [NATIVE_PEKORIN]" >&2
   exit 2
 fi
 native=$(realpath "$1")
 work=$(mkdir -p "$2" && realpath "$2")
+native_game=${3:+$(realpath "$3")}
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${PEKORIN_CROSS_JOBS:-2}
 
@@ -41,78 +47,134 @@ cmake -S "$root" -B "$work/windows" --toolchain "$root/cmake/toolchains/mingw-w6
 cmake --build "$work/windows" -j"$jobs" --target pekorin-headless >/dev/null
 wine_prefix=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}/wine
 mkdir -p "$(dirname "$wine_prefix")"
-windows=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-         wine "$work/windows/pekorin-headless.exe")
+wine=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+      wine)
+windows=("${wine[@]}" "$work/windows/pekorin-headless.exe")
+
+# Each build checked against the one of the same program on x86-64 Linux.
+builds=(native arm64 wasm windows)
+declare -A reference=([arm64]=native [wasm]=native [windows]=native)
+if [ -n "$native_game" ]; then
+  # The Windows release as a player gets it: the zip cpack makes, unpacked.
+  deps=$("$root/scripts/build-windows-deps.sh")
+  cmake -S "$root" -B "$work/windows-game" \
+        --toolchain "$root/cmake/toolchains/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DPEKORIN_TESTS=OFF -DPEKORIN_WINDOWS_DEPS="$deps" >/dev/null
+  cmake --build "$work/windows-game" -j"$jobs" --target pekorin >/dev/null
+  (cd "$work/windows-game" && rm -f ./*.zip && cpack -G ZIP >/dev/null)
+  zip=$(ls "$work"/windows-game/pekorin-*-windows-x64.zip)
+  rm -rf "$work/windows-release"
+  mkdir -p "$work/windows-release"
+  (cd "$work/windows-release" && cmake -E tar xf "$zip")
+  release=$(ls -d "$work"/windows-release/pekorin-*-windows-x64)
+  echo "$(basename "$zip"): $(stat -c %s "$zip") bytes"
+  builds+=(game wingame)
+  reference[wingame]=game
+fi
 
 runs=$(mktemp -d)
 trap 'rm -rf "$runs"' EXIT
 failures=0
 
-# A fresh copy of the shipped data for every run: a run may write its scores.
+# A fresh copy of the shipped data for every run: a run may write its scores. The Windows
+# release gets a fresh copy of its whole folder, which it finds its data and keeps its scores
+# in by itself. fresh RUN BUILD [RANK]: RANK, when given, takes the shipped scores' place.
 fresh() {
   local dir=$runs/$1
+  [ "$2" != wingame ] || dir="$runs/ペコリン $1"
   rm -rf "$dir"
   mkdir -p "$dir"
-  cp -r "$root/assets/." "$dir/"
+  if [ "$2" = wingame ]; then cp -r "$release/." "$dir/"; else cp -r "$root/assets/." "$dir/"; fi
+  [ -z "${3:-}" ] || cp "$3" "$dir/Rank.txt"
   echo "$dir/"
 }
 
-# Runs a build by name: play BUILD ARGUMENTS…
+# Runs a build by name on the data folder made by fresh: play BUILD DATA ARGUMENTS…
 play() {
-  local build=$1
-  shift
+  local build=$1 data=$2
+  shift 2
   case $build in
-    native) "$native" "$@" ;;
-    arm64) "${arm64[@]}" "$@" ;;
-    wasm) "${wasm[@]}" "$@" ;;
-    windows) "${windows[@]}" "$@" ;;
+    native) "$native" --data-dir "$data" "$@" ;;
+    arm64) "${arm64[@]}" --data-dir "$data" "$@" ;;
+    wasm) "${wasm[@]}" --data-dir "$data" "$@" ;;
+    windows) "${windows[@]}" --data-dir "$data" "$@" ;;
+    game) "$native_game" --headless --data-dir "$data" "$@" ;;
+    wingame) "${wine[@]}" "$data/pekorin.exe" --headless "$@" ;;
   esac
 }
+
+# The scores each build of the game left after the session before: the other build starts
+# from them, so each reads what the other wrote.
+declare -A left=()
+partner() { [ "$1" = game ] && echo wingame || echo game; }
 
 for script in "$root"/tests/golden/*.script; do
   name=$(basename "$script" .script)
   seed=$(sed -n 's/^# seed: \([0-9][0-9]*\)$/\1/p' "$script")
-  for build in native arm64 wasm windows; do
-    data=$(fresh "$name-$build")
-    if ! play "$build" --lang ja --seed "$seed" --data-dir "$data" --script "$script" \
+  # What each wrote in the session before, taken before either plays this one.
+  declare -A before=([game]=${left[game]:-} [wingame]=${left[wingame]:-})
+  for build in "${builds[@]}"; do
+    start=""
+    case $build in game | wingame) start=${before[$(partner "$build")]} ;; esac
+    data=$(fresh "$name-$build" "$build" "$start")
+    if ! play "$build" "$data" --lang ja --seed "$seed" --script "$script" \
          --trace "$runs/$name.$build.jsonl" 2>"$runs/$name.$build.err"; then
       echo "$name: the $build build failed: $(cat "$runs/$name.$build.err")" >&2
       failures=$((failures + 1))
     fi
+    case $build in
+      game | wingame)
+        cp "$data/Rank.txt" "$runs/$name.$build.Rank.txt"
+        left[$build]=$runs/$name.$build.Rank.txt
+        ;;
+    esac
   done
-  for build in arm64 wasm windows; do
-    if cmp -s "$runs/$name.native.jsonl" "$runs/$name.$build.jsonl"; then
-      echo "$name: $build trace the same as x86-64 ($(wc -l < "$runs/$name.native.jsonl") frames)"
+  for build in "${builds[@]}"; do
+    ref=${reference[$build]:-}
+    [ -n "$ref" ] || continue
+    if cmp -s "$runs/$name.$ref.jsonl" "$runs/$name.$build.jsonl"; then
+      echo "$name: $build trace the same as $ref on x86-64 Linux ($(wc -l < "$runs/$name.$ref.jsonl") frames)"
     else
-      echo "$name: the $build trace differs from x86-64's:" >&2
-      cmp "$runs/$name.native.jsonl" "$runs/$name.$build.jsonl" >&2 || true
+      echo "$name: the $build trace differs from $ref's on x86-64 Linux:" >&2
+      cmp "$runs/$name.$ref.jsonl" "$runs/$name.$build.jsonl" >&2 || true
       failures=$((failures + 1))
     fi
   done
+  if [ -n "$native_game" ]; then
+    if cmp -s "$runs/$name.game.Rank.txt" "$runs/$name.wingame.Rank.txt"; then
+      echo "$name: Rank.txt the same byte for byte from Windows and Linux"
+    else
+      echo "$name: Windows wrote another Rank.txt than Linux:" >&2
+      cmp "$runs/$name.game.Rank.txt" "$runs/$name.wingame.Rank.txt" >&2 || true
+      failures=$((failures + 1))
+    fi
+  fi
 done
 
 # The benchmark's replay: its proof lines (one per cleared match, none when it clears none)
 # and its trace.
 replay=$root/bench/hundred-41s.pkreplay
-for build in native arm64 wasm windows; do
-  data=$(fresh "replay-$build")
-  play "$build" --lang ja --data-dir "$data" --replay "$replay" --trace "$runs/replay.$build.jsonl" \
+for build in "${builds[@]}"; do
+  data=$(fresh "replay-$build" "$build")
+  play "$build" "$data" --lang ja --replay "$replay" --trace "$runs/replay.$build.jsonl" \
       >"$runs/proof.$build" 2>&1 || {
     echo "the $build build could not prove $replay: $(cat "$runs/proof.$build")" >&2
     failures=$((failures + 1))
   }
   # A Windows console program ends its lines with CR LF, as it should there; the words
   # are what must agree.
-  [ "$build" != windows ] || sed -i 's/\r$//' "$runs/proof.$build"
+  case $build in windows | wingame) sed -i 's/\r$//' "$runs/proof.$build" ;; esac
 done
-for build in arm64 wasm windows; do
-  if cmp -s "$runs/proof.native" "$runs/proof.$build" &&
-     cmp -s "$runs/replay.native.jsonl" "$runs/replay.$build.jsonl"; then
+for build in "${builds[@]}"; do
+  ref=${reference[$build]:-}
+  [ -n "$ref" ] || continue
+  if cmp -s "$runs/proof.$ref" "$runs/proof.$build" &&
+     cmp -s "$runs/replay.$ref.jsonl" "$runs/replay.$build.jsonl"; then
     echo "$(basename "$replay"): $build proves the same ($(wc -l < "$runs/proof.$build") proof lines, $(wc -l < "$runs/replay.$build.jsonl") frames)"
   else
     echo "$(basename "$replay"): $build proves otherwise:" >&2
-    diff "$runs/proof.native" "$runs/proof.$build" >&2 || true
-    cmp "$runs/replay.native.jsonl" "$runs/replay.$build.jsonl" >&2 || true
+    diff "$runs/proof.$ref" "$runs/proof.$build" >&2 || true
+    cmp "$runs/replay.$ref.jsonl" "$runs/replay.$build.jsonl" >&2 || true
     failures=$((failures + 1))
   fi
 done

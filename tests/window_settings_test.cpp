@@ -204,6 +204,9 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
         {"a language the game does not speak", "[game]\nlanguage=fr\n", "settings.ini:2: damaged"},
         {"a language by its name, not its code", "[game]\nlanguage=English\n",
          "settings.ini:2: damaged"},
+        {"a section never closed", "[window\nwidth=900\nheight=700\n", "settings.ini:1: damaged"},
+        {"the first of two bad lines", "[window]\nx=1\ny=a\nwidth=b\nheight=9\n",
+         "settings.ini:3: damaged"},
     };
     for (const Case& c : cases) {
         Write(c.text);
@@ -212,8 +215,10 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyADamagedOneALine) {
         EXPECT_NE(message.find(c.complaint), std::string::npos) << c.what << ": " << message;
     }
 
-    // What a newer version may add is left alone.
-    Write("[window]\nwidth=900\nheight=700\nshadow=soft\n[sound]\nmute=1\n");
+    // What a newer version may add is left alone; a file edited on Windows has CR LF lines.
+    Write(
+        "# kept by hand\r\n[window]\r\nwidth=900\r\nheight=700\r\nshadow=soft\r\n[sound]\r\n"
+        "mute=1\r\n");
     message.clear();
     const WindowSettings read = StartingSettings(path, message);
     EXPECT_EQ(message, "");

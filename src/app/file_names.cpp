@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "os/local_time.h"
+#include "os/path_text.h"
 
 namespace pekorin {
 
@@ -16,9 +17,9 @@ std::string FileTimeStamp() {
 std::filesystem::path FreeFileName(const std::filesystem::path& folder, const std::string& stem,
                                    const std::string& extension) {
     std::error_code ec;
-    std::filesystem::path path = folder / (stem + extension);
+    std::filesystem::path path = folder / PathFromText(stem + extension);
     for (int n = 2; std::filesystem::exists(path, ec); ++n)
-        path = folder / (stem + "-" + std::to_string(n) + extension);
+        path = folder / PathFromText(stem + "-" + std::to_string(n) + extension);
     return path;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "os/folder.h"
+#include "os/path_text.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
 
@@ -34,7 +35,7 @@ std::string AsDir(std::string dir) {
 constexpr size_t kLargestUserDirs = 64 << 10;
 
 bool Absolute(const std::string& path) {
-    return !path.empty() && fs::path(path).is_absolute();
+    return !path.empty() && PathFromText(path).is_absolute();
 }
 
 // Kept as text, not as a path: on Windows a path would take the text in the ANSI code page,
@@ -79,7 +80,7 @@ std::string PicturesFromUserDirs(const std::string& configBase, const std::strin
 
 bool HasData(const std::string& dir) {
     std::error_code ec;
-    return fs::exists(fs::path(dir) / "level.txt", ec);
+    return fs::exists(PathFromText(dir) / "level.txt", ec);
 }
 
 }  // namespace
@@ -149,7 +150,7 @@ DataLocation LocateData(const std::optional<std::string>& dataDirOption, const s
     }
     const std::string beside = AsDir(exeDir.empty() ? "./" : exeDir);
     const std::string installed =
-        AsDir((fs::path(beside) / PEKORIN_DATA_FROM_BIN).lexically_normal().string());
+        AsDir(TextFromPath((PathFromText(beside) / PEKORIN_DATA_FROM_BIN).lexically_normal()));
     // Nothing found anywhere: beside the executable, so that the error names that folder.
     // Data found only in the installed layout is a package's: an upgrade replaces that
     // folder, so its scores live with the player even when it could be written (as root).
@@ -167,16 +168,16 @@ DataLocation LocateData(const std::optional<std::string>& dataDirOption, const s
 }
 
 std::string ReplayFolder(const std::string& rankFile) {
-    return (fs::path(rankFile).parent_path() / "replays").string();
+    return TextFromPath(PathFromText(rankFile).parent_path() / "replays");
 }
 
 Result<> PrepareScoreFile(const DataLocation& where) {
     if (!where.perUser) return {};
-    const fs::path rank = where.rankFile;
+    const fs::path rank = PathFromText(where.rankFile);
     std::error_code ec;
     fs::create_directories(rank.parent_path(), ec);
     if (ec)
-        return Failure{"cannot make the folder " + rank.parent_path().string() + ": " +
+        return Failure{"cannot make the folder " + TextFromPath(rank.parent_path()) + ": " +
                        ec.message()};
     const bool exists = fs::exists(rank, ec);
     if (ec) return Failure{"cannot look for " + where.rankFile + ": " + ec.message()};

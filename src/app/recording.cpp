@@ -7,6 +7,7 @@
 #include "app/player_folders.h"
 #include "game/draw_list.h"
 #include "game/form.h"
+#include "os/path_text.h"
 #include "os/report.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
@@ -84,15 +85,15 @@ void SessionRecording::SavePending() {
 
 void SessionRecording::SaveBeside(const PendingRecord& record) {
     namespace fs = std::filesystem;
-    const fs::path folder = ReplayFolder(record.rankFile);
+    const fs::path folder = PathFromText(ReplayFolder(record.rankFile));
     const std::string name = record.madeAt + "-" + record.mode + "-" + std::to_string(record.score);
     savers_.emplace_back([folder, name, replay = SoFar()] {
         std::error_code ec;
         fs::create_directories(folder, ec);
         // Two records within a second get names of their own.
         const fs::path path = FreeFileName(folder, name, kReplayExtension);
-        if (const Result<> written = WriteReplay(path.string(), replay); written)
-            Report("the record's replay is " + path.string());
+        if (const Result<> written = WriteReplay(TextFromPath(path), replay); written)
+            Report("the record's replay is " + TextFromPath(path));
         else
             Report("cannot keep the record's replay: " + written.error());
     });

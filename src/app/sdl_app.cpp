@@ -1,7 +1,9 @@
 #include "app/sdl_app.h"
 
 #include <SDL.h>
+#if !defined(_WIN32)
 #include <langinfo.h>
+#endif
 
 #include <clocale>
 #include <cstdio>
@@ -46,10 +48,12 @@ bool StopRequested() {
 // locale in the environment; a locale without UTF-8 (the C locale of a bare login shell)
 // blanks every Japanese text there. Only the character type changes: numbers keep theirs.
 void UseUtf8Characters() {
+#if !defined(_WIN32)
     if (std::setlocale(LC_CTYPE, "") && std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0) return;
     const char* all = std::getenv("LC_ALL");
     setenv(all && *all ? "LC_ALL" : "LC_CTYPE", "C.UTF-8", 1);
     std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
 }
 
 int NoDisplay(const std::string& why) {
@@ -62,6 +66,9 @@ int NoDisplay(const std::string& why) {
 bool ChooseVideoDriver() {
     const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (chosen && *chosen) return true;
+#if defined(_WIN32)
+    return true;  // Windows' own display is always there
+#else
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool hasX11 = x11 && *x11;
@@ -69,6 +76,7 @@ bool ChooseVideoDriver() {
     if (!hasX11 && !hasWayland) return false;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, !hasWayland ? "x11" : hasX11 ? "x11,wayland" : "wayland");
     return true;
+#endif
 }
 
 // "DISPLAY=:0, WAYLAND_DISPLAY=wayland-0" for the ones set, in parentheses.
@@ -95,6 +103,10 @@ struct SdlSession {
     SdlSession() {
         // We catch SIGINT and SIGTERM ourselves, so that the scores are saved first.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Windows wakes a sleeping thread on its 15.6 ms clock unless asked for 1 ms
+        // (timeBeginPeriod, which SDL calls for as long as it runs), and a frame every 25 ms
+        // needs the wait between frames to end within a millisecond or two.
+        SDL_SetHint(SDL_HINT_TIMER_RESOLUTION, "1");
         videoOk = SDL_Init(SDL_INIT_VIDEO) == 0;
         ok = videoOk && SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) == 0;
     }

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "app/file_names.h"
+#include "os/path_text.h"
 #include "os/report.h"
+#include "os/safe_write.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_window.h"
 
@@ -144,21 +146,22 @@ void WindowChrome::Screenshot() {
         Report("cannot save a screenshot: no pictures folder");
         return;
     }
-    const fs::path folder = screenshotFolder_;
+    const fs::path folder = PathFromText(screenshotFolder_);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        Report("cannot save a screenshot: cannot make the folder " + folder.string() + ": " +
+        Report("cannot save a screenshot: cannot make the folder " + screenshotFolder_ + ": " +
                ec.message());
         return;
     }
     // Never over an earlier one, also within the same second.
-    const fs::path path = FreeFileName(folder, "pekorin-" + FileTimeStamp(), ".png");
-    if (const Result<> saved = platform_.SaveScreenshot(path.string()); saved)
-        Report("screenshot saved as " + path.string());
+    const std::string path =
+        TextFromPath(FreeFileName(folder, "pekorin-" + FileTimeStamp(), ".png"));
+    if (const Result<> saved = platform_.SaveScreenshot(path); saved)
+        Report("screenshot saved as " + path);
     else
-        Report("cannot save the screenshot " + path.filename().string() + " in " + folder.string() +
-               ": " + saved.error());
+        Report("cannot save the screenshot " + BaseName(path) + " in " + screenshotFolder_ + ": " +
+               saved.error());
 }
 
 }  // namespace pekorin

@@ -1,7 +1,8 @@
 #include "platform/scripted_platform.h"
 
 #include <cstdio>
-#include <filesystem>
+
+#include "os/folder.h"
 
 namespace pekorin {
 
@@ -33,8 +34,7 @@ bool ScriptedPlatform::MusicOpen(const std::string& path) {
     // The game hears the same answer with or without a sound device behind, so that a
     // replay watched in the window runs as it does headless.
     if (output_) output_->MusicOpen(path);
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return KindOf(path, true) == PathKind::RegularFile;
 }
 
 void ScriptedPlatform::ShowMessage(const std::string& text) {

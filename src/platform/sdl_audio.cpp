@@ -1,12 +1,15 @@
 #include "platform/sdl_audio.h"
 
+#if !defined(_WIN32)
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 
 #include "game/catalogue_lookup.h"
+#include "os/folder.h"
 #include "os/report.h"
 
 namespace pekorin {
@@ -27,16 +30,17 @@ int MixerVolume(int full, int percent) {
 }
 
 bool FileExists(const char* path) {
-    if (std::FILE* f = std::fopen(path, "rb")) {
-        std::fclose(f);
-        return true;
-    }
-    return false;
+    return KindOf(path, true) == PathKind::RegularFile;
 }
 
 // ALSA writes its whole search for a sound card on standard error when there is none, before
 // SDL can answer; the game says it in its own line. Quieting ALSA needs the same library
 // SDL opens, so it is opened here first and kept until SDL is done with it.
+#if defined(_WIN32)
+void* QuietAlsa() {
+    return nullptr;  // no ALSA on Windows
+}
+#else
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void* QuietAlsa() {
@@ -48,11 +52,14 @@ void* QuietAlsa() {
         set(QuietAlsaError);
     return alsa;
 }
+#endif
 
 }  // namespace
 
-void SdlAudio::LibraryCloser::operator()(void* library) const {
+void SdlAudio::LibraryCloser::operator()([[maybe_unused]] void* library) const {
+#if !defined(_WIN32)
     dlclose(library);
+#endif
 }
 
 SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) : alsa_(QuietAlsa()) {
@@ -60,6 +67,13 @@ SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) : alsa_(Qui
         ReportOnce(std::string("no sound device: ") + SDL_GetError());
         return;
     }
+#if defined(_WIN32)
+    // Windows' own MIDI synthesizer plays the tunes: every Windows has one, so nothing is
+    // shipped for it and no soundfont is looked for.
+    static_cast<void>(soundFont);
+    midi_ = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
+    if (!midi_) ReportOnce(std::string("no MIDI playback: ") + Mix_GetError());
+#else
     // FluidSynth finds its soundfont only when the mixer is told before the tunes load.
     if (soundFont && FileExists(soundFont)) {
         Mix_SetSoundFonts(soundFont);
@@ -69,6 +83,7 @@ SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) : alsa_(Qui
         ReportOnce(std::string("no soundfont at ") + (soundFont ? soundFont : "(none)") +
                    ", music stays silent");
     }
+#endif
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         ReportOnce(std::string("no sound device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -1,13 +1,17 @@
 #include "platform/settings.h"
 
 #include <SDL.h>
-#include <ini.h>
+#include <SimpleIni.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <string_view>
 
 #include "base/numbers.h"
+#include "os/folder.h"
+#include "os/path_text.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
 
@@ -41,18 +45,18 @@ std::string KeyName(const char* text) {
     return SDL_GetScancodeName(code);
 }
 
-// One name=value pair; returns 0 for a value that cannot be the setting's, which makes the
-// parser report its line. Names it does not know are left for newer versions.
-int TakeSetting(void* user, const char* section, const char* name, const char* value) {
-    auto& s = *static_cast<WindowSettings*>(user);
-    const std::string key = std::string(section) + "." + name;
+// One name=value pair of a section; false for a value that cannot be the setting's. Names it
+// does not know are left for newer versions.
+bool TakeSetting(WindowSettings& s, const std::string& section, const std::string& name,
+                 const char* value) {
+    const std::string key = section + "." + name;
     if (key == "window.width" || key == "window.height") {
         const std::optional<int> n = Number(value, 1);
-        if (!n) return 0;
+        if (!n) return false;
         (key == "window.width" ? s.width : s.height) = n;
     } else if (key == "window.x" || key == "window.y") {
         const std::optional<int> n = Number(value, -kLargestCoordinate);
-        if (!n) return 0;
+        if (!n) return false;
         (key == "window.x" ? s.x : s.y) = n;
     } else if (key == "window.renderer") {
         // A driver's name: a short word of letters, digits and underscores.
@@ -60,17 +64,17 @@ int TakeSetting(void* user, const char* section, const char* name, const char* v
         const bool word =
             v.size() <= 32 &&
             v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
-        if (!word) return 0;
+        if (!word) return false;
         s.renderer = v == "auto" ? "" : std::string(v);
     } else if (key == "sound.music_volume" || key == "sound.effect_volume") {
         const std::optional<int> n = ParseInt<int>(value);
-        if (!n || *n < 0 || *n > 100) return 0;
+        if (!n || *n < 0 || *n > 100) return false;
         (key == "sound.music_volume" ? s.musicVolume : s.effectVolume) = *n;
-    } else if (std::string_view(section) == "keys") {
+    } else if (section == "keys") {
         for (size_t i = 0; i < std::size(kWalkNames); ++i) {
-            if (std::strcmp(name, kWalkNames[i]) != 0) continue;
+            if (name != kWalkNames[i]) continue;
             const std::string chosen = KeyName(value);
-            if (chosen.empty() || KeyReservedByWindow(chosen)) return 0;
+            if (chosen.empty() || KeyReservedByWindow(chosen)) return false;
             s.walkKeys[i] = chosen;
         }
     } else if (key == "game.language") {
@@ -78,12 +82,53 @@ int TakeSetting(void* user, const char* section, const char* name, const char* v
         if (!s.language) return 0;
     } else if (key == "window.fullscreen" || key == "window.integer_scale" || key == "sound.mute") {
         const std::optional<bool> f = Flag(value);
-        if (!f) return 0;
+        if (!f) return false;
         (key == "window.fullscreen" ? s.fullscreen
          : key == "sound.mute"      ? s.mute
                                     : s.integerScale) = *f;
     }
-    return 1;
+    return true;
+}
+
+std::string_view Trimmed(std::string_view line) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Where each "section.name" stands (its last line, the one whose value counts), and the first
+// line that is neither blank, a comment, a section nor name=value. SimpleIni reads the values
+// but passes over such a line without a word, and keeps no line numbers for the message.
+struct Layout {
+    int badLine = 0;
+    std::map<std::string, int> lineOf;
+};
+
+Layout LayOut(std::string_view text) {
+    Layout layout;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::string section;
+    int number = 0;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find('\n'), text.size());
+        const std::string_view line = Trimmed(text.substr(0, end));
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++number;
+        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
+        if (const size_t close = line.find(']'); line[0] == '[' && close != line.npos) {
+            section = Trimmed(line.substr(1, close - 1));
+            continue;
+        }
+        const size_t equals = line.find('=');
+        const std::string_view name =
+            equals == std::string_view::npos ? std::string_view() : Trimmed(line.substr(0, equals));
+        if (name.empty()) {
+            if (layout.badLine == 0) layout.badLine = number;
+            continue;
+        }
+        layout.lineOf[section + "." + std::string(name)] = number;
+    }
+    return layout;
 }
 
 }  // namespace
@@ -99,9 +144,8 @@ bool KeyReservedByWindow(const std::string& sdlKeyName) {
 }
 
 Result<WindowSettings> LoadSettings(const std::string& path) {
-    std::error_code ec;
     // No file yet is the usual first start, not something to report.
-    if (!std::filesystem::exists(path, ec) && !ec) return WindowSettings{};
+    if (KindOf(path, true) == PathKind::Missing) return WindowSettings{};
     const Result<std::string> text = ReadWholeFile(path, kLargestSettings);
     if (!text)
         return Failure{"cannot read the settings " + path + " (" + text.error() +
@@ -120,13 +164,35 @@ Result<WindowSettings> LoadSettings(const std::string& path) {
 }
 
 std::optional<WindowSettings> ReadSettingsText(const std::string& text, int& badLine) {
+    badLine = 0;
+    if (text.find('\0') != std::string::npos) return std::nullopt;
+    const Layout layout = LayOut(text);
+    // Names are told apart by case, values kept as written, one value for each name.
+    CSimpleIniCaseA ini(false, false, false);
+    if (ini.LoadData(text) < 0) return std::nullopt;
     WindowSettings settings;
-    const int bad = ini_parse_string(text.c_str(), TakeSetting, &settings);
-    badLine = std::max(bad, 0);
+    bool damaged = layout.badLine != 0;
+    badLine = layout.badLine;
+    CSimpleIniCaseA::TNamesDepend sections;
+    ini.GetAllSections(sections);
+    for (const auto& section : sections) {
+        CSimpleIniCaseA::TNamesDepend names;
+        ini.GetAllKeys(section.pItem, names);
+        for (const auto& name : names) {
+            if (TakeSetting(settings, section.pItem, name.pItem,
+                            ini.GetValue(section.pItem, name.pItem, "")))
+                continue;
+            const std::string key = std::string(section.pItem) + "." + name.pItem;
+            damaged = true;
+            const auto at = layout.lineOf.find(key);
+            if (at != layout.lineOf.end() && (badLine == 0 || at->second < badLine))
+                badLine = at->second;
+        }
+    }
     // A size without its other half, or a place without its other half, is damage too.
     const bool halves = settings.width.has_value() == settings.height.has_value() &&
                         settings.x.has_value() == settings.y.has_value();
-    if (bad != 0 || !halves || text.find('\0') != std::string::npos) return std::nullopt;
+    if (damaged || !halves) return std::nullopt;
     return settings;
 }
 
@@ -152,7 +218,7 @@ std::string SettingsText(const WindowSettings& s) {
 
 Result<> SaveSettings(const std::string& path, const WindowSettings& settings) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::filesystem::create_directories(PathFromText(path).parent_path(), ec);
     if (ec) return Failure{"cannot make the folder of " + path + ": " + ec.message()};
     if (const Result<> saved = ReplaceFile(path, SettingsText(settings)); !saved)
         return Failure{FailureNamingFile(path, saved.error())};

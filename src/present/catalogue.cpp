@@ -1,8 +1,10 @@
 #include "present/catalogue.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
+
+#include "os/whole_file.h"
 
 namespace pekorin {
 
@@ -21,11 +23,18 @@ uint32_t ReadLe(const unsigned char* p, int bytes) {
 
 // SDL expands 4-bit bitmaps to 8-bit surfaces, so the stored depth has to come from the file.
 BmpHeader ReadBmpHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AssetError(path + ": missing or unreadable");
-    unsigned char h[34] = {};
-    in.read(reinterpret_cast<char*>(h), sizeof h);
-    if (in.gcount() != sizeof h || h[0] != 'B' || h[1] != 'M' || ReadLe(h + 14, 4) < 40)
+    constexpr size_t kHeader = 34;
+    constexpr size_t kLargestPicture = 64 << 20;
+    std::string head;
+    std::string why;
+    const auto take = [&](std::string_view piece) {
+        head.append(piece.substr(0, std::min(piece.size(), kHeader - head.size())));
+        return head.size() < kHeader;
+    };
+    if (ReadFileInPieces(path, kLargestPicture, take, why) == PieceReading::Failed)
+        throw AssetError(path + ": missing or unreadable (" + why + ")");
+    const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+    if (head.size() != kHeader || h[0] != 'B' || h[1] != 'M' || ReadLe(h + 14, 4) < 40)
         throw AssetError(path + ": not a Windows bitmap");
     return {static_cast<int>(ReadLe(h + 28, 2)), ReadLe(h + 30, 4)};
 }

@@ -1,6 +1,8 @@
 #include "present/fonts.h"
 
+#if !defined(_WIN32)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <map>
 #include <stdexcept>
@@ -12,6 +14,20 @@
 namespace pekorin {
 
 namespace {
+
+#if defined(_WIN32)
+
+// Windows has no IPA fonts of its own: the release carries the file in its fonts folder.
+std::string ShippedFont() {
+    std::string dir = "./";
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    }
+    return dir + "fonts/ipagp.ttf";
+}
+
+#else
 
 constexpr const char* kFontName = "IPAPGothic";
 constexpr const char* kKnownPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
@@ -37,13 +53,19 @@ std::string MatchByName() {
     return path;
 }
 
+#endif
+
 }  // namespace
 
 std::string ControlFontPath() {
+#if defined(_WIN32)
+    static const std::string path = ShippedFont();
+#else
     static const std::string path = [] {
         std::string found = MatchByName();
         return found.empty() ? std::string(kKnownPath) : found;
     }();
+#endif
     return path;
 }
 

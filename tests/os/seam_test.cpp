@@ -13,6 +13,7 @@
 
 #include "os/cp932.h"
 #include "os/folder.h"
+#include "os/path_text.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
 
@@ -270,6 +271,13 @@ TEST_F(Folder, NamesOutsideAsciiWorkEverywhere) {
     EXPECT_EQ(ReplaceFile(Path("さくら/Rank.txt"), "さくら").error(), "");
     EXPECT_EQ(Read("さくら/Rank.txt"), "さくら");
     EXPECT_EQ(FolderEntries(Path("さくら")), std::vector<std::string>{"Rank.txt"});
+
+    // std::filesystem, handed the same text across the border, works on the same folders.
+    const fs::path sakura = PathFromText(Path("さくら"));
+    EXPECT_TRUE(fs::is_regular_file(sakura / "Rank.txt"));
+    EXPECT_EQ(TextFromPath(sakura), Path("さくら"));
+    fs::create_directories(PathFromText(Path("ペコリン 記録/replays")));
+    EXPECT_TRUE(CanWriteFolder(Path("ペコリン 記録/replays")));
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The Windows release's window under Wine on a virtual X server: it opens through Wine's X11
+# driver, plays a recorded session to its end there, and its F12 screenshot of that last
+# frame must be the Linux game's, byte for byte (both encode the same pixels with the same
+# libpng and zlib, built from the same Debian sources).
+#   tests/windows_window.sh LINUX_PEKORIN WINDOWS_RELEASE_DIR
+# WINDOWS_RELEASE_DIR is the unpacked zip (tests/cross_proof.sh leaves one in its work folder).
+# Not yet in ./test: under Wine the Windows game's process dies now and then of a page fault
+# in a thread of Wine's (also with SDL's software renderer, also without Wine's ALSA driver);
+# when it lives, the two pictures have been the same.
+set -euo pipefail
+
+# shellcheck source=window_wait.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
+
+wine_prefix=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}/wine
+wine=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+      wine)
+winepath=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all winepath)
+
+if [ "${1:-}" = "--inside" ]; then
+    build=$2
+    linux=$3
+    work=$4
+    export SDL_AUDIODRIVER=dummy
+    # shoot NAME COMMAND…: watches the replay to its end, takes the screenshot, ends the game.
+    shoot() {
+        local name=$1 game window
+        shift
+        "$@" --replay "$work/session.pkreplay" 2>"$work/$name.err" &
+        game=$!
+        # The caption says when the replay has ended: its last frame stays on screen.
+        # (xwininfo spells the caption in UTF-8 whatever the locale; xdotool does not.)
+        if ! wait_for 'xwininfo -root -tree | grep -q "（おわり）"'; then
+            echo "$name: the replay never ended in a window" >>"$work/failed.txt"
+            kill -TERM "$game" 2>/dev/null || true
+            wait "$game" || true
+            return
+        fi
+        window=$(xwininfo -root -tree | grep "（おわり）" | awk '{ print $1 }' | head -n 1)
+        xwininfo -id "$window" | sed -n 's/^ *Width: /width /p; s/^ *Height: /height /p' \
+            >"$work/$name.window"
+        xdotool key F12
+        wait_for 'grep -q "screenshot saved as" "$work/$name.err"' ||
+            echo "$name: no screenshot was saved" >>"$work/failed.txt"
+        kill -TERM "$game" 2>/dev/null || true
+        wait "$game" || true
+    }
+    if [ "$build" = linux ]; then
+        SDL_VIDEODRIVER=x11 XDG_PICTURES_DIR="$work/pictures" XDG_CONFIG_HOME="$work/config" \
+            shoot linux "$linux" --data-dir "$work/linux/"
+    else
+        shoot windows "${wine[@]}" "$work/ペコリン/pekorin.exe"
+    fi
+    exit 0
+fi
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 LINUX_PEKORIN WINDOWS_RELEASE_DIR" >&2
+    exit 2
+fi
+linux=$(realpath "$1")
+release=$(realpath "$2")
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "windows window: $*" >&2
+    for f in linux.err windows.err; do
+        [ -s "$work/$f" ] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
+    done
+    exit 1
+}
+
+mkdir -p "$work/linux"
+cp -r "$root/assets/." "$work/linux/"
+cp -r "$release" "$work/ペコリン"
+# A session to watch: a golden one, recorded by the Linux game.
+script=$root/tests/golden/hundred_record.script
+seed=$(sed -n 's/^# seed: \([0-9][0-9]*\)$/\1/p' "$script")
+mkdir -p "$work/recording"
+cp -r "$root/assets/." "$work/recording/"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$linux" --headless --seed "$seed" \
+    --data-dir "$work/recording/" --script "$script" --record "$work/session.pkreplay" \
+    --trace "$work/recorded.jsonl" 2>/dev/null || fail "the session could not be recorded"
+
+# Each on an X server of its own: the Windows game once crashed in Wine when it followed the
+# Linux game on the same server, and never alone.
+for build in linux windows; do
+    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$build" "$linux" "$work" ||
+        fail "the X session failed"
+done
+[ ! -e "$work/failed.txt" ] || fail "$(cat "$work/failed.txt")"
+linux_shot=$(sed -n 's/^pekorin: screenshot saved as //p' "$work/linux.err")
+windows_name=$(sed -n 's/^pekorin: screenshot saved as //p' "$work/windows.err" | tr -d '\r')
+windows_shot=$("${winepath[@]}" -u "$windows_name" 2>/dev/null | tr -d '\r')
+[ -f "$windows_shot" ] || fail "the Windows screenshot $windows_name is not at $windows_shot"
+cp "$windows_shot" "$work/windows.png"
+# Wine's Pictures folder may be a link to the home folder: nothing of the test stays there.
+rm -f "$windows_shot"
+rmdir "$(dirname "$windows_shot")" 2>/dev/null || true
+frames=$(wc -l <"$work/recorded.jsonl")
+cmp -s "$linux_shot" "$work/windows.png" ||
+    fail "frame $frames differs: Linux $linux_shot ($(stat -c %s "$linux_shot") bytes), Windows $(stat -c %s "$work/windows.png") bytes"
+echo "windows window: opened at $(tr '\n' ' ' <"$work/windows.window")under Wine (Linux: $(tr '\n' ' ' <"$work/linux.window")), frame $frames the same picture byte for byte"
