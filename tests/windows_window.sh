@@ -7,7 +7,7 @@
 # WINDOWS_RELEASE_DIR is the unpacked zip (tests/cross_proof.sh leaves one in its work folder).
 # Not yet in ./test: under Wine the Windows game's process dies now and then of a page fault
 # in a thread of Wine's (also with SDL's software renderer, also without Wine's ALSA driver);
-# when it lives, the two pictures have been the same.
+# the pictures are yet to be seen equal with the final libraries.
 set -euo pipefail
 
 # shellcheck source=window_wait.sh
