@@ -13,18 +13,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pekorin;
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    std::vector<ScriptEvent> events;
-    std::string error;
-    const bool ok = ReadScript(in, "fuzz.txt", events, error);
-    fuzz::Check(ok == error.empty(), "success and error disagree");
-    if (!ok) {
+    const Result<std::vector<ScriptEvent>> read = ReadScript(in, "fuzz.txt");
+    fuzz::Check(read.ok() == read.error().empty(), "success and error disagree");
+    if (!read) {
+        const std::string& error = read.error();
         const size_t colon = error.find(": expected ");
         fuzz::Check(error.starts_with("fuzz.txt:") && colon != std::string::npos && colon > 9 &&
                         error.find_first_not_of("0123456789", 9) == colon,
                     "an error without its place: " + error);
+        return 0;
     }
     int64_t last = 1;
-    for (const ScriptEvent& e : events) {
+    for (const ScriptEvent& e : *read) {
         fuzz::Check(e.frame >= last, "frames go down or start below 1");
         last = e.frame;
         switch (e.command) {

@@ -32,8 +32,7 @@ bool ReadScreenshot(std::string_view text, Options& options) {
 
 }  // namespace
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options& options,
-                                   std::string& error) {
+Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& options) {
     for (size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> inlineValue;
@@ -41,8 +40,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        if (name == "--help" || name == "-h") return CommandLineResult::Help;
-        if (name == "--version" && !inlineValue) return CommandLineResult::Version;
+        if (name == "--help" || name == "-h") return Command::Help;
+        if (name == "--version" && !inlineValue) return Command::Version;
         if (!inlineValue && (name == "--headless" || name == "--fullscreen" || name == "--mute" ||
                              name == "--stats")) {
             (name == "--headless"     ? options.headless
@@ -60,8 +59,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
                                 name == "--record" || name == "--replay" || name == "--scale" ||
                                 name == "--verify-against" || name == "--lang";
         if (!takesValue) {
-            error = "unknown option '" + args[i] + "'";
-            return CommandLineResult::Error;
+            return Failure{"unknown option '" + args[i] + "'"};
         }
         std::string value;
         if (inlineValue) {
@@ -69,8 +67,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            error = "the option " + name + " needs a value";
-            return CommandLineResult::Error;
+            return Failure{"the option " + name + " needs a value"};
         }
         bool ok = !value.empty();
         if (name == "--frames") {
@@ -104,30 +101,25 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args, Options
             ok = ReadScreenshot(value, options);
         }
         if (!ok) {
-            error = "bad value '" + value + "' for " + name;
-            return CommandLineResult::Error;
+            return Failure{"bad value '" + value + "' for " + name};
         }
     }
     // A real window is played by hand: a script, a frame count or screenshots would be
     // silently ignored there, which is worse than saying so.
     if (!options.headless && (options.script || options.frames || !options.screenshots.empty())) {
-        error = "--script, --frames and --screenshot need --headless";
-        return CommandLineResult::Error;
+        return Failure{"--script, --frames and --screenshot need --headless"};
     }
     // A replay brings its own inputs, seed and starting files.
     if (options.replay && (options.script || options.seed)) {
-        error = "--replay brings its own inputs and seed: no --script or --seed";
-        return CommandLineResult::Error;
+        return Failure{"--replay brings its own inputs and seed: no --script or --seed"};
     }
     if (options.verifyAgainst && !(options.replay && options.headless)) {
-        error = "--verify-against needs --headless --replay";
-        return CommandLineResult::Error;
+        return Failure{"--verify-against needs --headless --replay"};
     }
     if (options.replay && options.record) {
-        error = "--replay and --record cannot go together";
-        return CommandLineResult::Error;
+        return Failure{"--replay and --record cannot go together"};
     }
-    return CommandLineResult::Run;
+    return Command::Run;
 }
 
 std::string UsageText(const std::string& program, bool withWindow) {

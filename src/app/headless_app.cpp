@@ -100,13 +100,12 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
             return 2;
         }
         std::istringstream in(*text);
-        std::string error;
-        std::vector<ScriptEvent> script;
-        if (!ReadScript(in, *options.script, script, error)) {
-            Report(error);
+        const Result<std::vector<ScriptEvent>> script = ReadScript(in, *options.script);
+        if (!script) {
+            Report(script.error());
             return 2;
         }
-        for (const ScriptEvent& e : script) events.Append(e);
+        for (const ScriptEvent& e : *script) events.Append(e);
     }
 
     // Read before anything runs: a table that cannot be read stops the check at once.

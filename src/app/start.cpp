@@ -20,19 +20,20 @@ int StartProgram(int argc, char** argv, bool withWindow, const RunGame& run) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     Options options;
     options.headless = !withWindow;
-    std::string error;
-    switch (ParseCommandLine(args, options, error)) {
-        case CommandLineResult::Help:
+    const Result<Command> command = ParseCommandLine(args, options);
+    if (!command) {
+        Report(command.error());
+        std::fputs(UsageText(program, withWindow).c_str(), stderr);
+        return 2;
+    }
+    switch (*command) {
+        case Command::Help:
             std::fputs(UsageText(program, withWindow).c_str(), stdout);
             return 0;
-        case CommandLineResult::Version:
+        case Command::Version:
             std::fputs(VersionText().c_str(), stdout);
             return 0;
-        case CommandLineResult::Error:
-            Report(error);
-            std::fputs(UsageText(program, withWindow).c_str(), stderr);
-            return 2;
-        case CommandLineResult::Run:
+        case Command::Run:
             break;
     }
     if (!withWindow && !options.screenshots.empty()) {

@@ -263,19 +263,16 @@ std::string ScriptLine(const ScriptEvent& e) {
     return line;
 }
 
-bool ReadScript(std::istream& in, const std::string& sourceName, std::vector<ScriptEvent>& events,
-                std::string& error) {
+Result<std::vector<ScriptEvent>> ReadScript(std::istream& in, const std::string& sourceName) {
     ScriptParser parser(sourceName);
+    std::vector<ScriptEvent> events;
     std::string line;
     while (std::getline(in, line)) {
         ScriptParser::Result r = parser.Next(line);
-        if (!r.error.empty()) {
-            error = std::move(r.error);
-            return false;
-        }
+        if (!r.error.empty()) return Failure{std::move(r.error)};
         if (r.event) events.push_back(std::move(*r.event));
     }
-    return true;
+    return events;
 }
 
 }  // namespace pekorin

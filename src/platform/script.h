@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/platform.h"
+#include "os/result.h"
 
 namespace pekorin {
 
@@ -73,8 +74,7 @@ class ScriptParser {
 // The line of the script that stands for the event, in the spelling the parser reads back.
 std::string ScriptLine(const ScriptEvent& event);
 
-// Reads a whole script; false with the first error in `error`.
-bool ReadScript(std::istream& in, const std::string& sourceName, std::vector<ScriptEvent>& events,
-                std::string& error);
+// Reads a whole script, or fails with its first error.
+Result<std::vector<ScriptEvent>> ReadScript(std::istream& in, const std::string& sourceName);
 
 }  // namespace pekorin

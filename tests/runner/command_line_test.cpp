@@ -7,14 +7,13 @@ namespace {
 
 TEST(CommandLineTest, EveryOptionLandsInItsField) {
     Options o;
-    std::string error;
-    ASSERT_EQ(
+    const Result<Command> all =
         ParseCommandLine({"--headless", "--frames", "120", "--seed=4294967295", "--data-dir",
                           "/tmp/d", "--script", "-", "--trace=t.jsonl", "--screenshot", "3:a.png",
                           "--screenshot=40:dir/b:c.png", "--where", "--lang", "en"},
-                         o, error),
-        CommandLineResult::Run)
-        << error;
+                         o);
+    ASSERT_TRUE(all) << all.error();
+    EXPECT_EQ(*all, Command::Run);
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.where);
     EXPECT_EQ(o.frames, 120);
@@ -25,19 +24,25 @@ TEST(CommandLineTest, EveryOptionLandsInItsField) {
     const std::vector<std::pair<int64_t, std::string>> shots = {{3, "a.png"}, {40, "dir/b:c.png"}};
     EXPECT_EQ(o.screenshots, shots);
     EXPECT_EQ(o.language, Language::English);
-    ASSERT_EQ(ParseCommandLine({"--lang=ja"}, o, error), CommandLineResult::Run) << error;
+    const Result<Command> japanese = ParseCommandLine({"--lang=ja"}, o);
+    ASSERT_TRUE(japanese) << japanese.error();
+    EXPECT_EQ(*japanese, Command::Run);
     EXPECT_EQ(o.language, Language::Japanese);
 }
 
 TEST(CommandLineTest, NoArgumentsMeanTheWindowWithDefaults) {
     Options o;
-    std::string error;
-    ASSERT_EQ(ParseCommandLine({}, o, error), CommandLineResult::Run);
+    const Result<Command> none = ParseCommandLine({}, o);
+    ASSERT_TRUE(none) << none.error();
+    EXPECT_EQ(*none, Command::Run);
     EXPECT_FALSE(o.headless || o.where);
     EXPECT_FALSE(o.frames || o.seed || o.dataDir || o.script || o.trace || o.language);
-    EXPECT_EQ(ParseCommandLine({"--trace", "x", "--help"}, o, error), CommandLineResult::Help);
-    EXPECT_EQ(ParseCommandLine({"--headless", "--version", "--bogus"}, o, error),
-              CommandLineResult::Version);
+    const Result<Command> help = ParseCommandLine({"--trace", "x", "--help"}, o);
+    ASSERT_TRUE(help) << help.error();
+    EXPECT_EQ(*help, Command::Help);
+    const Result<Command> version = ParseCommandLine({"--headless", "--version", "--bogus"}, o);
+    ASSERT_TRUE(version) << version.error();
+    EXPECT_EQ(*version, Command::Version);
 }
 
 TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
@@ -69,9 +74,9 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args.front());
         Options o;
-        std::string error;
-        EXPECT_EQ(ParseCommandLine(args, o, error), CommandLineResult::Error);
-        EXPECT_NE(error.find(expected), std::string::npos) << error;
+        const Result<Command> parsed = ParseCommandLine(args, o);
+        EXPECT_FALSE(parsed);
+        EXPECT_NE(parsed.error().find(expected), std::string::npos) << parsed.error();
     }
 }
 

@@ -105,9 +105,9 @@ TEST(ScriptParserTest, EveryCommandReadsIntoItsEvent) {
 
 TEST(ScriptParserTest, CommentsAndBlankLinesAreSkippedButCounted) {
     std::istringstream in("# a replay\n\n   \n3 nop # the third frame\n#4 close\n3 key Up down\n");
-    std::vector<ScriptEvent> events;
-    std::string error;
-    ASSERT_TRUE(ReadScript(in, "s.txt", events, error)) << error;
+    const Result<std::vector<ScriptEvent>> read = ReadScript(in, "s.txt");
+    ASSERT_TRUE(read) << read.error();
+    const std::vector<ScriptEvent>& events = *read;
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].line, 4);
     EXPECT_EQ(events[0].command, ScriptCommand::Nop);
@@ -164,9 +164,9 @@ TEST(ScriptParserTest, MalformedLinesNameFileLineAndWhatWasExpected) {
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.text);
         std::istringstream in("# header\n\n2 nop\n" + c.text + "\n5 nop\n");
-        std::vector<ScriptEvent> events;
-        std::string error;
-        EXPECT_FALSE(ReadScript(in, "run.txt", events, error));
+        const Result<std::vector<ScriptEvent>> read = ReadScript(in, "run.txt");
+        EXPECT_FALSE(read);
+        const std::string& error = read.error();
         EXPECT_EQ(error.rfind("run.txt:4: expected", 0), 0u) << error;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
