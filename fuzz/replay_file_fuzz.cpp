@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()),
                 "the memory file took less than all");
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
-    std::string fileError;
-    const std::optional<Replay> fromFile = ReadReplayFile(path, fileError);
+    const Result<Replay> fromFile = ReadReplayFile(path);
+    const std::string& fileError = fromFile.error();
     close(fd);
-    fuzz::Check(fromFile.has_value() == ok, "the file reads otherwise than the text");
+    fuzz::Check(fromFile.ok() == ok, "the file reads otherwise than the text");
     if (!ok) {
         fuzz::Check(fileError == path + error.substr(std::string("fuzz.pkreplay").size()),
                     "the file's error differs: " + fileError + " / " + error);

@@ -59,9 +59,8 @@ struct RecordedSession {
     // The session's replay, changed and written under a name of its own.
     template <typename Change>
     std::string Changed(const std::string& name, Change change) const {
-        std::string error;
-        std::optional<Replay> replay = ReadReplayFile(dir + "session.pkreplay", error);
-        if (!replay) throw std::runtime_error(error);
+        Result<Replay> replay = ReadReplayFile(dir + "session.pkreplay");
+        if (!replay) throw std::runtime_error(replay.error());
         change(*replay);
         const std::string path = dir + name;
         WriteFile(path, ReplayText(*replay));

@@ -81,14 +81,14 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
     EventTape events;
     std::optional<Replay> replay;
     if (options.replay) {
-        std::string error;
-        replay = ReadReplayFile(*options.replay, error, StopRequested);
-        if (!replay) {
-            // Nothing was run or written yet: a stop just ends.
-            if (error.empty()) return 0;
-            Report(error);
+        Result<Replay> read = ReadReplayFile(*options.replay, StopRequested);
+        if (!read) {
+            // Nothing was run or written yet: a stop, which fails without words, just ends.
+            if (read.error().empty()) return 0;
+            Report(read.error());
             return 2;
         }
+        replay = std::move(*read);
         if (const std::string foreign = ForeignRules(*replay, *options.replay); !foreign.empty()) {
             Report(foreign);
             return 3;

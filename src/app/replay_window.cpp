@@ -111,12 +111,11 @@ class ReplayDriver : public WindowDriver {
 
 int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
                 const Options& options, const std::string& appDir, Language language) {
-    std::string error;
-    std::optional<Replay> replay =
-        ReadReplayFile(*options.replay, error, [] { return StopRequests() > 0; });
+    Result<Replay> replay = ReadReplayFile(*options.replay, [] { return StopRequests() > 0; });
     if (!replay) {
-        if (error.empty()) return 0;
-        Report(error);
+        // A stop fails without words.
+        if (replay.error().empty()) return 0;
+        Report(replay.error());
         return 2;
     }
     if (const std::string foreign = ForeignRules(*replay, *options.replay); !foreign.empty()) {

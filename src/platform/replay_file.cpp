@@ -240,8 +240,7 @@ std::string ForeignRules(const Replay& replay, const std::string& source) {
            std::to_string(kRulesVersion) + " and cannot check it";
 }
 
-std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error,
-                                     const std::function<bool()>& stopRequested) {
+Result<Replay> ReadReplayFile(const std::string& path, const std::function<bool()>& stopRequested) {
     try {
         Replay replay;
         ReplayReader reader(path, replay);
@@ -265,22 +264,18 @@ std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error
         std::string why;
         switch (ReadFileInPieces(path, kLargestReplay, take, why)) {
             case PieceReading::Failed:
-                error = "cannot read the replay " + path + ": " + why;
-                return std::nullopt;
+                return Failure{"cannot read the replay " + path + ": " + why};
             case PieceReading::Stopped:
-                error = damaged ? reader.Error() : std::string();
-                return std::nullopt;
+                return Failure{damaged ? reader.Error() : std::string()};
             case PieceReading::Done:
                 break;
         }
         if ((!partial.empty() && !reader.Line(partial)) || !reader.End()) {
-            error = reader.Error();
-            return std::nullopt;
+            return Failure{reader.Error()};
         }
         return replay;
     } catch (const std::bad_alloc&) {
-        error = "cannot read the replay " + path + ": not enough memory to hold it";
-        return std::nullopt;
+        return Failure{"cannot read the replay " + path + ": not enough memory to hold it"};
     }
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/rules_version.h"
+#include "os/result.h"
 #include "platform/event_tape.h"
 
 namespace pekorin {
@@ -53,10 +54,10 @@ bool ReadReplay(const std::string& text, const std::string& sourceName, Replay& 
 // Why this game cannot play the replay read from `source` truthfully: it was made under
 // other rules. Empty when the rules are this game's own.
 std::string ForeignRules(const Replay& replay, const std::string& source);
-// Reads the replay in a file; nothing, with the reason in `error`, when it cannot. A file
-// larger than kLargestReplay is refused before it is read. When stopRequested() turns true
-// meanwhile, reading ends soon after with nothing and `error` empty.
-std::optional<Replay> ReadReplayFile(const std::string& path, std::string& error,
-                                     const std::function<bool()>& stopRequested = {});
+// Reads the replay in a file, or says why it cannot. A file larger than kLargestReplay is
+// refused before it is read. When stopRequested() turns true meanwhile, reading ends soon
+// after with a failure that has no words: nothing went wrong, the player just left.
+Result<Replay> ReadReplayFile(const std::string& path,
+                              const std::function<bool()>& stopRequested = {});
 
 }  // namespace pekorin

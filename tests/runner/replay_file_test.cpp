@@ -149,15 +149,14 @@ class ReplayFileOnDisk : public ::testing::Test {
 TEST_F(ReplayFileOnDisk, ReadsAFileAndStopsWhenAsked) {
     const std::string path = dir_ + "r.pkreplay";
     std::ofstream(path, std::ios::binary) << ReplayText(Sample());
-    std::string error;
-    const std::optional<Replay> read = ReadReplayFile(path, error);
-    ASSERT_TRUE(read) << error;
+    const Result<Replay> read = ReadReplayFile(path);
+    ASSERT_TRUE(read) << read.error();
     EXPECT_TRUE(read->events == Sample().events);
 
     // A stop asked for while a replay is read ends the reading with nothing and no error.
-    error = "untouched";
-    EXPECT_FALSE(ReadReplayFile(path, error, [] { return true; }));
-    EXPECT_EQ(error, "");
+    const Result<Replay> stopped = ReadReplayFile(path, [] { return true; });
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(stopped.error(), "");
 }
 
 TEST_F(ReplayFileOnDisk, RefusesAFileLargerThanAnyReplayBeforeReadingIt) {
@@ -166,8 +165,9 @@ TEST_F(ReplayFileOnDisk, RefusesAFileLargerThanAnyReplayBeforeReadingIt) {
     std::ofstream(path, std::ios::binary) << ReplayText(Sample());
     ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(kLargestReplay) + 1), 0);
     int reads = 0;
-    std::string error;
-    EXPECT_FALSE(ReadReplayFile(path, error, [&] { return ++reads > 1'000'000; }));
+    const Result<Replay> huge = ReadReplayFile(path, [&] { return ++reads > 1'000'000; });
+    EXPECT_FALSE(huge);
+    const std::string& error = huge.error();
     EXPECT_NE(error.find("cannot read the replay " + path + ": it holds " +
                          std::to_string(kLargestReplay + 1) + " bytes, more than " +
                          std::to_string(kLargestReplay)),
@@ -197,10 +197,10 @@ TEST_F(ReplayFileOnDisk, RunningOutOfMemoryIsARefusalNotAnAbort) {
         const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (4 << 20);
         const rlimit cap{limit, limit};
         setrlimit(RLIMIT_AS, &cap);
-        std::string error;
-        const bool read = ReadReplayFile(path, error).has_value();
+        const Result<Replay> tooLong = ReadReplayFile(path);
+        const bool read = tooLong.ok();
         const bool refused =
-            error == "cannot read the replay " + path + ": not enough memory to hold it";
+            tooLong.error() == "cannot read the replay " + path + ": not enough memory to hold it";
         _exit(read ? 3 : refused ? 0 : 4);
     }
     int status = 0;
