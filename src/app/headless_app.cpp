@@ -89,8 +89,8 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
             return 2;
         }
         replay = std::move(*read);
-        if (const std::string foreign = ForeignRules(*replay, *options.replay); !foreign.empty()) {
-            Report(foreign);
+        if (const Result<> own = OwnRules(*replay, *options.replay); !own) {
+            Report(own.error());
             return 3;
         }
     } else if (options.script && !fromPipe) {

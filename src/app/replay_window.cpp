@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #include "app/replay_data.h"
 #include "app/session.h"
@@ -118,8 +117,8 @@ int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
         Report(replay.error());
         return 2;
     }
-    if (const std::string foreign = ForeignRules(*replay, *options.replay); !foreign.empty()) {
-        Report(foreign);
+    if (const Result<> own = OwnRules(*replay, *options.replay); !own) {
+        Report(own.error());
         return 3;
     }
     Catalogue catalogue;

@@ -233,11 +233,11 @@ bool ReadReplay(const std::string& text, const std::string& sourceName, Replay& 
     return false;
 }
 
-std::string ForeignRules(const Replay& replay, const std::string& source) {
-    if (replay.rulesVersion == kRulesVersion) return "";
-    return source + ": made by game " + replay.gameVersion + " under rules version " +
-           std::to_string(replay.rulesVersion) + "; this game plays rules version " +
-           std::to_string(kRulesVersion) + " and cannot check it";
+Result<> OwnRules(const Replay& replay, const std::string& source) {
+    if (replay.rulesVersion == kRulesVersion) return {};
+    return Failure{source + ": made by game " + replay.gameVersion + " under rules version " +
+                   std::to_string(replay.rulesVersion) + "; this game plays rules version " +
+                   std::to_string(kRulesVersion) + " and cannot check it"};
 }
 
 Result<Replay> ReadReplayFile(const std::string& path, const std::function<bool()>& stopRequested) {

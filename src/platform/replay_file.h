@@ -51,9 +51,9 @@ std::string ReplayText(const Replay& replay);
 // is damaged, cut short, of a newer format, or longer or busier than a session can be.
 bool ReadReplay(const std::string& text, const std::string& sourceName, Replay& replay,
                 std::string& error);
-// Why this game cannot play the replay read from `source` truthfully: it was made under
-// other rules. Empty when the rules are this game's own.
-std::string ForeignRules(const Replay& replay, const std::string& source);
+// Whether the replay read from `source` was made under this game's own rules; if not, why
+// this game cannot play it truthfully.
+Result<> OwnRules(const Replay& replay, const std::string& source);
 // Reads the replay in a file, or says why it cannot. A file larger than kLargestReplay is
 // refused before it is read. When stopRequested() turns true meanwhile, reading ends soon
 // after with a failure that has no words: nothing went wrong, the player just left.

@@ -228,12 +228,14 @@ TEST(ReplayFile, KnowsTheRulesEachReplayWasMadeUnder) {
     EXPECT_TRUE(read.events == sample.events);
 
     read.rulesVersion = kRulesVersion;
-    EXPECT_EQ(ForeignRules(read, "r.pkreplay"), "");
+    EXPECT_TRUE(OwnRules(read, "r.pkreplay"));
     read.rulesVersion = kRulesVersion + 1;
-    EXPECT_EQ(ForeignRules(read, "r.pkreplay"),
-              "r.pkreplay: made by game 1.2.3 under rules version " +
-                  std::to_string(kRulesVersion + 1) + "; this game plays rules version " +
-                  std::to_string(kRulesVersion) + " and cannot check it");
+    const Result<> foreign = OwnRules(read, "r.pkreplay");
+    EXPECT_FALSE(foreign);
+    EXPECT_EQ(foreign.error(), "r.pkreplay: made by game 1.2.3 under rules version " +
+                                   std::to_string(kRulesVersion + 1) +
+                                   "; this game plays rules version " +
+                                   std::to_string(kRulesVersion) + " and cannot check it");
 }
 
 }  // namespace
