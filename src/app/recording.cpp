@@ -51,12 +51,12 @@ Replay SessionRecording::SoFar() const {
     return {GameVersion(), kRulesVersion, seed_, rankFile_, levelFile_, recorder_.SoFar()};
 }
 
-std::string SessionRecording::Outgrown() const {
+Result<> SessionRecording::FitsInReplay() const {
     const int64_t at = recorder_.OutgrownAt();
-    if (!at) return "";
-    return "the session outgrew a replay before frame " + std::to_string(at) +
-           " (a replay holds a day, and " + std::to_string(kMostEventsPerFrame) +
-           " inputs before a frame): its replay ends there";
+    if (!at) return {};
+    return Failure{"the session outgrew a replay before frame " + std::to_string(at) +
+                   " (a replay holds a day, and " + std::to_string(kMostEventsPerFrame) +
+                   " inputs before a frame): its replay ends there"};
 }
 
 void SessionRecording::AfterFrame(const TForm1& form) {
@@ -64,7 +64,8 @@ void SessionRecording::AfterFrame(const TForm1& form) {
     for (const TableEntry& entry : form.log.entered) {
         // Its replay would close before the frame the record was made in.
         if (recorder_.OutgrownAt()) {
-            Report("the record " + std::to_string(entry.score) + " keeps no replay: " + Outgrown());
+            Report("the record " + std::to_string(entry.score) +
+                   " keeps no replay: " + FitsInReplay().error());
             continue;
         }
         pending_.push_back({form.files.RankFile, FileTimeStamp(), entry.table, entry.score});

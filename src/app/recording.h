@@ -41,8 +41,8 @@ class SessionRecording {
 
     // The session up to now as a replay.
     Replay SoFar() const;
-    // Empty while the session fits in a replay; else where the replay ends, and why.
-    std::string Outgrown() const;
+    // Fine while the session fits in a replay; else where its replay ends, and why.
+    Result<> FitsInReplay() const;
     // Saves the records still waiting for their end screens and waits until every
     // record's replay is on the disk.
     void FinishSaving();

@@ -199,8 +199,8 @@ Session::Ending Session::Finish() {
     if (recording_) {
         recording_->FinishSaving();
         if (parts_.recordTo) {
-            if (const std::string outgrown = recording_->Outgrown(); !outgrown.empty())
-                ending.notes.push_back(outgrown);
+            if (const Result<> fits = recording_->FitsInReplay(); !fits)
+                ending.notes.push_back(fits.error());
             if (const Result<> written = WriteReplay(*parts_.recordTo, recording_->SoFar());
                 !written)
                 ending.failures.push_back("cannot write the replay: " + written.error());
