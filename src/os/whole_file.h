@@ -18,9 +18,10 @@ Result<std::string> ReadWholeFile(const std::string& path, size_t limit);
 
 // The same a piece at a time, for a file too large to hold whole: each piece goes to `take`
 // as it is read, and reading stops early when take() returns false. A file larger than
-// `limit` is refused by its size before anything of it is read.
-enum class PieceReading { Done, Stopped, Failed };
-PieceReading ReadFileInPieces(const std::string& path, size_t limit,
-                              const std::function<bool(std::string_view)>& take, std::string& why);
+// `limit` is refused by its size before anything of it is read. Says whether it read to the
+// end or was stopped, or why it could not read on.
+enum class PieceReading { Done, Stopped };
+Result<PieceReading> ReadFileInPieces(const std::string& path, size_t limit,
+                                      const std::function<bool(std::string_view)>& take);
 
 }  // namespace pekorin

@@ -261,10 +261,9 @@ Result<Replay> ReadReplayFile(const std::string& path, const std::function<bool(
             partial.append(bytes);
             return true;
         };
-        std::string why;
-        switch (ReadFileInPieces(path, kLargestReplay, take, why)) {
-            case PieceReading::Failed:
-                return Failure{"cannot read the replay " + path + ": " + why};
+        const Result<PieceReading> read = ReadFileInPieces(path, kLargestReplay, take);
+        if (!read) return Failure{"cannot read the replay " + path + ": " + read.error()};
+        switch (*read) {
             case PieceReading::Stopped:
                 return Failure{damaged ? reader.Error() : std::string()};
             case PieceReading::Done:

@@ -26,13 +26,12 @@ BmpHeader ReadBmpHeader(const std::string& path) {
     constexpr size_t kHeader = 34;
     constexpr size_t kLargestPicture = 64 << 20;
     std::string head;
-    std::string why;
     const auto take = [&](std::string_view piece) {
         head.append(piece.substr(0, std::min(piece.size(), kHeader - head.size())));
         return head.size() < kHeader;
     };
-    if (ReadFileInPieces(path, kLargestPicture, take, why) == PieceReading::Failed)
-        throw AssetError(path + ": missing or unreadable (" + why + ")");
+    if (const Result<PieceReading> read = ReadFileInPieces(path, kLargestPicture, take); !read)
+        throw AssetError(path + ": missing or unreadable (" + read.error() + ")");
     const auto* h = reinterpret_cast<const unsigned char*>(head.data());
     if (head.size() != kHeader || h[0] != 'B' || h[1] != 'M' || ReadLe(h + 14, 4) < 40)
         throw AssetError(path + ": not a Windows bitmap");

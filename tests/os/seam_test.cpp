@@ -153,15 +153,15 @@ TEST_F(Folder, ReadFileInPiecesHandsOverEveryByteOrSaysWhyNot) {
     fs::create_directory(root_ / "folder");
 
     std::string got;
-    std::string why;
     int pieces = 0;
     const auto keep = [&](std::string_view piece) {
         got.append(piece);
         ++pieces;
         return true;
     };
-    EXPECT_EQ(ReadFileInPieces(Path("big.bin"), bytes.size(), keep, why), PieceReading::Done)
-        << why;
+    const Result<PieceReading> whole = ReadFileInPieces(Path("big.bin"), bytes.size(), keep);
+    ASSERT_TRUE(whole) << whole.error();
+    EXPECT_EQ(*whole, PieceReading::Done);
     EXPECT_TRUE(got == bytes);
     EXPECT_GT(pieces, 1) << "read whole, not in pieces";
 
@@ -171,7 +171,9 @@ TEST_F(Folder, ReadFileInPiecesHandsOverEveryByteOrSaysWhyNot) {
         return false;
     };
     pieces = 0;
-    EXPECT_EQ(ReadFileInPieces(Path("big.bin"), bytes.size(), first, why), PieceReading::Stopped);
+    const Result<PieceReading> stopped = ReadFileInPieces(Path("big.bin"), bytes.size(), first);
+    ASSERT_TRUE(stopped) << stopped.error();
+    EXPECT_EQ(*stopped, PieceReading::Stopped);
     EXPECT_EQ(pieces, 1);
     struct Case {
         std::string name;
@@ -185,9 +187,9 @@ TEST_F(Folder, ReadFileInPiecesHandsOverEveryByteOrSaysWhyNot) {
     };
     for (const Case& c : cases) {
         pieces = 0;
-        why.clear();
-        EXPECT_EQ(ReadFileInPieces(Path(c.name), c.limit, first, why), PieceReading::Failed)
-            << c.name;
+        const Result<PieceReading> refused = ReadFileInPieces(Path(c.name), c.limit, first);
+        EXPECT_FALSE(refused) << c.name;
+        const std::string& why = refused.error();
         EXPECT_EQ(pieces, 0) << c.name;
         EXPECT_NE(why, "") << c.name;
         EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;

@@ -21,20 +21,21 @@ Result<std::string> ReadWholeFile(const std::string& path, size_t limit) {
     }
 }
 
-PieceReading ReadFileInPieces(const std::string& path, size_t limit,
-                              const std::function<bool(std::string_view)>& take, std::string& why) {
+Result<PieceReading> ReadFileInPieces(const std::string& path, size_t limit,
+                                      const std::function<bool(std::string_view)>& take) {
+    std::string why;
     const std::unique_ptr<ReadableFile> file = ReadableFile::Open(path, why);
-    if (!file) return PieceReading::Failed;
+    if (!file) return Failure{why};
     const auto tooLarge = [&](uint64_t size) {
-        why = "it holds " + std::to_string(size) + " bytes, more than " + std::to_string(limit);
-        return PieceReading::Failed;
+        return Failure{"it holds " + std::to_string(size) + " bytes, more than " +
+                       std::to_string(limit)};
     };
     if (file->Size() > limit) return tooLarge(file->Size());
     char chunk[65536];
     uint64_t total = 0;
     while (true) {
         const long long n = file->Read(chunk, sizeof chunk, why);
-        if (n < 0) return PieceReading::Failed;
+        if (n < 0) return Failure{why};
         if (n == 0) return PieceReading::Done;
         // The file may grow while it is read.
         total += static_cast<uint64_t>(n);
