@@ -13,10 +13,6 @@ namespace pekorin {
 
 namespace {
 
-constexpr int kFieldTop = 40;
-constexpr int kFieldWidth = 649;
-constexpr int kFieldHeight = 441;
-
 constexpr uint32_t kPaper = 0xFFF8E8;
 constexpr uint32_t kPageFrame = 0x8A6A3A;
 constexpr uint32_t kHeadingInk = 0x6A3A0A;
@@ -116,7 +112,8 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, const WindowTexts&
         return cover_.get();
     }
     if (content.paused) {
-        const SDL_Rect box{(kFieldWidth - 340) / 2, kFieldTop + (kFieldHeight - 84) / 2, 340, 84};
+        const SDL_Rect box{(kSurfaceWidth - 340) / 2, kSurfaceTop + (kSurfaceHeight - 84) / 2, 340,
+                           84};
         PaintBox(box,
                  {{std::string(texts.paused), 30},
                   {std::string(content.byFocus ? texts.pausedFocusHint : texts.pausedHint), 14}},
@@ -124,13 +121,13 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, const WindowTexts&
     }
     if (!content.note.empty()) {
         TTF_Font* font = ControlFont(14, false, false);
-        const int width = kFieldWidth - 40;
+        const int width = kSurfaceWidth - 40;
         std::vector<std::pair<std::string, int>> lines;
         if (font)
             for (std::string& l : WrapText(content.note, width - 24, MeasureWith, font))
                 lines.emplace_back(std::move(l), 14);
         const int height = static_cast<int>(lines.size()) * 19 + 16;
-        PaintBox({20, kFieldTop + kFieldHeight - height - 12, width, height}, lines, 0xE8);
+        PaintBox({20, kSurfaceTop + kSurfaceHeight - height - 12, width, height}, lines, 0xE8);
     }
     return cover_.get();
 }
