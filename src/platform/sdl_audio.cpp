@@ -10,6 +10,7 @@
 
 #include "game/catalogue_lookup.h"
 #include "os/folder.h"
+#include "os/midi_output.h"
 #include "os/report.h"
 
 namespace pekorin {
@@ -69,10 +70,16 @@ SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) : alsa_(Qui
     }
 #if defined(_WIN32)
     // Windows' own MIDI synthesizer plays the tunes: every Windows has one, so nothing is
-    // shipped for it and no soundfont is looked for.
+    // shipped for it and no soundfont is looked for. Where it does not answer, no tune is
+    // tried: the mixer would not say that a tune failed to start, and Wine's MIDI library
+    // is left corrupted for the next tune by one that failed.
     static_cast<void>(soundFont);
-    midi_ = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
-    if (!midi_) ReportOnce(std::string("no MIDI playback: ") + Mix_GetError());
+    if (!SystemMidiOutputOpens()) {
+        ReportOnce("no MIDI output, music stays silent");
+    } else {
+        midi_ = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
+        if (!midi_) ReportOnce(std::string("no MIDI playback: ") + Mix_GetError());
+    }
 #else
     // FluidSynth finds its soundfont only when the mixer is told before the tunes load.
     if (soundFont && FileExists(soundFont)) {
