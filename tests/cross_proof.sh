@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
 # The same game on other CPUs and systems: builds the game without SDL for arm64 (run under
-# qemu-user), for WebAssembly (run under Node.js) and for Windows (run under Wine), plays every
-# golden session with each and with the x86-64 Linux build, and requires the same trace byte
-# for byte; then proves the benchmark's replay with each and requires the same lines.
-#   tests/cross_proof.sh NATIVE_PEKORIN_HEADLESS WORK_DIR [NATIVE_PEKORIN]
-# With NATIVE_PEKORIN, the Linux build of the whole game, the Windows release is proved too:
-# its zip is made (cpack, libraries from scripts/build-windows-deps.sh), unpacked into a
-# folder named in Japanese with a space, and its pekorin.exe --headless plays every session
-# there, its scores beside it, against the Linux game's pekorin --headless: the same traces,
-# proof lines and Rank.txt bytes, each session starting from the scores the other build
-# wrote in the session before. WORK_DIR keeps the cross builds between runs. Needs
-# g++-aarch64-linux-gnu, qemu-user, emscripten, nodejs, g++-mingw-w64-x86-64 and wine64.
+# qemu-user) and for WebAssembly (run under Node.js), plays every golden session with each and
+# with the x86-64 Linux build, and requires the same trace byte for byte; then proves the
+# benchmark's replay with each and requires the same lines.
+#   tests/cross_proof.sh NATIVE_PEKORIN_HEADLESS WORK_DIR [NATIVE_PEKORIN WINDOWS_ZIP]
+# Windows: given the Linux build of the whole game and the Windows release's zip (cpack -G ZIP
+# in the Windows build), the zip is unpacked into a folder named in Japanese with a space, and
+# its pekorin.exe --headless plays every session there under Wine, its scores beside it,
+# against the Linux game's pekorin --headless: the same traces, proof lines and Rank.txt
+# bytes, each session starting from the scores the other build wrote in the session before.
+# Without them, the game's core alone is cross-built for Windows and checked as the other
+# CPUs are. WORK_DIR keeps the cross builds between runs, and the unpacked release in
+# WORK_DIR/windows-release. Needs g++-aarch64-linux-gnu, qemu-user, emscripten, nodejs,
+# g++-mingw-w64-x86-64 and wine64.
 set -euo pipefail
 
-if [ $# -ne 2 ] && [ $# -ne 3 ]; then
-  echo "usage: $0 NATIVE_PEKORIN_HEADLESS WORK_DIR [NATIVE_PEKORIN]" >&2
+if [ $# -ne 2 ] && [ $# -ne 4 ]; then
+  echo "usage: $0 NATIVE_PEKORIN_HEADLESS WORK_DIR [NATIVE_PEKORIN WINDOWS_ZIP]" >&2
   exit 2
 fi
 native=$(realpath "$1")
 work=$(mkdir -p "$2" && realpath "$2")
 native_game=${3:+$(realpath "$3")}
+zip=${4:+$(realpath "$4")}
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${PEKORIN_CROSS_JOBS:-2}
 
@@ -39,30 +42,19 @@ emcmake cmake -S "$root" -B "$work/wasm" -DCMAKE_BUILD_TYPE=Release -DPEKORIN_SD
 cmake --build "$work/wasm" -j"$jobs" --target pekorin-headless >/dev/null
 wasm=(node --no-experimental-fetch "$work/wasm/pekorin-headless.js")
 
-# Windows: Debian's MinGW-w64, run under Wine. Wine's Windows folder is a cache of ours (the
-# one ./test makes for the seam's tests), never the player's ~/.wine; without a locale Wine
-# cannot spell a file name outside ASCII, so it gets the one every Debian has.
-cmake -S "$root" -B "$work/windows" --toolchain "$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=Release -DPEKORIN_SDL=OFF -DPEKORIN_TESTS=OFF >/dev/null
-cmake --build "$work/windows" -j"$jobs" --target pekorin-headless >/dev/null
+# Windows: run under Wine. Wine's Windows folder is a cache of ours (the one ./test makes for
+# the seam's tests), never the player's ~/.wine; without a locale Wine cannot spell a file name
+# outside ASCII, so it gets the one every Debian has.
 wine_prefix=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}/wine
 mkdir -p "$(dirname "$wine_prefix")"
 wine=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
       wine)
-windows=("${wine[@]}" "$work/windows/pekorin-headless.exe")
 
 # Each build checked against the one of the same program on x86-64 Linux.
-builds=(native arm64 wasm windows)
-declare -A reference=([arm64]=native [wasm]=native [windows]=native)
-if [ -n "$native_game" ]; then
-  # The Windows release as a player gets it: the zip cpack makes, unpacked.
-  deps=$("$root/scripts/build-windows-deps.sh")
-  cmake -S "$root" -B "$work/windows-game" \
-        --toolchain "$root/cmake/toolchains/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-        -DPEKORIN_TESTS=OFF -DPEKORIN_WINDOWS_DEPS="$deps" >/dev/null
-  cmake --build "$work/windows-game" -j"$jobs" --target pekorin >/dev/null
-  (cd "$work/windows-game" && rm -f ./*.zip && cpack -G ZIP >/dev/null)
-  zip=$(ls "$work"/windows-game/pekorin-*-windows-x64.zip)
+builds=(native arm64 wasm)
+declare -A reference=([arm64]=native [wasm]=native)
+if [ -n "$zip" ]; then
+  # The Windows release as a player gets it.
   rm -rf "$work/windows-release"
   mkdir -p "$work/windows-release"
   (cd "$work/windows-release" && cmake -E tar xf "$zip")
@@ -70,6 +62,14 @@ if [ -n "$native_game" ]; then
   echo "$(basename "$zip"): $(stat -c %s "$zip") bytes"
   builds+=(game wingame)
   reference[wingame]=game
+else
+  # The core alone, with Debian's MinGW-w64.
+  cmake -S "$root" -B "$work/windows" --toolchain "$root/cmake/toolchains/mingw-w64-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DPEKORIN_SDL=OFF -DPEKORIN_TESTS=OFF >/dev/null
+  cmake --build "$work/windows" -j"$jobs" --target pekorin-headless >/dev/null
+  windows=("${wine[@]}" "$work/windows/pekorin-headless.exe")
+  builds+=(windows)
+  reference[windows]=native
 fi
 
 runs=$(mktemp -d)
@@ -140,7 +140,7 @@ for script in "$root"/tests/golden/*.script; do
       failures=$((failures + 1))
     fi
   done
-  if [ -n "$native_game" ]; then
+  if [ -n "$zip" ]; then
     if cmp -s "$runs/$name.game.Rank.txt" "$runs/$name.wingame.Rank.txt"; then
       echo "$name: Rank.txt the same byte for byte from Windows and Linux"
     else

@@ -5,9 +5,6 @@
 # libpng and zlib, built from the same Debian sources).
 #   tests/windows_window.sh LINUX_PEKORIN WINDOWS_RELEASE_DIR
 # WINDOWS_RELEASE_DIR is the unpacked zip (tests/cross_proof.sh leaves one in its work folder).
-# Not yet in ./test: under Wine the Windows game's process dies now and then of a page fault
-# in a thread of Wine's (also with SDL's software renderer, also without Wine's ALSA driver);
-# the pictures are yet to be seen equal with the final libraries.
 set -euo pipefail
 
 # shellcheck source=window_wait.sh
@@ -31,7 +28,8 @@ if [ "${1:-}" = "--inside" ]; then
         game=$!
         # The caption says when the replay has ended: its last frame stays on screen.
         # (xwininfo spells the caption in UTF-8 whatever the locale; xdotool does not.)
-        if ! wait_for 'xwininfo -root -tree | grep -q "（おわり）"'; then
+        if ! wait_for '! kill -0 "$game" 2>/dev/null || xwininfo -root -tree | grep -q "（おわり）"' ||
+            ! kill -0 "$game" 2>/dev/null; then
             echo "$name: the replay never ended in a window" >>"$work/failed.txt"
             kill -TERM "$game" 2>/dev/null || true
             wait "$game" || true
@@ -50,6 +48,10 @@ if [ "${1:-}" = "--inside" ]; then
         SDL_VIDEODRIVER=x11 XDG_PICTURES_DIR="$work/pictures" XDG_CONFIG_HOME="$work/config" \
             shoot linux "$linux" --data-dir "$work/linux/"
     else
+        # A crash of the game ends it with Wine's report on standard error, instead of a
+        # dialog on the virtual screen that no one closes.
+        "${wine[@]}" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD \
+            /d 0 /f >/dev/null 2>&1
         shoot windows "${wine[@]}" "$work/ペコリン/pekorin.exe"
     fi
     exit 0
