@@ -52,7 +52,7 @@ if [ "${1:-}" = "--inside" ]; then
         # dialog on the virtual screen that no one closes.
         "${wine[@]}" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD \
             /d 0 /f >/dev/null 2>&1
-        shoot windows "${wine[@]}" "$work/ペコリン/pekorin.exe"
+        SDL_VIDEODRIVER=windows shoot windows "${wine[@]}" "$work/ペコリン/pekorin.exe"
     fi
     exit 0
 fi
