@@ -5,30 +5,21 @@
 # Usage: window_english.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-# shellcheck source=window_wait.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
+# shellcheck source=window_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
-    work=$3
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
     export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
     unset LC_ALL LC_MESSAGES LANGUAGE
-    step() { echo "$1" >"$work/step.txt"; }
     caption() { tail -1 "$1" | jq -r ".controls.$2.caption"; }
-    stop() {
-        local status=0
-        kill -TERM "$game" 2>/dev/null || true
-        wait "$game" || status=$?
-        [ "$status" = 0 ] || { echo "exit status $status" >"$work/stop-failed.txt"; exit 0; }
-    }
     # Runs the game until its first title frame: run NAME LANG [ARGUMENT...]
     run() {
         local name=$1 lang=$2
         shift 2
         LANG=$lang "$exe" --data-dir "$work" --seed 1 --trace "$work/$name.jsonl" "$@" \
-            2>"$work/$name-errors.txt" &
+            2>"$work/$name.errors" &
         game=$!
         wait_for '[ -s "$work/$name.jsonl" ]'
     }
@@ -50,39 +41,27 @@ if [ "${1:-}" = "--inside" ]; then
     xdotool keyup Return
     wait_for '[ "$(tail -1 "$work/en.jsonl" | jq .SoloPlay)" = true ]'
     caption "$work/en.jsonl" Label3 >"$work/en-match.txt"
-    stop
+    stop_game
 
     step "the setting over a Japanese locale"
     mkdir -p "$work/config/pekorin"
     printf '[game]\nlanguage=en\n' >"$work/config/pekorin/settings.ini"
     run setting ja_JP.UTF-8
     caption "$work/setting.jsonl" Label2 >"$work/setting-title.txt"
-    stop
+    stop_game
 
     step "--lang over the setting and the locale"
     run option en_US.UTF-8 --lang ja
     caption "$work/option.jsonl" Label2 >"$work/option-title.txt"
-    stop
+    stop_game
     step "done"
     exit 0
 fi
 
 exe=$1
 assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$assets"/Rank.txt "$work"/
-
-fail() {
-    echo "window english: $* (at: $(cat "$work/step.txt" 2>/dev/null))" >&2
-    for f in en-errors.txt setting-errors.txt option-errors.txt; do
-        [ -s "$work/$f" ] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
-    done
-    exit 1
-}
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
-[ ! -e "$work/stop-failed.txt" ] || fail "the game did not end in order: $(cat "$work/stop-failed.txt")"
-[ "$(cat "$work/step.txt")" = done ] || fail "did not get through"
+copy_game "$assets" "$work"
+x_session 1280x1024 "$exe"
 english_title="Pekorin's Expedition ~Afternoon Hill~"
 [ "$(cat "$work/en-title.txt")" = "$english_title" ] || fail "title line: $(cat "$work/en-title.txt")"
 grep -q "Pekorin's Expedition" "$work/window-name.txt" || fail "window title: $(cat "$work/window-name.txt")"

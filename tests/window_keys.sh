@@ -8,27 +8,19 @@
 # Usage: window_keys.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-# shellcheck source=window_wait.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
+# shellcheck source=window_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
-    work=$3
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8
     export XDG_CONFIG_HOME="$work/config"
     mkdir -p "$work/config/pekorin"
     printf '[keys]\nup=W\ndown=S\nleft=A\nright=D\n' >"$work/config/pekorin/settings.ini"
     trace=$work/window.jsonl
     "$exe" --data-dir "$work" --seed 5 --trace "$trace" --record "$work/session.pkreplay" \
-        2>"$work/errors.txt" &
+        2>"$work/game.errors" &
     game=$!
-    failed() {
-        echo "$*" >"$work/failed.txt"
-        kill -TERM "$game" 2>/dev/null || true
-        wait "$game" || true
-        exit 0
-    }
     last() { tail -n 2 "$trace" 2>/dev/null | grep -o "\"$1\":[-0-9a-z]*" | tail -n 1 | cut -d: -f2; }
     # Frames sample the keys: each is held until the trace shows the game saw it.
     hold() {
@@ -57,44 +49,31 @@ if [ "${1:-}" = "--inside" ]; then
     xdotool key ctrl+z
     wait_for 'grep -q "\"TitleShown\":true" <(tail -n 1 "$trace")' || failed "Ctrl+Z"
     xdotool mousemove --window "$window" 250 619 click 1
-    wait_for 'grep -q "ゲームパッド1の設定ですが、つながっていません" "$work/errors.txt"' ||
+    wait_for 'grep -q "ゲームパッド1の設定ですが、つながっていません" "$work/game.errors"' ||
         failed "no note about the missing pad 1"
     xdotool mousemove --window "$window" 250 619 click 1
     sleep 0.3
     # The two-player match, chosen with a click on its menu item.
     xdotool mousemove --window "$window" 140 345 click 1
     wait_for 'grep -q "\"VersusPlay\":true" "$trace"' || failed "no two-player match"
-    wait_for 'grep -q "ゲームパッド1なしの2人対戦" "$work/errors.txt"' ||
+    wait_for 'grep -q "ゲームパッド1なしの2人対戦" "$work/game.errors"' ||
         failed "no note about a two-player match without pad 1"
 
-    kill -TERM "$game"
-    status=0
-    wait "$game" || status=$?
-    echo "$status" >"$work/status.txt"
+    stop_game
     exit 0
 fi
 
 exe=$1
 assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$assets"/Rank.txt "$work"/
-
-fail() {
-    echo "window keys: $*" >&2
-    [ -s "$work/errors.txt" ] && { echo "--- the game's errors:" >&2; cat "$work/errors.txt" >&2; }
-    exit 1
-}
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
-[ ! -e "$work/failed.txt" ] || fail "$(cat "$work/failed.txt")"
-[ "$(cat "$work/status.txt")" = 0 ] || fail "the game ended with status $(cat "$work/status.txt")"
+copy_game "$assets" "$work"
+x_session 1280x1024 "$exe"
 
 # Music positions follow the wall clock and self-sizing labels the installed font; every
 # other field must be the same, frame for frame.
 comparable() { jq -c 'del(.music) | .controls |= map_values(del(.width))' "$1"; }
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --replay "$work/session.pkreplay" \
-    --trace "$work/replayed.jsonl" >/dev/null 2>"$work/replay-errors.txt" ||
-    fail "the replay did not play: $(cat "$work/replay-errors.txt")"
+    --trace "$work/replayed.jsonl" >/dev/null 2>"$work/replay.errors" ||
+    fail "the replay did not play"
 diff <(comparable "$work/window.jsonl") <(comparable "$work/replayed.jsonl") >"$work/diff.txt" ||
     fail "the replay differs from the window's trace: $(head -c 600 "$work/diff.txt")"
 echo "window keys: ok"

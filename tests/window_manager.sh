@@ -5,16 +5,13 @@
 # Usage: window_manager.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-# shellcheck source=window_wait.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
+# shellcheck source=window_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
-    work=$3
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export LC_ALL=C.UTF-8 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
     export XDG_CONFIG_HOME="$work/config"
-    step() { echo "$1" >"$work/step.txt"; }
     openbox >"$work/openbox.txt" 2>&1 &
     wm=$!
     # openbox owns the screen once it sets the EWMH check window on the root.
@@ -29,7 +26,7 @@ if [ "${1:-}" = "--inside" ]; then
     for run in 1 2 3; do
         step "start $run"
         "$exe" --data-dir "$work" --seed 1 --scale 1 --trace "$work/$run.jsonl" \
-            2>"$work/errors-$run.txt" &
+            2>"$work/$run.errors" &
         game=$!
         wait_for '[ -s "$work/$run.jsonl" ]'
         # The frame comes a moment after the window: wait until the place stops changing.
@@ -50,10 +47,7 @@ if [ "${1:-}" = "--inside" ]; then
         fi
         echo "$now" >"$work/shown-$run.txt"
         step "close $run"
-        kill -TERM "$game"
-        status=0
-        wait "$game" || status=$?
-        [ "$status" = 0 ] || { echo "exit status $status" >"$work/stop-failed.txt"; exit 0; }
+        stop_game
         kept >"$work/kept-$run.txt"
     done
     kill "$wm" 2>/dev/null || true
@@ -63,20 +57,8 @@ fi
 
 exe=$1
 assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$assets"/Rank.txt "$work"/
-
-fail() {
-    echo "window manager: $* (at: $(cat "$work/step.txt" 2>/dev/null))" >&2
-    for f in "$work"/errors-*.txt; do
-        [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }
-    done
-    exit 1
-}
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
-[ ! -e "$work/stop-failed.txt" ] || fail "the game did not end in order: $(cat "$work/stop-failed.txt")"
-[ "$(cat "$work/step.txt")" = done ] || fail "did not get through"
+copy_game "$assets" "$work"
+x_session 1280x1024 "$exe"
 for run in 1 2 3; do
     echo "run $run: shown at $(cat "$work/shown-$run.txt"), kept $(cat "$work/kept-$run.txt")"
 done

@@ -8,24 +8,16 @@
 # Usage: window_pause.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-# shellcheck source=window_wait.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
+# shellcheck source=window_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
-    work=$3
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8
     export XDG_CONFIG_HOME="$work/config"
     trace=$work/trace.jsonl
-    "$exe" --data-dir "$work" --seed 3 --trace "$trace" 2>"$work/errors.txt" &
+    "$exe" --data-dir "$work" --seed 3 --trace "$trace" 2>"$work/game.errors" &
     game=$!
-    failed() {
-        echo "$*" >"$work/failed.txt"
-        kill -TERM "$game" 2>/dev/null || true
-        wait "$game" || true
-        exit 0
-    }
     # The number of the last whole frame in the trace; 0 before the first.
     last_frame() {
         local n
@@ -86,25 +78,12 @@ if [ "${1:-}" = "--inside" ]; then
     xdotool key Escape
     runs_past "$frame" || failed "closing the page did not resume"
 
-    kill -TERM "$game"
-    status=0
-    wait "$game" || status=$?
-    echo "$status" >"$work/status.txt"
+    stop_game
     exit 0
 fi
 
 exe=$1
 assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$assets"/Rank.txt "$work"/
-
-fail() {
-    echo "window pause: $*" >&2
-    [ -s "$work/errors.txt" ] && { echo "--- the game's errors:" >&2; cat "$work/errors.txt" >&2; }
-    exit 1
-}
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
-[ ! -e "$work/failed.txt" ] || fail "$(cat "$work/failed.txt")"
-[ "$(cat "$work/status.txt")" = 0 ] || fail "the game ended with status $(cat "$work/status.txt")"
+copy_game "$assets" "$work"
+x_session 1280x1024 "$exe"
 echo "window pause: ok"

@@ -6,21 +6,20 @@
 # Usage: window_replay.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-# shellcheck source=window_wait.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
+# shellcheck source=window_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
-    work=$3
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
     # The window's settings of this test's own, never the tester's.
     export XDG_CONFIG_HOME="$work/config"
+    step "recording"
     "$exe" --data-dir "$work" --seed 14 --trace "$work/window.jsonl" \
-        --record "$work/session.pkreplay" 2>"$work/errors.txt" &
+        --record "$work/session.pkreplay" 2>"$work/game.errors" &
     game=$!
     # Keys count only once frames run.
-    wait_for '[ -s "$work/window.jsonl" ]' || { echo "no frames" >"$work/failed.txt"; exit 0; }
+    wait_for '[ -s "$work/window.jsonl" ]' || failed "no frames"
     window=$(xdotool search --pid "$game" | tail -1)
     hold() {
         xdotool keydown "$1"
@@ -66,46 +65,28 @@ if [ "${1:-}" = "--inside" ]; then
     sleep 0.3
     xdotool mousemove --window "$window" 140 180
     sleep 0.5
-    kill -TERM "$game"
-    status=0
-    wait "$game" || status=$?
-    echo "$status" >"$work/status.txt"
+    stop_game
 
     # Watching: the replay plays at its own pace to its end, whatever the live input.
     frames=$(wc -l <"$work/window.jsonl")
+    step "watching"
     "$exe" --data-dir "$work/player" --replay "$work/session.pkreplay" \
-        --trace "$work/watched.jsonl" 2>"$work/watch-errors.txt" &
+        --trace "$work/watched.jsonl" 2>"$work/watch.errors" &
     game=$!
     wait_for '[ -s "$work/watched.jsonl" ]' && xdotool key Right Left Return
     wait_for '[ "$(wc -l <"$work/watched.jsonl")" -ge "$frames" ]' || true
     sleep 0.3
-    kill -TERM "$game"
-    status=0
-    wait "$game" || status=$?
-    echo "$status" >"$work/watch-status.txt"
+    stop_game
+    step "done"
     exit 0
 fi
 
 exe=$1
 assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$assets"/Rank.txt "$work"/
-mkdir "$work/player"
-cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$work/player"/
+copy_game "$assets" "$work" "$work/player"
 printf '0\r\n1\r\n1\r\n' >"$work/player/Rank.txt"
 player_before=$(md5sum <"$work/player/Rank.txt")
-
-fail() {
-    echo "window replay: $*" >&2
-    for f in errors.txt watch-errors.txt; do
-        [ -s "$work/$f" ] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
-    done
-    exit 1
-}
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
-[ ! -e "$work/failed.txt" ] || fail "$(cat "$work/failed.txt")"
-[ "$(cat "$work/status.txt")" = 0 ] || fail "the recorded game ended with status $(cat "$work/status.txt")"
+x_session 1280x1024 "$exe"
 grep -q '"SoloPlay":true' "$work/window.jsonl" || fail "the keys did not start a match"
 # Catching depends on where the critters run; the sweep is shown, not required, to catch.
 echo "window replay: $(jq -s 'map(.Caught) | max' "$work/window.jsonl") critters caught at most"
@@ -115,12 +96,11 @@ echo "window replay: $(jq -s 'map(.Caught) | max' "$work/window.jsonl") critters
 # other field must be the same, frame for frame.
 comparable() { jq -c 'del(.music) | .controls |= map_values(del(.width))' "$1"; }
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --replay "$work/session.pkreplay" \
-    --trace "$work/replayed.jsonl" >/dev/null 2>"$work/replay-errors.txt" ||
-    fail "the replay did not play: $(cat "$work/replay-errors.txt")"
+    --trace "$work/replayed.jsonl" >/dev/null 2>"$work/replay.errors" ||
+    fail "the replay did not play"
 diff <(comparable "$work/window.jsonl") <(comparable "$work/replayed.jsonl") >"$work/diff.txt" ||
     fail "the replay differs from the window's trace: $(head -c 600 "$work/diff.txt")"
 
-[ "$(cat "$work/watch-status.txt")" = 0 ] || fail "watching ended with status $(cat "$work/watch-status.txt")"
 [ "$(md5sum <"$work/player/Rank.txt")" = "$player_before" ] || fail "watching changed the player's Rank.txt"
 [ ! -e "$work/player/replays" ] || fail "watching kept replays"
 cmp -s <(comparable "$work/replayed.jsonl") <(comparable "$work/watched.jsonl") ||

@@ -9,25 +9,15 @@
 # Usage: window_scale.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-# shellcheck source=window_wait.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
+# shellcheck source=window_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
-    work=$3
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export LC_ALL=C.UTF-8 SDL_VIDEODRIVER=x11
     export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
-    step() { echo "$1" >"$work/step.txt"; }
     size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
     frames() { wc -l <"$1"; }
-    # SIGTERM ends the game in order: exit status 0, or the step fails with the status.
-    stop() {
-        local status=0
-        kill -TERM "$game" 2>/dev/null || true
-        wait "$game" || status=$?
-        [ "$status" = 0 ] || { echo "exit status $status" >"$work/stop-failed.txt"; exit 0; }
-    }
     # The size of the game's window once it is `want`, or the last one seen by the deadline.
     # SDL may replace its first window while it sets up drawing, so each look finds it anew.
     settled_size() {
@@ -43,7 +33,7 @@ if [ "${1:-}" = "--inside" ]; then
 
     step "first start"
     SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work" --seed 1 --trace "$work/a.jsonl" \
-        2>"$work/a-errors.txt" &
+        2>"$work/a.errors" &
     game=$!
     wait_for '[ -s "$work/a.jsonl" ]'
     settled_size 1690x1274 >"$work/first-size.txt"
@@ -77,7 +67,8 @@ if [ "${1:-}" = "--inside" ]; then
     settings="$work/config/pekorin/settings.ini"
     xdotool key F11
     wait_for 'grep -q "fullscreen=true" "$settings" 2>/dev/null'
-    wait_for '[ "$(size "$window")" = 2560x1600 ]' || { echo "$(size "$window")" >"$work/fullscreen-size.txt"; exit 0; }
+    wait_for '[ "$(size "$window")" = 2560x1600 ]' ||
+        failed "full screen left the window at $(size "$window"), not the screen's 2560x1600"
     xdotool key alt+Return
     wait_for 'grep -q "fullscreen=false" "$settings"'
     # The menu cursor is on an item: an Enter the game saw would start a match.
@@ -90,73 +81,59 @@ if [ "${1:-}" = "--inside" ]; then
     wait_for 'ls "$work"/pictures/pekorin/pekorin-*.png >/dev/null 2>&1'
     xdotool key m
     wait_for 'grep -q "mute=true" "$work/config/pekorin/settings.ini" 2>/dev/null'
-    stop
+    stop_game
 
     step "the settings come back, muted"
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/muted.raw" "$exe" --data-dir "$work" \
-        --seed 1 --trace "$work/b.jsonl" 2>"$work/b-errors.txt" &
+        --seed 1 --trace "$work/b.jsonl" 2>"$work/b.errors" &
     game=$!
     wait_for '[ "$(frames "$work/b.jsonl" 2>/dev/null || echo 0)" -ge 80 ]'
     settled_size 1700x1280 >"$work/second-size.txt"
-    stop
+    stop_game
 
     step "damaged settings"
     printf '[window]\nwidth=oops\n' >"$work/config/pekorin/settings.ini"
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/heard.raw" "$exe" --data-dir "$work" \
-        --seed 1 --trace "$work/c.jsonl" 2>"$work/c-errors.txt" &
+        --seed 1 --trace "$work/c.jsonl" 2>"$work/c.errors" &
     game=$!
     wait_for '[ "$(frames "$work/c.jsonl" 2>/dev/null || echo 0)" -ge 80 ]'
     settled_size 1690x1274 >"$work/third-size.txt"
-    stop
+    stop_game
 
     # Larger than SDL makes any window: it opens anyway, at most the screen's size.
     step "a kept size too large for any window"
     printf '[window]\nwidth=40000\nheight=30000\n' >"$work/config/pekorin/settings.ini"
     SDL_AUDIODRIVER=dummy "$exe" --data-dir "$work" --seed 1 --trace "$work/d.jsonl" \
-        2>"$work/d-errors.txt" &
+        2>"$work/d.errors" &
     game=$!
     wait_for '[ -s "$work/d.jsonl" ]'
     settled_size 2560x1600 >"$work/fourth-size.txt"
-    stop
+    stop_game
     step "done"
     exit 0
 fi
 
 exe=$1
 assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$assets"/Rank.txt "$work"/
-
-fail() {
-    echo "window scale: $* (at: $(cat "$work/step.txt" 2>/dev/null))" >&2
-    for f in a-errors.txt b-errors.txt c-errors.txt d-errors.txt; do
-        [ -s "$work/$f" ] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
-    done
-    exit 1
-}
-xvfb-run -a -s "-screen 0 2560x1600x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
-[ ! -e "$work/stop-failed.txt" ] || fail "the game did not end in order: $(cat "$work/stop-failed.txt")"
-[ ! -e "$work/fullscreen-size.txt" ] ||
-    fail "full screen left the window at $(cat "$work/fullscreen-size.txt"), not the screen's 2560x1600"
-[ "$(cat "$work/step.txt")" = done ] || fail "did not get through"
+copy_game "$assets" "$work"
+x_session 2560x1600 "$exe"
 [ "$(cat "$work/first-size.txt")" = 1690x1274 ] || fail "first start at $(cat "$work/first-size.txt"), not 2x"
 png=$(ls "$work"/pictures/pekorin/pekorin-*.png | head -1)
 # The PNG header gives the width and height as big-endian words at bytes 16 and 20.
 [ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')" = " 0 0 3 77 0 0 2 125" ] ||
     fail "the screenshot is not 845 x 637"
 [ "$(stat -c %s "$png")" -gt 20000 ] || fail "the screenshot looks blank"
-grep -q "screenshot saved as $png" "$work/a-errors.txt" || fail "F12 did not say where"
+grep -q "screenshot saved as $png" "$work/a.errors" || fail "F12 did not say where"
 [ "$(cat "$work/second-size.txt")" = 1700x1280 ] || fail "the size did not come back: $(cat "$work/second-size.txt")"
 # The loudest 16-bit sample the sound device was given. Muted, the synthesiser's rounding
 # leaves a least significant bit here and there; the title tune is thousands strong.
 loudest() { od -An -td2 -v "$1" | tr -s ' ' '\n' | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'; }
 [ -s "$work/muted.raw" ] || fail "no sound was mixed at all"
 [ "$(loudest "$work/muted.raw")" -le 2 ] || fail "muted, yet something was heard"
-grep -q "damaged settings; using the defaults" "$work/c-errors.txt" || fail "no line about the damaged settings"
+grep -q "damaged settings; using the defaults" "$work/c.errors" || fail "no line about the damaged settings"
 [ "$(cat "$work/third-size.txt")" = 1690x1274 ] || fail "damaged settings did not give the defaults"
 [ "$(loudest "$work/heard.raw")" -ge 1000 ] || fail "unmuted, nothing was heard"
 [ "$(cat "$work/fourth-size.txt")" = 2560x1600 ] ||
     fail "a kept size of 40000 x 30000 opened at $(cat "$work/fourth-size.txt")"
-grep -q "40000 x 30000 does not fit" "$work/d-errors.txt" || fail "no line about the kept size"
+grep -q "40000 x 30000 does not fit" "$work/d.errors" || fail "no line about the kept size"
 echo "window scale: ok"

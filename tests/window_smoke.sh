@@ -9,6 +9,9 @@
 # Usage: window_smoke.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
+# shellcheck source=window_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
+
 # xwininfo prints, and xdotool matches, window names in the locale's character set. The
 # games are started with the locales each case asks for.
 export LC_ALL=C.UTF-8
@@ -17,12 +20,7 @@ box_title="ペコリン探検記２"
 # Inside the virtual X server.
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
-    work=$3
-    deadline=$((SECONDS + $4))
-    touch "$work/started"
-    # The display's own libraries (D-Bus, GL) keep some memory to the end; the leak check
-    # of our code is the headless tests' job.
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    deadline=$((SECONDS + 90 * ${PEKORIN_TEST_TIME_SCALE:-1}))
     # The window's settings of this test's own, never the tester's.
     export XDG_CONFIG_HOME="$work/config"
     game=""
@@ -156,27 +154,11 @@ fi
 
 exe=$1
 assets=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/play" "$work/damaged"
-for dir in "$work/play" "$work/damaged"; do
-    cp -r "$assets"/img "$assets"/snd "$assets"/bgm "$assets"/level.txt "$dir"/
-done
+copy_game "$assets" "$work/play" "$work/damaged"
 # A sound score file whose first line (never read) is not the game's own: the save on the
 # stop signal is seen when the game's own line comes back.
 { printf 'saved by hand\r\n'; tail -n +2 "$assets/Rank.txt"; } >"$work/play/Rank.txt"
 printf 'saved by hand\r\nnot a score\r\n' >"$work/damaged/Rank.txt"
 
-limit=$((90 * ${PEKORIN_TEST_TIME_SCALE:-1}))
-# xvfb-run -a can pick the display another run takes at the same moment; its server then
-# fails to start and the case never did. That alone is tried again.
-for attempt in 1 2 3; do
-    if xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" "$limit"; then
-        echo "window smoke: ok"
-        exit 0
-    fi
-    [ ! -e "$work/started" ] || exit 1
-    echo "window smoke: the virtual X server did not start (attempt $attempt)" >&2
-    sleep 1
-done
-exit 1
+x_session 1280x1024 "$exe"
+echo "window smoke: ok"

@@ -8,13 +8,11 @@
 # Usage: window_sound.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
-# shellcheck source=window_wait.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
+# shellcheck source=window_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     exe=$2
-    work=$3
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     export SDL_VIDEODRIVER=x11
     # The window's settings of this test's own, never the tester's, and already there, so
     # that the game has nothing to say about them.
@@ -62,26 +60,11 @@ fi
 exe=$1
 assets=$2
 golden="$(dirname "${BASH_SOURCE[0]}")/golden"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-    echo "window sound: $*" >&2
-    for f in "$work"/*.errors; do
-        [ -s "$f" ] && { echo "--- $(basename "$f")" >&2; cat "$f" >&2; }
-    done
-    exit 1
-}
 
 # The same data three times: whole; with every effect silenced (the same files, their
 # samples zero); without the tunes.
-for dir in full music-only effects-only live; do
-    mkdir "$work/$dir"
-    cp -r "$assets"/img "$assets"/snd "$assets"/level.txt "$assets"/Rank.txt "$work/$dir"/
-done
-cp -r "$assets"/bgm "$work/full"/
-cp -r "$assets"/bgm "$work/live"/
-cp -r "$assets"/bgm "$work/music-only"/
+copy_game "$assets" "$work/full" "$work/music-only" "$work/effects-only" "$work/live"
+rm -r "$work/effects-only/bgm"
 for wave in "$work"/music-only/snd/*/*.wav; do
     # 16-bit samples after the "data" tag and its length.
     start=$(($(grep -obUa data "$wave" | head -1 | cut -d: -f1) + 8))
@@ -99,8 +82,7 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --data-dir "$work/
 wc -l <"$work/recorded.jsonl" >"$work/frames.txt"
 grep -q '"music":\["open bgm/vs.mid"' "$work/recorded.jsonl" || fail "the match tune never opened"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$exe" "$work" || fail "the X session failed"
-[ ! -e "$work/failed.txt" ] || fail "$(cat "$work/failed.txt")"
+x_session 1280x1024 "$exe"
 
 # levels FILE: "SAMPLES CLIPPED PEAK_DBFS RMS_DBFS" of 16-bit signed samples.
 levels() {

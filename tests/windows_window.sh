@@ -7,8 +7,13 @@
 # WINDOWS_RELEASE_DIR is the unpacked zip (tests/cross_proof.sh leaves one in its work folder).
 set -euo pipefail
 
-# shellcheck source=window_wait.sh
-source "$(dirname "${BASH_SOURCE[0]}")/window_wait.sh"
+if [ "${1:-}" != "--inside" ] && [ $# -ne 2 ]; then
+    echo "usage: $0 LINUX_PEKORIN WINDOWS_RELEASE_DIR" >&2
+    exit 2
+fi
+
+# shellcheck source=window_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 
 wine_prefix=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}/wine
 wine=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -18,13 +23,12 @@ winepath=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all winepath)
 if [ "${1:-}" = "--inside" ]; then
     build=$2
     linux=$3
-    work=$4
     export SDL_AUDIODRIVER=dummy
     # shoot NAME COMMAND…: watches the replay to its end, takes the screenshot, ends the game.
     shoot() {
         local name=$1 game window
         shift
-        "$@" --replay "$work/session.pkreplay" 2>"$work/$name.err" &
+        "$@" --replay "$work/session.pkreplay" 2>"$work/$name.errors" &
         game=$!
         # The caption says when the replay has ended: its last frame stays on screen.
         # (xwininfo spells the caption in UTF-8 whatever the locale; xdotool does not.)
@@ -39,7 +43,7 @@ if [ "${1:-}" = "--inside" ]; then
         xwininfo -id "$window" | sed -n 's/^ *Width: /width /p; s/^ *Height: /height /p' \
             >"$work/$name.window"
         xdotool key F12
-        wait_for 'grep -q "screenshot saved as" "$work/$name.err"' ||
+        wait_for 'grep -q "screenshot saved as" "$work/$name.errors"' ||
             echo "$name: no screenshot was saved" >>"$work/failed.txt"
         kill -TERM "$game" 2>/dev/null || true
         wait "$game" || true
@@ -57,22 +61,9 @@ if [ "${1:-}" = "--inside" ]; then
     exit 0
 fi
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 LINUX_PEKORIN WINDOWS_RELEASE_DIR" >&2
-    exit 2
-fi
 linux=$(realpath "$1")
 release=$(realpath "$2")
 root=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-    echo "windows window: $*" >&2
-    for f in linux.err windows.err; do
-        [ -s "$work/$f" ] && { echo "--- $f" >&2; cat "$work/$f" >&2; }
-    done
-    exit 1
-}
 
 mkdir -p "$work/linux"
 cp -r "$root/assets/." "$work/linux/"
@@ -88,13 +79,10 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$linux" --headless --seed "$seed" \
 
 # Each on an X server of its own: the Windows game once crashed in Wine when it followed the
 # Linux game on the same server, and never alone.
-for build in linux windows; do
-    xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$build" "$linux" "$work" ||
-        fail "the X session failed"
-done
-[ ! -e "$work/failed.txt" ] || fail "$(cat "$work/failed.txt")"
-linux_shot=$(sed -n 's/^pekorin: screenshot saved as //p' "$work/linux.err")
-windows_name=$(sed -n 's/^pekorin: screenshot saved as //p' "$work/windows.err" | tr -d '\r')
+x_session 1280x1024 linux "$linux"
+x_session 1280x1024 windows "$linux"
+linux_shot=$(sed -n 's/^pekorin: screenshot saved as //p' "$work/linux.errors")
+windows_name=$(sed -n 's/^pekorin: screenshot saved as //p' "$work/windows.errors" | tr -d '\r')
 windows_shot=$("${winepath[@]}" -u "$windows_name" 2>/dev/null | tr -d '\r')
 [ -f "$windows_shot" ] || fail "the Windows screenshot $windows_name is not at $windows_shot"
 cp "$windows_shot" "$work/windows.png"
