@@ -89,14 +89,17 @@ copy_game() {
 # x_session SCREEN ARGUMENT...: runs this script again as `--inside ARGUMENT...` on a virtual
 # X server with a screen of SCREEN pixels (WIDTHxHEIGHT). The test fails with the reason the
 # inside gave (failed), where it did not get through its steps, or where the session failed.
+# An X server resets itself when its last client leaves, and refuses whoever connects
+# meanwhile: a game started just after another ended then found no display (one start in
+# ten here). -noreset keeps the server as it is between the games.
 x_session() {
     local screen=$1 attempt status
     shift
     for attempt in 1 2 3; do
         rm -f "$work/x-session-started"
         status=0
-        WINDOW_TEST_WORK=$work xvfb-run -a -s "-screen 0 ${screen}x24" bash "$0" --inside "$@" ||
-            status=$?
+        WINDOW_TEST_WORK=$work xvfb-run -a -s "-screen 0 ${screen}x24 -noreset" \
+            bash "$0" --inside "$@" || status=$?
         [ "$status" != 0 ] && [ ! -e "$work/x-session-started" ] || break
         echo "$test_name: the virtual X server did not start (attempt $attempt)" >&2
         sleep 1
