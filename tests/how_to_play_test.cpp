@@ -1,5 +1,5 @@
-// The how-to-play page says the same in every language and in the documentation: the
-// README's and the man page's sections are its English text, word for word.
+// The how-to-play page shows every one of its texts and says the same in the documentation:
+// the README's and the man page's sections are its English text, word for word.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "japanese_text.h"
-#include "present/window_texts.h"
+#include "present/help_page.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 namespace {
@@ -73,57 +74,78 @@ TEST(HowToPlay, TheReadmeAndTheManPageSayWhatThePageSays) {
         {"pekorin.6", Collapsed(ManText(Section(Read(source + "/dist/pekorin.6.in"),
                                                 ".SH HOW TO PLAY", ".SH ")))},
     };
-    const WindowTexts& en = EnglishWindowTexts();
     for (const Doc& d : docs) {
         ASSERT_FALSE(d.section.empty()) << d.what << " has no How to play section";
-        for (const auto* column : {&en.left, &en.right}) {
+        for (const auto* column : {&TheHelpPage().left, &TheHelpPage().right}) {
             for (const HelpSection& s : *column) {
-                EXPECT_NE(d.section.find(std::string(s.heading)), std::string::npos)
-                    << d.what << " lacks the heading " << s.heading;
-                for (const HelpParagraph& p : s.paragraphs)
-                    EXPECT_NE(d.section.find(Collapsed(std::string(p.text))), std::string::npos)
-                        << d.what << " lacks: " << p.text;
+                const std::string heading(Say(Language::English, s.heading));
+                EXPECT_NE(d.section.find(heading), std::string::npos)
+                    << d.what << " lacks the heading " << heading;
+                for (const HelpParagraph& p : s.paragraphs) {
+                    const std::string text(Say(Language::English, p.text));
+                    EXPECT_NE(d.section.find(Collapsed(text)), std::string::npos)
+                        << d.what << " lacks: " << text;
+                }
             }
         }
     }
 }
 
-TEST(HowToPlay, EveryLanguageHasThePageInTheSameShape) {
-    // A paragraph missing in one language, or a picture beside another paragraph, is a fault.
-    const WindowTexts& ja = JapaneseWindowTexts();
-    const WindowTexts& en = EnglishWindowTexts();
-    for (auto column : {&WindowTexts::left, &WindowTexts::right}) {
-        ASSERT_EQ((ja.*column).size(), (en.*column).size());
-        for (size_t i = 0; i < (ja.*column).size(); ++i) {
-            const HelpSection& j = (ja.*column)[i];
-            const HelpSection& e = (en.*column)[i];
-            ASSERT_EQ(j.paragraphs.size(), e.paragraphs.size()) << e.heading;
-            for (size_t k = 0; k < j.paragraphs.size(); ++k) {
-                EXPECT_EQ(j.paragraphs[k].picture, e.paragraphs[k].picture)
-                    << e.heading << " " << k;
-                EXPECT_FALSE(j.paragraphs[k].text.empty()) << e.heading << " " << k;
+TEST(HowToPlay, EveryTextOfThePageIsOnItOnceInItsOrder) {
+    // A heading or paragraph added to the languages' tables but left off the page would never
+    // be shown; the page lists them in the order of the tables.
+    std::vector<Text> shown;
+    for (const auto* column : {&TheHelpPage().left, &TheHelpPage().right}) {
+        for (const HelpSection& s : *column) {
+            shown.push_back(s.heading);
+            for (const HelpParagraph& p : s.paragraphs) shown.push_back(p.text);
+        }
+    }
+    std::vector<Text> tables;
+    for (auto t = static_cast<size_t>(Text::HelpControls);
+         t <= static_cast<size_t>(Text::HelpHurry); ++t)
+        tables.push_back(static_cast<Text>(t));
+    EXPECT_EQ(shown, tables);
+}
+
+TEST(HowToPlay, TheNotesShowTheirNumbersInEveryLanguage) {
+    struct Case {
+        Text text;
+        std::initializer_list<std::string_view> values;
+    };
+    const Case cases[] = {
+        {Text::PadConnected, {"7"}},
+        {Text::PadRemoved, {"7"}},
+        {Text::Volumes, {"35", "80"}},
+    };
+    for (Language language : {Language::Japanese, Language::English}) {
+        for (const Case& c : cases) {
+            const std::string note = Say(language, c.text, c.values);
+            size_t from = 0;
+            for (std::string_view value : c.values) {
+                const size_t at = note.find(value, from);
+                ASSERT_NE(at, std::string::npos) << note << " lacks " << value;
+                from = at + value.size();
             }
         }
     }
-    for (const WindowTexts* t : {&ja, &en})
-        for (std::string_view note : {t->padConnected, t->padRemoved})
-            EXPECT_NE(note.find("%n"), std::string_view::npos) << note;
 }
 
 TEST(HowToPlay, TheEnglishPageAndNotesHoldNoJapanese) {
     // The players' faces too are written as the English buttons write them.
-    const WindowTexts& en = EnglishWindowTexts();
-    std::vector<std::string_view> texts = {en.helpTitle,   en.helpClose,        en.paused,
-                                           en.pausedHint,  en.pausedFocusHint,  en.helpItem,
-                                           en.padMissing1, en.padMissing2,      en.padConnected,
-                                           en.padRemoved,  en.versusWithoutPad, en.volumes};
-    for (const auto* column : {&en.left, &en.right}) {
+    std::vector<Text> texts = {Text::HelpTitle,   Text::HelpClose,        Text::Paused,
+                               Text::PausedHint,  Text::PausedFocusHint,  Text::HelpItem,
+                               Text::PadMissing1, Text::PadMissing2,      Text::PadConnected,
+                               Text::PadRemoved,  Text::VersusWithoutPad, Text::Volumes};
+    for (const auto* column : {&TheHelpPage().left, &TheHelpPage().right}) {
         for (const HelpSection& s : *column) {
             texts.push_back(s.heading);
             for (const HelpParagraph& p : s.paragraphs) texts.push_back(p.text);
         }
     }
-    for (std::string_view t : texts) EXPECT_EQ(testing::FirstJapanese(t), "") << t;
+    for (Text t : texts)
+        EXPECT_EQ(testing::FirstJapanese(Say(Language::English, t)), "")
+            << Say(Language::English, t);
 }
 
 }  // namespace

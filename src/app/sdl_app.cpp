@@ -127,7 +127,7 @@ class LiveDriver : public WindowDriver {
           overlay_(overlay) {
         platform_.Attach(&session.Form(), &painter, &input_.Popup());
         input_.RecordInto(&session.Recording()->Recorder());
-        input_.Popup().SetHelpCaption(std::string(overlay_.Texts().helpItem));
+        input_.Popup().SetHelpCaption(std::string(Say(overlay_.Speaks(), Text::HelpItem)));
         focused_ = window_.HasFocus();
         if (!focused_) {
             SDL_Event lost{};
@@ -364,9 +364,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
         platform.ShowMessage(e.what());
     }
 
-    WindowOverlay overlay(
-        platform, catalogue,
-        language == Language::English ? EnglishWindowTexts() : JapaneseWindowTexts());
+    WindowOverlay overlay(platform, catalogue, language);
     LiveDriver live(*session, platform, window, *painter, chrome, overlay);
     RunWindowLoop(*session, chrome, live);
     ReleaseStopSignals();

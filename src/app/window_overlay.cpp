@@ -2,6 +2,7 @@
 
 #include "os/report.h"
 #include "platform/sdl_platform.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 
@@ -10,17 +11,10 @@ namespace {
 // Long enough to read two lines.
 constexpr uint64_t kNoteMs = 6000;
 
-std::string Replace(std::string_view text, std::string_view mark, const std::string& by) {
-    std::string out(text);
-    if (const size_t at = out.find(mark); at != std::string::npos) out.replace(at, mark.size(), by);
-    return out;
-}
-
 }  // namespace
 
-WindowOverlay::WindowOverlay(SdlPlatform& platform, const Catalogue& catalogue,
-                             const WindowTexts& texts)
-    : platform_(platform), painter_(catalogue), texts_(texts) {}
+WindowOverlay::WindowOverlay(SdlPlatform& platform, const Catalogue& catalogue, Language language)
+    : platform_(platform), painter_(catalogue), language_(language) {}
 
 bool WindowOverlay::Handle(const SDL_Event& event, bool menuOpen) {
     const std::optional<PauseState::Input> input = PauseInputOf(event, menuOpen);
@@ -38,35 +32,36 @@ void WindowOverlay::Note(const std::string& text) {
 }
 
 void WindowOverlay::NotePads(const std::vector<PadNote>& notes, int padsConnected) {
+    const std::string count = std::to_string(padsConnected);
     std::string text;
     for (PadNote n : notes) {
-        std::string_view line;
+        Text line = Text::PadMissing1;
         switch (n) {
             case PadNote::Missing1:
-                line = texts_.padMissing1;
+                line = Text::PadMissing1;
                 break;
             case PadNote::Missing2:
-                line = texts_.padMissing2;
+                line = Text::PadMissing2;
                 break;
             case PadNote::Connected:
-                line = texts_.padConnected;
+                line = Text::PadConnected;
                 break;
             case PadNote::Removed:
-                line = texts_.padRemoved;
+                line = Text::PadRemoved;
                 break;
             case PadNote::VersusWithoutPad:
-                line = texts_.versusWithoutPad;
+                line = Text::VersusWithoutPad;
                 break;
         }
         if (!text.empty()) text += ' ';
-        text += Replace(line, "%n", std::to_string(padsConnected));
+        text += Say(language_, line, {count});
     }
     if (!text.empty()) Note(text);
 }
 
 void WindowOverlay::NoteVolumes(int musicPercent, int effectPercent) {
-    Note(Replace(Replace(texts_.volumes, "%m", std::to_string(musicPercent)), "%e",
-                 std::to_string(effectPercent)));
+    Note(Say(language_, Text::Volumes,
+             {std::to_string(musicPercent), std::to_string(effectPercent)}));
 }
 
 bool WindowOverlay::Update(uint64_t now) {
@@ -88,7 +83,7 @@ bool WindowOverlay::Update(uint64_t now) {
     content.note = note_;
     if (content == shown_) return false;
     shown_ = content;
-    platform_.SetCover(painter_.Paint(content, texts_));
+    platform_.SetCover(painter_.Paint(content, language_));
     return true;
 }
 

@@ -12,8 +12,8 @@
 
 #include "app/pad_notes.h"
 #include "app/pause.h"
+#include "base/language.h"
 #include "present/cover.h"
-#include "present/window_texts.h"
 
 namespace pekorin {
 
@@ -22,7 +22,7 @@ class SdlPlatform;
 
 class WindowOverlay {
   public:
-    WindowOverlay(SdlPlatform& platform, const Catalogue& catalogue, const WindowTexts& texts);
+    WindowOverlay(SdlPlatform& platform, const Catalogue& catalogue, Language language);
 
     // Takes the pause's and the page's events; true when the event must go no further.
     bool Handle(const SDL_Event& event, bool menuOpen);
@@ -42,12 +42,12 @@ class WindowOverlay {
     // Paused right now: the caller lets go of held buttons and pushes out the trace.
     bool JustPaused() { return std::exchange(justPaused_, false); }
 
-    const WindowTexts& Texts() const { return texts_; }
+    Language Speaks() const { return language_; }
 
   private:
     SdlPlatform& platform_;
     CoverPainter painter_;
-    const WindowTexts& texts_;
+    Language language_;
     PauseState pause_;
     std::string note_;
     uint64_t noteShownAt_ = 0;  // 0: the note waits for its first Update

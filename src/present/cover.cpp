@@ -8,6 +8,7 @@
 #include "present/catalogue.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 
@@ -98,7 +99,7 @@ std::vector<std::string> WrapText(std::string_view text, int width,
     return lines;
 }
 
-SDL_Surface* CoverPainter::Paint(const CoverContent& content, const WindowTexts& texts) {
+SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language) {
     if (content.Empty()) return nullptr;
     if (!canvas_) canvas_ = NewXrgbSurface(kClientWidth, kClientHeight);
     if (!cover_)
@@ -107,7 +108,7 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, const WindowTexts&
     if (!canvas_ || !cover_) return nullptr;
     SDL_FillRect(cover_.get(), nullptr, 0);
     if (content.help) {
-        PaintHelp(texts);
+        PaintHelp(language);
         Show({0, 0, kClientWidth, kClientHeight}, 0xFF);
         return cover_.get();
     }
@@ -115,8 +116,10 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, const WindowTexts&
         const SDL_Rect box{(kSurfaceWidth - 340) / 2, kSurfaceTop + (kSurfaceHeight - 84) / 2, 340,
                            84};
         PaintBox(box,
-                 {{std::string(texts.paused), 30},
-                  {std::string(content.byFocus ? texts.pausedFocusHint : texts.pausedHint), 14}},
+                 {{std::string(Say(language, Text::Paused)), 30},
+                  {std::string(
+                       Say(language, content.byFocus ? Text::PausedFocusHint : Text::PausedHint)),
+                   14}},
                  0xE0);
     }
     if (!content.note.empty()) {
@@ -163,28 +166,30 @@ void CoverPainter::Show(SDL_Rect area, uint8_t alpha) {
     }
 }
 
-void CoverPainter::PaintHelp(const WindowTexts& texts) {
+void CoverPainter::PaintHelp(Language language) {
     SDL_Surface* page = canvas_.get();
     Fill(page, {0, 0, kClientWidth, kClientHeight}, kPageFrame);
     Fill(page, {4, 4, kClientWidth - 8, kClientHeight - 8}, kPaper);
     if (TTF_Font* title = ControlFont(26, true, false))
-        Blit(page, title, std::string(texts.helpTitle), 24, 12, kHeadingColour);
+        Blit(page, title, std::string(Say(language, Text::HelpTitle)), 24, 12, kHeadingColour);
     if (TTF_Font* small = ControlFont(12, false, false)) {
-        const std::string close(texts.helpClose);
+        const std::string close(Say(language, Text::HelpClose));
         Blit(page, small, close, kClientWidth - 24 - MeasureWith(close, small), 24, kInk);
     }
     const int columnWidth = (kClientWidth - 24 * 2 - 20) / 2;
     int y = 54;
-    for (const HelpSection& s : texts.left) y = PaintSection(s, 24, y, columnWidth);
+    for (const HelpSection& s : TheHelpPage().left)
+        y = PaintSection(s, language, 24, y, columnWidth);
     y = 54;
-    for (const HelpSection& s : texts.right)
-        y = PaintSection(s, 24 + columnWidth + 20, y, columnWidth);
+    for (const HelpSection& s : TheHelpPage().right)
+        y = PaintSection(s, language, 24 + columnWidth + 20, y, columnWidth);
 }
 
-int CoverPainter::PaintSection(const HelpSection& section, int x, int y, int width) {
+int CoverPainter::PaintSection(const HelpSection& section, Language language, int x, int y,
+                               int width) {
     SDL_Surface* page = canvas_.get();
     if (TTF_Font* heading = ControlFont(17, true, false)) {
-        Blit(page, heading, std::string(section.heading), x, y, kHeadingColour);
+        Blit(page, heading, std::string(Say(language, section.heading)), x, y, kHeadingColour);
         y += TTF_FontLineSkip(heading) + 1;
     }
     Fill(page, {x, y, width, 1}, kHeadingInk);
@@ -195,7 +200,7 @@ int CoverPainter::PaintSection(const HelpSection& section, int x, int y, int wid
         const bool pictured = p.picture != HelpPicture::None;
         const int textX = pictured ? x + kPictureBox + 8 : x;
         const std::vector<std::string> lines =
-            WrapText(p.text, width - (textX - x), MeasureWith, font);
+            WrapText(Say(language, p.text), width - (textX - x), MeasureWith, font);
         const int height =
             std::max(static_cast<int>(lines.size()) * kLineHeight, pictured ? kPictureBox : 0);
         if (pictured) {

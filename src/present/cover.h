@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/language.h"
+#include "present/help_page.h"
 #include "present/sdl_owned.h"
-#include "present/window_texts.h"
 
 namespace pekorin {
 
@@ -37,11 +38,11 @@ class CoverPainter {
 
     // The client-area-sized picture with its alpha (transparent where the game shows
     // through), or null when the content is empty.
-    SDL_Surface* Paint(const CoverContent& content, const WindowTexts& texts);
+    SDL_Surface* Paint(const CoverContent& content, Language language);
 
   private:
-    void PaintHelp(const WindowTexts& texts);
-    int PaintSection(const HelpSection& section, int x, int y, int width);
+    void PaintHelp(Language language);
+    int PaintSection(const HelpSection& section, Language language, int x, int y, int width);
     void PaintBox(SDL_Rect box, const std::vector<std::pair<std::string, int>>& lines,
                   uint8_t alpha);
     void Show(SDL_Rect area, uint8_t alpha);

@@ -53,6 +53,71 @@ constexpr TextTable kEnglish = {{
     {Text::ReplayCaption, "{} - replay, frame {}"},
     {Text::ReplayEnded, " (end)"},
     {Text::ReplayPaused, " (paused)"},
+    {Text::HelpTitle, "How to play"},
+    {Text::HelpClose, "F1, Esc or a click closes this page (the game waits while it is open)"},
+    {Text::HelpControls, "Controls"},
+    {Text::HelpPlayer2,
+     "(·ω·) Player 2: the arrow keys (or game pad 2) walk the catcher. On the title "
+     "screen Up and Down choose and Enter starts; a click on an item starts it too."},
+    {Text::HelpPlayer1,
+     "(´Д`) Player 1: the mouse. Set to game pad 1, player 1 steers the whole herd in "
+     "a two-player match. The buttons under the field switch each player's device."},
+    {Text::HelpBackToTitle,
+     "The \"back to the title\" button, the right-click menu or Ctrl+Z return to the "
+     "title."},
+    {Text::HelpKeys,
+     "P, Esc or Pause pause and resume; F1 opens how to play. M mutes, F5/F6 set the "
+     "music volume, F7/F8 the effects. F11 full screen, F12 a screenshot, F3 the frame "
+     "figures."},
+    {Text::HelpModes, "Modes and scores"},
+    {Text::HelpSolo,
+     "One player (2 to 10 critters): the critters flee and rescue each other. The score "
+     "is half the frames left (40 a second), but 0 with fewer than 6 critters. The best "
+     "3 are kept."},
+    {Text::HelpHundred,
+     "Hundred critters (100 critters, 20 seconds): they only flee and never come back. "
+     "The score is the frames left. The best 10 are kept."},
+    {Text::HelpVersus,
+     "Two players: player 1 steers the herd with game pad 1 to bring the caught back to "
+     "life in the meadow; player 2 hunts. No score."},
+    {Text::HelpScores,
+     "Every score adds to the lifetime total and its rank title. The two bars set the "
+     "catcher's speed (1 to 5) and the number of critters."},
+    {Text::HelpRules, "Rules"},
+    {Text::HelpCatching,
+     "Run right into a critter to catch it. The match is cleared when every critter is "
+     "caught at the same moment, within 41 seconds (20 with a hundred critters)."},
+    {Text::HelpMeadow,
+     "Caught critters are carried to the meadow. A live critter that touches one lying "
+     "there brings it back to life (not with a hundred critters) unless you stand on "
+     "it: stand on a caught critter to block its revival."},
+    {Text::HelpWalls, "Walls stop the catcher and the critters."},
+    {Text::HelpFire,
+     "The fire burns critters that touch it. In the fire the catcher is slowed and the "
+     "clock runs twice as fast."},
+    {Text::HelpNet, "The net slows the catcher (there is none with a hundred critters)."},
+    {Text::HelpHurry,
+     "In the last 7 seconds (10 with a hundred critters) the hurry phase begins: the "
+     "time bar turns red, the catcher may run faster and another tune plays. Once the "
+     "time is up nothing more can be caught."},
+    {Text::Paused, "PAUSED"},
+    {Text::PausedHint, "P, Esc or Pause resumes"},
+    {Text::PausedFocusHint, "Click the window to resume"},
+    {Text::HelpItem, "How to play"},
+    {Text::PadMissing1,
+     "Player 1 is set to game pad 1, which is not connected. The (´Д`) button under the field "
+     "switches back to the mouse."},
+    {Text::PadMissing2,
+     "Player 2 is set to game pad 2, which is not connected. The (·ω·) button under the field "
+     "switches back to the keyboard."},
+    {Text::PadConnected, "A game pad was connected ({} connected now)."},
+    {Text::PadRemoved,
+     "A game pad was removed ({} connected now). The (´Д`) and (·ω·) buttons under the field "
+     "switch the devices."},
+    {Text::VersusWithoutPad,
+     "A two-player match without game pad 1: the herd cannot be steered. Connect a pad and "
+     "choose it with the (´Д`) button under the field."},
+    {Text::Volumes, "Volume: music {} %, effects {} %"},
 }};
 static_assert(EveryTextInOrder(kEnglish));
 

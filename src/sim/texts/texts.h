@@ -61,6 +61,38 @@ enum class Text {
     ReplayCaption,        // {} the window caption, {} the frames shown
     ReplayEnded,
     ReplayPaused,
+    // The window's own, which the game never draws: the how-to-play page (its headings and
+    // paragraphs in the page's order), the pause indicator and the notes over the field.
+    HelpTitle,
+    HelpClose,  // how the page is left
+    HelpControls,
+    HelpPlayer2,
+    HelpPlayer1,
+    HelpBackToTitle,
+    HelpKeys,
+    HelpModes,
+    HelpSolo,
+    HelpHundred,
+    HelpVersus,
+    HelpScores,
+    HelpRules,
+    HelpCatching,
+    HelpMeadow,
+    HelpWalls,
+    HelpFire,
+    HelpNet,
+    HelpHurry,
+    Paused,
+    PausedHint,       // paused with a key
+    PausedFocusHint,  // paused because the window lost the focus
+    HelpItem,         // the context menu's item
+    // The notes about the game pads each name the button that switches the device back.
+    PadMissing1,       // player 1 set to pad 1, which is not connected
+    PadMissing2,       // player 2 set to pad 2, which is not connected
+    PadConnected,      // {} the number of pads connected now
+    PadRemoved,        // {} the number of pads connected now
+    VersusWithoutPad,  // a two-player match starts without pad 1
+    Volumes,           // {} the music's volume, {} the effects', in per cent
     Count
 };
 
