@@ -73,7 +73,7 @@ else
 fi
 
 runs=$(mktemp -d)
-trap 'rm -rf "$runs"' EXIT
+trap 'chmod -R u+w "$runs"; rm -rf "$runs"' EXIT
 failures=0
 
 # A fresh copy of the shipped data for every run: a run may write its scores. The Windows
@@ -178,4 +178,46 @@ for build in "${builds[@]}"; do
     failures=$((failures + 1))
   fi
 done
+# The release run from a folder it cannot write, as from a read-only share or a folder of an
+# administrator's: it must keep its scores in the player's application data instead, starting
+# from the shipped ones, and leave its own folder as it was. Root writes anywhere, so as root
+# the game runs without the capability that lets it.
+if [ -n "$zip" ]; then
+  readonly_dir="$runs/ペコリン 読み取り専用"
+  mkdir -p "$readonly_dir"
+  cp -r "$release/." "$readonly_dir/"
+  chmod -R a-w "$readonly_dir"
+  as_player=()
+  [ "$(id -u)" != 0 ] || as_player=(setpriv --bounding-set=-dac_override --inh-caps=-dac_override)
+  appdata_name=$("${wine[@]}" cmd /c echo %APPDATA% | tr -d '\r')
+  appdata=$(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all winepath -u "$appdata_name" |
+            tr -d '\r')
+  [ -d "$appdata" ] || { echo "Wine's application data folder $appdata_name is not at $appdata" >&2; exit 1; }
+  # The prefix is a cache of ours: scores of an earlier run would be the start instead.
+  rm -rf "$appdata/pekorin"
+  script=$root/tests/golden/solo_record.script
+  seed=$(sed -n 's/^# seed: \([0-9][0-9]*\)$/\1/p' "$script")
+  linux_data=$(fresh readonly-game game)
+  play game "$linux_data" --lang ja --seed "$seed" --script "$script" 2>"$runs/readonly.game.err" ||
+    { echo "the Linux game failed: $(cat "$runs/readonly.game.err")" >&2; exit 1; }
+  # Wine's server makes the files its programs ask for: the one the runs above started (as
+  # full root) must be gone, so that the game's own starts with the game's rights.
+  env WINEPREFIX="$wine_prefix" wineserver -w
+  if ! "${as_player[@]}" "${wine[@]}" "$readonly_dir/pekorin.exe" --headless --lang ja --seed "$seed" \
+       --script "$script" 2>"$runs/readonly.wingame.err"; then
+    echo "the Windows release in a read-only folder failed: $(cat "$runs/readonly.wingame.err")" >&2
+    failures=$((failures + 1))
+  elif ! cmp -s "$linux_data/Rank.txt" "$appdata/pekorin/Rank.txt"; then
+    echo "in a read-only folder the Windows release kept other scores in $appdata_name\\pekorin than Linux's:" >&2
+    cmp "$linux_data/Rank.txt" "$appdata/pekorin/Rank.txt" >&2 || true
+    failures=$((failures + 1))
+  elif ! diff -r "$release" "$readonly_dir" >&2; then
+    echo "the Windows release changed its read-only folder" >&2
+    failures=$((failures + 1))
+  else
+    echo "read-only folder: the Windows release kept its scores in $appdata_name\\pekorin, byte for byte Linux's"
+  fi
+  rm -rf "$appdata/pekorin"
+  chmod -R u+w "$readonly_dir"
+fi
 [ "$failures" -eq 0 ] || { echo "$failures differences between the CPUs" >&2; exit 1; }
