@@ -2,7 +2,7 @@
 # The Windows release's window under Wine on a virtual X server: it opens through Wine's X11
 # driver, plays a recorded session to its end there, and its F12 screenshot of that last
 # frame must be the Linux game's, byte for byte (both encode the same pixels with the same
-# libpng and zlib, built from the same Debian sources).
+# libpng and zlib, built from the same Debian sources). Then Ctrl+C must end the game in order.
 #   tests/windows_window.sh LINUX_PEKORIN WINDOWS_RELEASE_DIR
 # WINDOWS_RELEASE_DIR is the unpacked zip (tests/cross_proof.sh leaves one in its work folder).
 set -euo pipefail
@@ -57,6 +57,26 @@ if [ "${1:-}" = "--inside" ]; then
         "${wine[@]}" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD \
             /d 0 /f >/dev/null 2>&1
         SDL_VIDEODRIVER=windows shoot windows "${wine[@]}" "$work/ペコリン/pekorin.exe"
+        # Ctrl+C in the console (Wine hands the game SIGINT as one) ends the game in order:
+        # it saves its scores, its own first line over the one written here by hand, and
+        # ends with status 0.
+        rank="$work/ペコリン/Rank.txt"
+        { printf 'saved by hand\r\n'; tail -n +2 "$rank"; } >"$work/rank" && mv "$work/rank" "$rank"
+        # Its trace says when the title runs: a stop before then, during start-up, has nothing
+        # to save yet.
+        trace=$("${winepath[@]}" -w "$work/ctrl-c.jsonl" | tr -d '\r')
+        SDL_VIDEODRIVER=windows "${wine[@]}" "$work/ペコリン/pekorin.exe" --trace "$trace" \
+            2>"$work/ctrl-c.errors" &
+        game=$!
+        wait_for '! kill -0 "$game" 2>/dev/null || grep -q "\"TitleShown\":true" "$work/ctrl-c.jsonl" 2>/dev/null' ||
+            failed "the title never ran for Ctrl+C"
+        kill -INT "$game"
+        status=0
+        wait "$game" || status=$?
+        game=""
+        [ "$status" = 0 ] || failed "after Ctrl+C the game ended with exit status $status"
+        [ "$(head -n 1 "$rank")" != $'saved by hand\r' ] || failed "Ctrl+C ended the game without saving its scores"
+        echo "Ctrl+C: saved, exit status 0" >"$work/ctrl-c.result"
     fi
     exit 0
 fi
@@ -92,4 +112,4 @@ rmdir "$(dirname "$windows_shot")" 2>/dev/null || true
 frames=$(wc -l <"$work/recorded.jsonl")
 cmp -s "$linux_shot" "$work/windows.png" ||
     fail "frame $frames differs: Linux $linux_shot ($(stat -c %s "$linux_shot") bytes), Windows $(stat -c %s "$work/windows.png") bytes"
-echo "windows window: opened at $(tr '\n' ' ' <"$work/windows.window")under Wine (Linux: $(tr '\n' ' ' <"$work/linux.window")), frame $frames the same picture byte for byte"
+echo "windows window: opened at $(tr '\n' ' ' <"$work/windows.window")under Wine (Linux: $(tr '\n' ' ' <"$work/linux.window")), frame $frames the same picture byte for byte; $(cat "$work/ctrl-c.result")"
