@@ -50,9 +50,9 @@ bool SameReplay(const Replay& a, const Replay& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Replay replay;
-    std::string error;
-    const bool ok = ReadReplay(text, "fuzz.pkreplay", replay, error);
+    const Result<Replay> read = ReadReplay(text, "fuzz.pkreplay");
+    const bool ok = read.ok();
+    const std::string& error = read.error();
     fuzz::Check(ok == error.empty(), "success and error disagree");
     if (!ok) CheckPlace(error, "fuzz.pkreplay");
 
@@ -71,12 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     "the file's error differs: " + fileError + " / " + error);
         return 0;
     }
+    const Replay& replay = *read;
     fuzz::Check(SameReplay(*fromFile, replay), "the file gives another replay");
 
     CheckEvents(replay.events);
-    Replay again;
-    fuzz::Check(ReadReplay(ReplayText(replay), "again", again, error),
-                "what is written does not read back: " + error);
-    fuzz::Check(SameReplay(again, replay), "what is written reads back as another replay");
+    const Result<Replay> again = ReadReplay(ReplayText(replay), "again");
+    fuzz::Check(again.ok(), "what is written does not read back: " + again.error());
+    fuzz::Check(SameReplay(*again, replay), "what is written reads back as another replay");
     return 0;
 }

@@ -215,22 +215,20 @@ std::string ReplayText(const Replay& replay) {
     return text;
 }
 
-bool ReadReplay(const std::string& text, const std::string& sourceName, Replay& replay,
-                std::string& error) {
+Result<Replay> ReadReplay(const std::string& text, const std::string& sourceName) {
+    Replay replay;
     ReplayReader reader(sourceName, replay);
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         if (!reader.Line(std::string_view(text).substr(at, end - at))) {
-            error = reader.Error();
-            return false;
+            return Failure{reader.Error()};
         }
         at = end + 1;
     }
-    if (reader.End()) return true;
-    error = reader.Error();
-    return false;
+    if (!reader.End()) return Failure{reader.Error()};
+    return replay;
 }
 
 Result<> OwnRules(const Replay& replay, const std::string& source) {

@@ -47,10 +47,9 @@ struct Replay {
 // The text of the replay's file.
 std::string ReplayText(const Replay& replay);
 
-// Reads a replay's text; false with "SOURCE:LINE: what is wrong" in `error` when the text
-// is damaged, cut short, of a newer format, or longer or busier than a session can be.
-bool ReadReplay(const std::string& text, const std::string& sourceName, Replay& replay,
-                std::string& error);
+// Reads a replay's text; fails with "SOURCE:LINE: what is wrong" when the text is damaged,
+// cut short, of a newer format, or longer or busier than a session can be.
+Result<Replay> ReadReplay(const std::string& text, const std::string& sourceName);
 // Whether the replay read from `source` was made under this game's own rules; if not, why
 // this game cannot play it truthfully.
 Result<> OwnRules(const Replay& replay, const std::string& source);

@@ -57,9 +57,8 @@ TEST(SessionRecorder, KeepsASessionThatOutgrowsAReplayUpToWhereItDid) {
         // What it keeps is a replay the game reads.
         Replay replay;
         replay.events = kept;
-        Replay read;
-        std::string error;
-        EXPECT_TRUE(ReadReplay(ReplayText(replay), "r", read, error)) << c.what << ": " << error;
+        const Result<Replay> read = ReadReplay(ReplayText(replay), "r");
+        EXPECT_TRUE(read.ok()) << c.what << ": " << read.error();
     }
 }
 

@@ -41,9 +41,9 @@ std::vector<ScriptEvent> EventsOf(const EventTape& tape) {
 
 TEST(ReplayFile, ReadsBackWhatItWrites) {
     const Replay written = Sample();
-    Replay read;
-    std::string error;
-    ASSERT_TRUE(ReadReplay(ReplayText(written), "r.pkreplay", read, error)) << error;
+    const Result<Replay> reading = ReadReplay(ReplayText(written), "r.pkreplay");
+    ASSERT_TRUE(reading.ok()) << reading.error();
+    const Replay& read = *reading;
     EXPECT_EQ(read.gameVersion, written.gameVersion);
     EXPECT_EQ(read.rulesVersion, written.rulesVersion);
     EXPECT_EQ(read.seed, written.seed);
@@ -60,8 +60,9 @@ TEST(ReplayFile, ReadsBackWhatItWrites) {
     for (const std::string bytes : {"", "a", "ab", "abc", "abcd"}) {
         Replay small = written;
         small.levelFile = bytes;
-        ASSERT_TRUE(ReadReplay(ReplayText(small), "r", read, error)) << error;
-        EXPECT_EQ(read.levelFile, bytes);
+        const Result<Replay> again = ReadReplay(ReplayText(small), "r");
+        ASSERT_TRUE(again.ok()) << again.error();
+        EXPECT_EQ(again->levelFile, bytes);
     }
 }
 
@@ -76,11 +77,10 @@ TEST(ReplayFile, ReadsTheLongestAndBusiestSessionItHolds) {
     const std::string text = good.substr(0, good.rfind("7 close")) +
                              Repeated("7 click joybutton1\n", kMostEventsPerFrame) +
                              std::to_string(kMostReplayFrames) + " close\n";
-    Replay read;
-    std::string error;
-    ASSERT_TRUE(ReadReplay(text, "r", read, error)) << error;
-    EXPECT_EQ(read.events.LastFrame(), kMostReplayFrames);
-    EXPECT_EQ(read.events.Size(), Sample().events.Size() - 1 + kMostEventsPerFrame + 1);
+    const Result<Replay> read = ReadReplay(text, "r");
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->events.LastFrame(), kMostReplayFrames);
+    EXPECT_EQ(read->events.Size(), Sample().events.Size() - 1 + kMostEventsPerFrame + 1);
 }
 
 TEST(ReplayFile, RefusesADamagedFileNamingItsLine) {
@@ -127,10 +127,10 @@ TEST(ReplayFile, RefusesADamagedFileNamingItsLine) {
          "r:272: more than 256 events before frame 7"},
     };
     for (const Case& c : cases) {
-        Replay read;
-        std::string error;
-        EXPECT_FALSE(ReadReplay(c.text, "r", read, error)) << c.what;
-        EXPECT_NE(error.find(c.complaint), std::string::npos) << c.what << ": " << error;
+        const Result<Replay> read = ReadReplay(c.text, "r");
+        EXPECT_FALSE(read.ok()) << c.what;
+        EXPECT_NE(read.error().find(c.complaint), std::string::npos)
+            << c.what << ": " << read.error();
     }
 }
 
@@ -219,10 +219,9 @@ TEST(ReplayFile, KnowsTheRulesEachReplayWasMadeUnder) {
     std::string first = ReplayText(sample);
     first.replace(0, first.find('\n'), "pkreplay 1");
     first.erase(first.find("rules 1\n"), 8);
-    Replay read;
-    read.rulesVersion = 99;
-    std::string error;
-    ASSERT_TRUE(ReadReplay(first, "old", read, error)) << error;
+    const Result<Replay> reading = ReadReplay(first, "old");
+    ASSERT_TRUE(reading.ok()) << reading.error();
+    Replay read = *reading;
     EXPECT_EQ(read.rulesVersion, 1);
     EXPECT_EQ(read.seed, sample.seed);
     EXPECT_TRUE(read.events == sample.events);

@@ -19,12 +19,11 @@ class PosixFile final : public ReadableFile {
     PosixFile& operator=(const PosixFile&) = delete;
 
     uint64_t Size() const override { return size_; }
-    long long Read(char* into, size_t capacity, std::string& why) override {
+    Result<size_t> Read(char* into, size_t capacity) override {
         while (true) {
             const ssize_t n = read(fd_, into, capacity);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) why = std::string("read error: ") + std::strerror(errno);
-            return n;
+            if (n >= 0) return static_cast<size_t>(n);
+            if (errno != EINTR) return Failure{std::string("read error: ") + std::strerror(errno)};
         }
     }
 
@@ -35,21 +34,18 @@ class PosixFile final : public ReadableFile {
 
 }  // namespace
 
-std::unique_ptr<ReadableFile> ReadableFile::Open(const std::string& path, std::string& why) {
+Result<std::unique_ptr<ReadableFile>> ReadableFile::Open(const std::string& path) {
     // Without O_NONBLOCK a named pipe in place of the file would wait for a writer for ever;
     // only a regular file is read at all, so the flag changes nothing else.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        why = std::string("cannot open: ") + std::strerror(errno);
-        return nullptr;
-    }
+    if (fd < 0) return Failure{std::string("cannot open: ") + std::strerror(errno)};
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
-        why = "not a regular file";
-        return nullptr;
+        return Failure{"not a regular file"};
     }
-    return std::make_unique<PosixFile>(fd, static_cast<uint64_t>(info.st_size));
+    return std::unique_ptr<ReadableFile>(
+        std::make_unique<PosixFile>(fd, static_cast<uint64_t>(info.st_size)));
 }
 
 }  // namespace pekorin
