@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The same game on other CPUs and systems: builds the game without SDL for arm64 (run under
 # qemu-user) and for WebAssembly (run under Node.js), plays every golden session with each and
-# with the x86-64 Linux build, and requires the same trace byte for byte; then proves the
-# benchmark's replay with each and requires the same lines.
+# with the x86-64 Linux build, and requires the same trace byte for byte; then proves two
+# replays with each (one of them a record) and requires the same proof lines and traces.
 #   tests/cross_proof.sh NATIVE_PEKORIN_HEADLESS WORK_DIR [NATIVE_PEKORIN WINDOWS_ZIP]
 # Windows: given the Linux build of the whole game and the Windows release's zip (cpack -G ZIP
 # in the Windows build), the zip is unpacked into a folder named in Japanese with a space, and
@@ -151,32 +151,41 @@ for script in "$root"/tests/golden/*.script; do
   fi
 done
 
-# The benchmark's replay: its proof lines (one per cleared match, none when it clears none)
-# and its trace.
-replay=$root/bench/hundred-41s.pkreplay
-for build in "${builds[@]}"; do
-  data=$(fresh "replay-$build" "$build")
-  play "$build" "$data" --lang ja --replay "$replay" --trace "$runs/replay.$build.jsonl" \
-      >"$runs/proof.$build" 2>&1 || {
-    echo "the $build build could not prove $replay: $(cat "$runs/proof.$build")" >&2
-    failures=$((failures + 1))
-  }
-  # A Windows console program ends its lines with CR LF, as it should there; the words
-  # are what must agree.
-  case $build in windows | wingame) sed -i 's/\r$//' "$runs/proof.$build" ;; esac
-done
-for build in "${builds[@]}"; do
-  ref=${reference[$build]:-}
-  [ -n "$ref" ] || continue
-  if cmp -s "$runs/proof.$ref" "$runs/proof.$build" &&
-     cmp -s "$runs/replay.$ref.jsonl" "$runs/replay.$build.jsonl"; then
-    echo "$(basename "$replay"): $build proves the same ($(wc -l < "$runs/proof.$build") proof lines, $(wc -l < "$runs/replay.$build.jsonl") frames)"
-  else
-    echo "$(basename "$replay"): $build proves otherwise:" >&2
-    diff "$runs/proof.$ref" "$runs/proof.$build" >&2 || true
-    cmp "$runs/replay.$ref.jsonl" "$runs/replay.$build.jsonl" >&2 || true
-    failures=$((failures + 1))
-  fi
+# Replays proved: the benchmark's (it clears no match, so it has no proof line and its trace
+# is what is compared) and a record recorded here by the x86-64 build from a golden session,
+# whose proof line names the score, the frame and the files it started from. Proof lines are
+# one per record set.
+record_script=$root/tests/golden/hundred_record.script
+record_seed=$(sed -n 's/^# seed: \([0-9][0-9]*\)$/\1/p' "$record_script")
+"$native" --data-dir "$(fresh recording native)" --seed "$record_seed" --script "$record_script" \
+  --record "$runs/hundred_record.pkreplay" 2>/dev/null ||
+  { echo "the record could not be recorded" >&2; exit 1; }
+for replay in "$root/bench/hundred-41s.pkreplay" "$runs/hundred_record.pkreplay"; do
+  name=$(basename "$replay" .pkreplay)
+  for build in "${builds[@]}"; do
+    data=$(fresh "replay-$name-$build" "$build")
+    play "$build" "$data" --lang ja --replay "$replay" --trace "$runs/replay.$name.$build.jsonl" \
+        >"$runs/proof.$name.$build" 2>&1 || {
+      echo "the $build build could not prove $replay: $(cat "$runs/proof.$name.$build")" >&2
+      failures=$((failures + 1))
+    }
+    # A Windows console program ends its lines with CR LF, as it should there; the words
+    # are what must agree.
+    case $build in windows | wingame) sed -i 's/\r$//' "$runs/proof.$name.$build" ;; esac
+  done
+  for build in "${builds[@]}"; do
+    ref=${reference[$build]:-}
+    [ -n "$ref" ] || continue
+    if cmp -s "$runs/proof.$name.$ref" "$runs/proof.$name.$build" &&
+       cmp -s "$runs/replay.$name.$ref.jsonl" "$runs/replay.$name.$build.jsonl"; then
+      echo "$name.pkreplay: $build proves the same ($(wc -l < "$runs/proof.$name.$build") proof lines, $(wc -l < "$runs/replay.$name.$build.jsonl") frames)"
+    else
+      echo "$name.pkreplay: $build proves otherwise:" >&2
+      diff "$runs/proof.$name.$ref" "$runs/proof.$name.$build" >&2 || true
+      cmp "$runs/replay.$name.$ref.jsonl" "$runs/replay.$name.$build.jsonl" >&2 || true
+      failures=$((failures + 1))
+    fi
+  done
 done
 # The release run from a folder it cannot write, as from a read-only share or a folder of an
 # administrator's: it must keep its scores in the player's application data instead, starting
