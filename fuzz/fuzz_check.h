@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/platform.h"
+#include "machine/platform.h"
 
 namespace pekorin::fuzz {
 

@@ -8,7 +8,7 @@
 #include "base/numbers.h"
 #include "fuzz_check.h"
 #include "store/rank_files.h"
-#include "store/rank_title.h"
+#include "world/rank_title.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pekorin;

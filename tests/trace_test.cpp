@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/json_text.h"
+#include "catalogue/catalogue_lookup.h"
 #include "fake_platform.h"
-#include "game/catalogue_lookup.h"
 #include "json_reader.h"
 #include "present/render_window.h"
 

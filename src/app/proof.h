@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "game/frame_log.h"
+#include "machine/frame_log.h"
 #include "platform/replay_file.h"
 
 namespace pekorin {

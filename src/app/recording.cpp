@@ -5,8 +5,8 @@
 
 #include "app/file_names.h"
 #include "app/player_folders.h"
-#include "game/draw_list.h"
 #include "game/form.h"
+#include "machine/draw_list.h"
 #include "os/path_text.h"
 #include "os/report.h"
 #include "os/safe_write.h"

@@ -19,7 +19,7 @@
 #include "app/options.h"
 #include "app/trace.h"
 #include "base/language.h"
-#include "game/frame_log.h"
+#include "machine/frame_log.h"
 #include "os/result.h"
 #include "platform/event_tape.h"
 #include "platform/script.h"

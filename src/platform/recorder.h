@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/platform.h"
+#include "machine/platform.h"
 #include "platform/event_tape.h"
 #include "platform/replay_file.h"
 #include "platform/script.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/platform.h"
+#include "machine/platform.h"
 #include "os/result.h"
 
 namespace pekorin {

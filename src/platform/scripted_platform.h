@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/platform.h"
+#include "machine/platform.h"
 
 namespace pekorin {
 

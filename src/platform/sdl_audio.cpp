@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "game/catalogue_lookup.h"
+#include "catalogue/catalogue_lookup.h"
 #include "os/folder.h"
 #include "os/midi_output.h"
 #include "os/report.h"

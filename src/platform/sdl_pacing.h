@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "game/platform.h"
+#include "machine/platform.h"
 
 namespace pekorin {
 

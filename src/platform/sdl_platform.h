@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/language.h"
-#include "game/platform.h"
+#include "machine/platform.h"
 #include "os/result.h"
 #include "platform/sdl_audio.h"
 #include "platform/sdl_pads.h"

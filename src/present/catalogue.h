@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/catalogue_lookup.h"
-#include "game/catalogue_table.h"
+#include "catalogue/catalogue_lookup.h"
+#include "catalogue/catalogue_table.h"
 #include "present/sdl_owned.h"
 
 namespace pekorin {

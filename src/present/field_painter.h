@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "game/draw_list.h"
+#include "machine/draw_list.h"
 #include "present/catalogue.h"
 #include "present/sdl_owned.h"
 

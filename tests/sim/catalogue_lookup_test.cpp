@@ -1,4 +1,4 @@
-#include "game/catalogue_lookup.h"
+#include "catalogue/catalogue_lookup.h"
 
 #include <gtest/gtest.h>
 

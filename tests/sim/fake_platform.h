@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "enter_mode.h"
-#include "game/draw_list.h"
 #include "game/form.h"
-#include "game/platform.h"
+#include "machine/draw_list.h"
+#include "machine/platform.h"
 
 namespace pekorin::testing {
 

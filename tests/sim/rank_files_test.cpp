@@ -16,7 +16,7 @@
 #include "game/labels.h"
 #include "score_folder.h"
 #include "store/line_reader.h"
-#include "store/rank_title.h"
+#include "world/rank_title.h"
 
 namespace pekorin {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bmp_writer.h"
-#include "game/catalogue_table.h"
+#include "catalogue/catalogue_table.h"
 #include "painters.h"
 #include "png_writer.h"
 #include "sounds.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "asset_io.h"
-#include "game/catalogue_table.h"
+#include "catalogue/catalogue_table.h"
 
 namespace pekorin {
 // Names the item in failure messages instead of dumping its bytes.

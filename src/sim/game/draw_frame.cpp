@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/catalogue_lookup.h"
+#include "catalogue/catalogue_lookup.h"
 #include "world/boxes.h"
 
 namespace pekorin {
@@ -99,10 +99,6 @@ int CritterSpriteIndex(const TCritter& c, int32_t animTick) {
     else if (c.VX >= 1)
         frameA = 6;
     return WalkFrameA(animTick) ? frameA : frameA + 1;
-}
-
-void DrawNamed(DrawList& pictures, std::string_view list, std::string_view name, int x, int y) {
-    pictures.push_back({&FindPicture(list, name), x, y});
 }
 
 void DrawFrame(GameState& s, DrawList& pictures) {

@@ -3,17 +3,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
-#include "game/draw_list.h"
+#include "machine/draw_list.h"
 #include "world/game_state.h"
 
 namespace pekorin {
 
 // Puts the frame's pictures on the draw list; a corpse being carried turns a step.
 void DrawFrame(GameState& s, DrawList& pictures);
-// Puts a picture of a list, found by name, at (x, y) on the draw list.
-void DrawNamed(DrawList& pictures, std::string_view list, std::string_view name, int x, int y);
 
 // The DXImageList5 item of a live critter: its velocity picks the view (vertical motion
 // first), the walk phase of animTick picks frame A or B.

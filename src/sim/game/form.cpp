@@ -170,7 +170,7 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::ScoresChanged() {
-    io.ScoresChanged(state);
+    SaveScores(state, files, platform);
 }
 
 void TForm1::DXDraw1MouseDown(int /*button*/, int x, int y) {

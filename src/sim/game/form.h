@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "game/controls.h"
-#include "game/frame_log.h"
-#include "game/platform.h"
-#include "game/services.h"
+#include "machine/frame_log.h"
+#include "machine/platform.h"
+#include "machine/services.h"
 #include "music/media_player.h"
 #include "store/rank_files.h"
 #include "world/game_state.h"

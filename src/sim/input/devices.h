@@ -2,7 +2,7 @@
 // character's walk and the title screen's track-bar rule.
 #pragma once
 
-#include "game/services.h"
+#include "machine/services.h"
 #include "world/game_state.h"
 
 namespace pekorin {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "game/draw_frame.h"
 #include "kumade/kumade.h"
+#include "machine/draw_list.h"
 #include "world/reset_match.h"
 
 namespace pekorin {

@@ -1,7 +1,7 @@
 // The title menu: latch, cursor, pointing, clicking, choosing a mode and going back.
 #pragma once
 
-#include "game/services.h"
+#include "machine/services.h"
 #include "world/game_state.h"
 
 namespace pekorin {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/platform.h"
+#include "machine/platform.h"
 #include "os/report.h"
 #include "os/whole_file.h"
 

@@ -1,7 +1,7 @@
 // Walls, fire and net.
 #pragma once
 
-#include "game/services.h"
+#include "machine/services.h"
 #include "world/game_state.h"
 
 namespace pekorin {

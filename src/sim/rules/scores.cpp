@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "store/rank_files.h"
 
 namespace pekorin {
 
@@ -105,7 +106,7 @@ void EnterScores(GameState& s, Services& io) {
     const bool hundredChanged = EnterHundred(s, io.log);
     const bool soloChanged = EnterSolo(s, io.log);
     // Saved at once, so that a crash later cannot lose a record or the lifetime count.
-    if (hundredChanged || soloChanged) io.ScoresChanged(s);
+    if (hundredChanged || soloChanged) SaveScores(s, io.files, io.platform);
 }
 
 std::optional<int> PlaceFor(const GameState& s, const std::string& table, int32_t score) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/services.h"
+#include "machine/services.h"
 #include "world/game_state.h"
 
 namespace pekorin {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/numbers.h"
-#include "game/platform.h"
+#include "machine/platform.h"
 #include "os/cp932.h"
 #include "os/folder.h"
 #include "os/safe_write.h"
@@ -322,6 +323,14 @@ void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
         platform.ShowMessage(
             Say(s.TextLanguage, Text::RankNotSaved,
                 {FailureNamingFile(target.empty() ? files.RankFile : target, error)}));
+}
+
+void SaveScores(const GameState& s, ScoreFiles& files, Platform& platform) {
+    try {
+        WriteRankFile(s, files, platform);
+    } catch (const std::exception& e) {
+        platform.ShowMessage(e.what());
+    }
 }
 
 }  // namespace pekorin

@@ -40,6 +40,10 @@ void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform);
 // Writes "Rank.txt" safely (never leaves a half-written file), after keeping a damaged one
 // as a backup.
 void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform);
+// A score entered a table, the lifetime count grew or a device was switched: the score file
+// is saved at once, so that a crash later cannot lose it. A failure is shown in a message
+// box and the game goes on.
+void SaveScores(const GameState& s, ScoreFiles& files, Platform& platform);
 
 // The bytes of a "Rank.txt" into the tables, the lifetime count and the device texts, line
 // by line: a damaged or missing line leaves its start value and costs nothing else. False

@@ -1,6 +1,6 @@
 #include "world/reset_match.h"
 
-#include "store/rank_title.h"
+#include "world/rank_title.h"
 
 namespace pekorin {
 

@@ -5,14 +5,16 @@
 
 #include <string_view>
 
-#include "game/frame_log.h"
-#include "game/platform.h"
-#include "music/media_player.h"
-#include "store/rank_files.h"
-#include "world/game_state.h"
+#include "machine/frame_log.h"
+#include "machine/platform.h"
 #include "world/random.h"
 
 namespace pekorin {
+
+// Held by reference only: the player and the files sit above this folder, and only the
+// code that works them needs them whole.
+class MediaPlayer;
+struct ScoreFiles;
 
 struct Services {
     Platform& platform;
@@ -25,10 +27,6 @@ struct Services {
     void PlaySound(std::string_view name);
     // The death sound: "死亡1" or "死亡2", drawn anew at every death.
     void PlayDeathSound();
-    // A score entered a table, the lifetime count grew or a device was switched: the score
-    // file is saved at once, so that a crash later cannot lose it. A failure is shown in a
-    // message box and the game goes on.
-    void ScoresChanged(const GameState& s);
 };
 
 }  // namespace pekorin

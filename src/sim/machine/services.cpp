@@ -1,9 +1,8 @@
-#include "game/services.h"
+#include "machine/services.h"
 
-#include <exception>
 #include <string>
 
-#include "game/catalogue_lookup.h"
+#include "catalogue/catalogue_lookup.h"
 
 namespace pekorin {
 
@@ -15,14 +14,6 @@ void Services::PlaySound(std::string_view name) {
 
 void Services::PlayDeathSound() {
     PlaySound("死亡" + std::to_string(1 + random.Below(2)));
-}
-
-void Services::ScoresChanged(const GameState& s) {
-    try {
-        WriteRankFile(s, files, platform);
-    } catch (const std::exception& e) {
-        platform.ShowMessage(e.what());
-    }
 }
 
 }  // namespace pekorin

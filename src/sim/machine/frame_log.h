@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/draw_list.h"
+#include "machine/draw_list.h"
 
 namespace pekorin {
 

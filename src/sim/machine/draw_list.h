@@ -3,9 +3,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "game/catalogue_table.h"
+#include "catalogue/catalogue_table.h"
 
 namespace pekorin {
 
@@ -24,6 +25,9 @@ struct DrawCommand {
 };
 
 using DrawList = std::vector<DrawCommand>;
+
+// Puts a picture of a list, found by name, at (x, y) on the draw list.
+void DrawNamed(DrawList& pictures, std::string_view list, std::string_view name, int x, int y);
 
 // How the trace names a drawn picture: its own name, or "LIST[INDEX]" for an unnamed one.
 inline std::string DrawnName(const DrawCommand& c) {

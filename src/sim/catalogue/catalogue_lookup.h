@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/language.h"
-#include "game/catalogue_table.h"
+#include "catalogue/catalogue_table.h"
 
 namespace pekorin {
 

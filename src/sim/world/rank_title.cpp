@@ -1,4 +1,4 @@
-#include "store/rank_title.h"
+#include "world/rank_title.h"
 
 #include <algorithm>
 #include <optional>
