@@ -2,8 +2,11 @@
 # Fails when a source of the game core includes a path that climbs out of it, a library of
 # a layer above it, or an operating-system header: the core reaches the machine only
 # through the os library, so that it builds anywhere a C++ compiler does. Fails too when a
-# rule outside the window model's own folder (game/) includes the window model: the rules
-# work on the game state and its services, and only the window model knows the controls.
+# file outside the window model's own folder (game/) includes anything of it: the rules work
+# on the game state and its services, and only the window model knows the controls. And
+# the seams to the machine (machine/) and the picture and sound table (catalogue/) stand
+# below the rules, the input, the music and the score files, which all reach the machine
+# through them, so they include none of those.
 set(forbidden
     "\\.\\./" "SDL" "png\\.h" "fontconfig" "ft2build" "ini\\.h" "iconv\\.h" "unistd\\.h"
     "fcntl\\.h" "dirent\\.h" "pwd\\.h" "signal\\.h" "csignal" "pthread\\.h" "sys/"
@@ -16,7 +19,10 @@ foreach(source IN LISTS sources)
   file(RELATIVE_PATH name ${CORE} ${source})
   set(source_pattern "${pattern}")
   if(NOT name MATCHES "^game/")
-    string(APPEND source_pattern "|game/form\\.h")
+    string(APPEND source_pattern "|game/")
+  endif()
+  if(name MATCHES "^(machine|catalogue)/")
+    string(APPEND source_pattern "|rules/|input/|music/|store/")
   endif()
   file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${source_pattern})")
   foreach(line IN LISTS lines)
@@ -24,7 +30,7 @@ foreach(source IN LISTS sources)
   endforeach()
 endforeach()
 if(found)
-  message(FATAL_ERROR "the game core includes what belongs outside it, or a rule includes the window model:\n${found}")
+  message(FATAL_ERROR "the game core includes what belongs outside it, or a core folder one above it:\n${found}")
 endif()
 list(LENGTH sources count)
-message(STATUS "${count} core files include nothing from outside the core, and no rule the window model")
+message(STATUS "${count} core files include nothing from outside the core, nothing of game/ outside it, and the seams nothing above them")
