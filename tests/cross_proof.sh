@@ -42,13 +42,9 @@ emcmake cmake -S "$root" -B "$work/wasm" -DCMAKE_BUILD_TYPE=Release -DPEKORIN_SD
 cmake --build "$work/wasm" -j"$jobs" --target pekorin-headless >/dev/null
 wasm=(node --no-experimental-fetch "$work/wasm/pekorin-headless.js")
 
-# Windows: run under Wine. Wine's Windows folder is a cache of ours (the one ./test makes for
-# the seam's tests), never the player's ~/.wine; without a locale Wine cannot spell a file name
-# outside ASCII, so it gets the one every Debian has.
-wine_prefix=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}/wine
-mkdir -p "$(dirname "$wine_prefix")"
-wine=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-      wine)
+# Windows: run under Wine.
+# shellcheck source=wine.sh
+source "$root/tests/wine.sh"
 
 # Each build checked against the one of the same program on x86-64 Linux.
 builds=(native arm64 wasm)
@@ -199,8 +195,7 @@ if [ -n "$zip" ]; then
   as_player=()
   [ "$(id -u)" != 0 ] || as_player=(setpriv --bounding-set=-dac_override --inh-caps=-dac_override)
   appdata_name=$("${wine[@]}" cmd /c echo %APPDATA% | tr -d '\r')
-  appdata=$(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all winepath -u "$appdata_name" |
-            tr -d '\r')
+  appdata=$("${winepath[@]}" -u "$appdata_name" | tr -d '\r')
   [ -d "$appdata" ] || { echo "Wine's application data folder $appdata_name is not at $appdata" >&2; exit 1; }
   # The prefix is a cache of ours: scores of an earlier run would be the start instead.
   rm -rf "$appdata/pekorin"
@@ -211,7 +206,7 @@ if [ -n "$zip" ]; then
     { echo "the Linux game failed: $(cat "$runs/readonly.game.err")" >&2; exit 1; }
   # Wine's server makes the files its programs ask for: the one the runs above started (as
   # full root) must be gone, so that the game's own starts with the game's rights.
-  env WINEPREFIX="$wine_prefix" wineserver -w
+  "${wineserver[@]}" -w
   if ! "${as_player[@]}" "${wine[@]}" "$readonly_dir/pekorin.exe" --headless --lang ja --seed "$seed" \
        --script "$script" 2>"$runs/readonly.wingame.err"; then
     echo "the Windows release in a read-only folder failed: $(cat "$runs/readonly.wingame.err")" >&2

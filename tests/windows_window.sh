@@ -15,10 +15,8 @@ fi
 # shellcheck source=window_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/window_session.sh"
 
-wine_prefix=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}/wine
-wine=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-      wine)
-winepath=(env LC_ALL=C.UTF-8 WINEPREFIX="$wine_prefix" WINEDEBUG=-all winepath)
+# shellcheck source=wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 
 if [ "${1:-}" = "--inside" ]; then
     build=$2
