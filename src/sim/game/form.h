@@ -90,7 +90,7 @@ class TForm1 {
     MediaPlayer BGM1;  // the hidden media player of the background tunes
     // Where the score file and the titles are; by default in the data folder.
     ScoreFiles files;
-    Services io{platform, random, log, BGM1, files};
+    Services io{platform, random, log, files};
 
     // The controls, top to bottom as the window lays them out.
     Control Label2;        // the title bar of the play field
