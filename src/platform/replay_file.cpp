@@ -71,6 +71,9 @@ class ReplayReader {
   public:
     ReplayReader(const std::string& source, Replay& replay) : source_(source), replay_(replay) {
         replay_.events.Clear();
+        // Known only from the file (its rules line, or its format's): never this game's own
+        // rules by default, which would let a foreign replay pass as ours.
+        replay_.rulesVersion = 0;
     }
 
     // One line without its line end; false once the replay is found damaged.

@@ -5,22 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "events_of.h"
 #include "platform/replay_file.h"
 
 namespace pekorin {
 namespace {
+
+using testing::EventsOf;
 
 ScriptEvent Click() {
     ScriptEvent e;
     e.command = ScriptCommand::Click;
     e.target = "joybutton1";
     return e;
-}
-
-std::vector<ScriptEvent> EventsOf(const EventTape& tape) {
-    std::vector<ScriptEvent> events;
-    for (EventTape::Reader r = tape.Read(); !r.AtEnd();) events.push_back(r.Next());
-    return events;
 }
 
 // Whatever the window feeds it, the recorder keeps a session a replay can hold: up to the

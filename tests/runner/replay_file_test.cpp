@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "events_of.h"
+
 namespace pekorin {
 namespace {
+
+using testing::EventsOf;
 
 Replay Sample() {
     Replay r;
@@ -31,12 +35,6 @@ Replay Sample() {
                              "5 pad 1 0 65535 4294967295", "6 pad 2 off", "7 close"})
         r.events.Append(*parser.Next(line).event);
     return r;
-}
-
-std::vector<ScriptEvent> EventsOf(const EventTape& tape) {
-    std::vector<ScriptEvent> events;
-    for (EventTape::Reader r = tape.Read(); !r.AtEnd();) events.push_back(r.Next());
-    return events;
 }
 
 TEST(ReplayFile, ReadsBackWhatItWrites) {
