@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/numbers.h"
+#include "rules/score_limits.h"
 #include "store/rank_files.h"
 
 namespace pekorin {
@@ -69,7 +70,7 @@ bool Cleared(const GameState& s) {
 bool EnterHundred(GameState& s, FrameLog& log) {
     if (!s.HundredEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Hundred)
         return false;
-    const int32_t score = s.TimeLimit - s.Elapsed;
+    const int32_t score = HundredScore(s.TimeLimit - s.Elapsed);
     s.HundredScore = std::to_string(score);
     NoteScore(s, log, "hundred", score);
     bool changed = AddToLifetime(s, score);
@@ -85,8 +86,7 @@ bool EnterHundred(GameState& s, FrameLog& log) {
 
 bool EnterSolo(GameState& s, FrameLog& log) {
     if (!s.SoloEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Solo) return false;
-    // Fewer than six critters make the factor 0: only a big herd earns points.
-    const int32_t score = ((s.Caught / 6) * (s.TimeLimit - s.Elapsed)) / 2;
+    const int32_t score = SoloScore(s.Caught, s.TimeLimit - s.Elapsed);
     s.SoloScore = std::to_string(score);
     NoteScore(s, log, "solo", score);
     bool changed = AddToLifetime(s, score);
