@@ -1,8 +1,10 @@
 // Any bytes as Rank.txt. Reading them never crashes, the file the game then writes reads
 // back without damage, and it keeps every value that was readable in them: each table's
-// whole-number entries in their order, the lifetime count, the devices. Where broken line
-// ends made the reader lay the lines out again, every entry it kept is one of the file's
-// lines or a few neighbouring lines joined (as many as the lines it may mend, plus one).
+// whole-number entries in their order, the lifetime count, the devices. A line with a CR
+// inside is no value's, nor the last line of a file cut short before its last place, which
+// lacks its line end. Where broken line ends made the reader lay the lines out again, every
+// entry it kept is one of the file's lines or a few neighbouring lines joined (as many as
+// the lines it may mend, plus one), a score its mode can make, in its table's order.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "fuzz_check.h"
 #include "game/form.h"
 #include "os/cp932.h"
+#include "rules/score_limits.h"
 #include "store/line_reader.h"
 #include "store/rank_files.h"
 
@@ -31,6 +34,13 @@ std::vector<std::string> Lines(const std::string& bytes) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
+    }
+    const bool cutShort = !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r' &&
+                          bytes.find_first_of("\r\n") != std::string::npos;
+    // What a CR alone ends before the cut is a line still.
+    if (cutShort && lines.size() < 17) {
+        const size_t cr = lines.back().rfind('\r');
+        lines.back() = cr == std::string::npos ? "\r" : lines.back().substr(0, cr);
     }
     return lines;
 }
@@ -82,10 +92,21 @@ void CheckRearranged(const GameState& s, const std::vector<std::string>& lines) 
         }
         return false;
     };
-    for (const std::string& entry : s.HundredTable)
-        fuzz::Check(fromTheFile(entry), "hundred-critter entry " + entry + " is from nowhere");
-    for (const std::string& entry : s.SoloTable)
-        fuzz::Check(fromTheFile(entry), "one-player entry " + entry + " is from nowhere");
+    const auto check = [&](const auto& table, int32_t most, const std::string& name) {
+        int32_t above = most;
+        for (const std::string& entry : table) {
+            fuzz::Check(fromTheFile(entry), name + " entry " + entry + " is from nowhere");
+            const std::optional<int32_t> score = Leading(entry, true);
+            fuzz::Check(score && *score >= 0 && *score <= most,
+                        name + " entry " + entry + " is no score of its mode");
+            // The entries nothing was placed in are at the bottom, as 0.
+            fuzz::Check(!score || *score <= above || entry == "0",
+                        name + " entry " + entry + " breaks the order");
+            if (score && entry != "0") above = *score;
+        }
+    };
+    check(s.HundredTable, kMostHundredScore, "hundred-critter");
+    check(s.SoloTable, kMostSoloScore, "one-player");
 }
 
 }  // namespace
@@ -103,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     first.files = ScoreFiles();
     again.files = ScoreFiles();
 
-    bool rearranged = false;
-    ReadRankText(bytes, first.state, &rearranged);
+    RankReading reading;
+    ReadRankText(bytes, first.state, &reading);
     ConvertDevices(first.state, first.files, first.platform);
     const std::optional<std::string> written = RankFileText(first.state);
     fuzz::Check(written.has_value(), "the state read could not be written");
@@ -114,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(!again.files.FileDamageReported, "the game's own devices read as damaged");
     fuzz::Check(RankFileText(again.state) == written, "a second save writes other bytes");
 
-    if (rearranged) {
+    if (reading.rearranged) {
         CheckRearranged(again.state, SplitLines(bytes, true));
         return 0;
     }
@@ -124,7 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The lifetime count: a number after blanks at the start of a line of CP932 text.
     std::optional<int32_t> lifetime;
-    if (const auto line = Line(lines, 12); line && Cp932ToUtf8(*line)) {
+    if (const auto line = Line(lines, 12);
+        line && Cp932ToUtf8(*line) && line->find('\r') == std::string::npos) {
         std::string_view rest = *line;
         while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
             rest.remove_prefix(1);

@@ -328,7 +328,11 @@ TEST_F(RankFiles, BrokenLineEndsKeepEachValueInItsTable) {
     std::vector<std::string> withoutLifetime = kExampleValues;
     withoutLifetime[9] = "";
     withoutLifetime[10] = "0";
-    for (size_t k = 11; k < 14; ++k) withoutLifetime[k] = "";
+    withoutLifetime[11] = "200";
+    withoutLifetime[12] = "100";
+    withoutLifetime[13] = "";
+    std::vector<std::string> withoutFirstDevice = kExampleValues;
+    withoutFirstDevice[14] = "";
     std::vector<std::string> withoutAnEntry = kExampleValues;
     withoutAnEntry.erase(withoutAnEntry.begin() + 2);
     withoutAnEntry.insert(withoutAnEntry.begin() + 9, "");
@@ -339,6 +343,7 @@ TEST_F(RankFiles, BrokenLineEndsKeepEachValueInItsTable) {
         std::string bytes;
         std::vector<std::string> values;
         bool rearranged;
+        bool reported = rearranged;  // and kept
     } cases[] = {
         {"a CR that lost its LF in a table", changed("650\r\n", "650\r"), kExampleValues, true},
         {"a CR that lost its LF after the lifetime count", changed("520\r\n", "520\r"),
@@ -349,19 +354,21 @@ TEST_F(RankFiles, BrokenLineEndsKeepEachValueInItsTable) {
          true},
         {"a one-player entry split by an LF", changed("\r\n320\r\n", "\r\n3\n20\r\n"),
          kExampleValues, true},
-        {"a device split over two lines", changed("\r\n-1\r\n", "\r\n-\r\n1\r\n"), kExampleValues,
-         true},
+        // "-" may as well be a line too many above a first device "1".
+        {"a device split over two lines", changed("\r\n-1\r\n", "\r\n-\r\n1\r\n"),
+         withoutFirstDevice, true},
         {"an entry split and another line lost its LF", splitAndMerged, kExampleValues, true},
         // The order of the table shows where the lost line was.
         {"a table entry missing", changed("\r\n650\r\n", "\r\n"), withoutAnEntry, true},
         // Nothing shows where the lost line was: what could have come from either side of
         // the lifetime count is dropped rather than put in another table.
         {"the lifetime count missing", changed("\r\n520\r\n", "\r\n"), withoutLifetime, true},
+        // Read from the top, but what follows the devices is left out, and said so.
+        {"a line of words at the end", rank + "words\r\n", kExampleValues, false, true},
         // Whole lines, as they always read.
         {"a CR inside the heading", "{\r}\r\n" + rank.substr(kHeadingCp932.size() + 2),
          kExampleValues, false},
         {"an empty line at the end", rank + "\r\n", kExampleValues, false},
-        {"a line of words at the end", rank + "words\r\n", kExampleValues, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,14 +379,14 @@ TEST_F(RankFiles, BrokenLineEndsKeepEachValueInItsTable) {
         StartUp();
         EXPECT_EQ(RankValues(), c.values);
         EXPECT_EQ(files().RankLinesRearranged, c.rearranged);
-        EXPECT_EQ(messages().size(), c.rearranged ? 2u : 0u);
-        if (c.rearranged) {
+        EXPECT_EQ(messages().size(), c.reported ? 2u : 0u);
+        if (c.reported) {
             EXPECT_EQ(messages()[0], kDamageMessage);
             EXPECT_NE(messages()[1].find("Rank.txt.bak"), std::string::npos);
         }
         WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
-        EXPECT_EQ(fs::exists(Path("Rank.txt.bak")), c.rearranged);
-        if (c.rearranged) {
+        EXPECT_EQ(fs::exists(Path("Rank.txt.bak")), c.reported);
+        if (c.reported) {
             EXPECT_EQ(Get("Rank.txt.bak"), c.bytes);
         }
     }

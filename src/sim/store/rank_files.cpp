@@ -43,12 +43,13 @@ void ReportDamage(ScoreFiles& files, Platform& platform, Language language) {
 // A value read from its own line: a damaged line gives the value its start value and is
 // noted, and the lines after it are still read.
 template <typename Value, typename Read>
-void Take(Value& value, Read read, Value startValue, bool& whole) {
+bool Take(Value& value, Read read, Value startValue) {
     try {
         value = read();
+        return true;
     } catch (const FileDamage&) {
         value = std::move(startValue);
-        whole = false;
+        return false;
     }
 }
 
@@ -116,7 +117,7 @@ FoundFile Find(const ScoreFiles& files, const std::string& path) {
     return found;
 }
 
-bool ReadRankFile(GameState& s, ScoreFiles& files) {
+bool ReadRankFile(GameState& s, ScoreFiles& files, RankReading& reading) {
     const FoundFile found = Find(files, files.RankFile);
     if (found.missing) return false;
     if (!found.bytes) {
@@ -125,7 +126,8 @@ bool ReadRankFile(GameState& s, ScoreFiles& files) {
         return false;
     }
     files.RankFileAtStart = found.bytes;
-    const bool whole = ReadRankText(*found.bytes, s, &files.RankLinesRearranged);
+    const bool whole = ReadRankText(*found.bytes, s, &reading);
+    files.RankLinesRearranged = reading.rearranged;
     // A damaged score file is kept aside before the first save replaces it.
     if (!whole) files.RankFileNeedsBackup = true;
     return whole;
@@ -212,31 +214,47 @@ const std::string& EntryText(const std::string& entry) {
 
 }  // namespace
 
-bool ReadRankText(const std::string& bytes, GameState& s, bool* rearranged) {
+bool ReadRankText(const std::string& bytes, GameState& s, RankReading* reading) {
     RankLines arranged = ArrangeRankLines(bytes);
-    if (rearranged) *rearranged = arranged.rearranged;
+    RankReading read;
+    read.rearranged = arranged.rearranged;
+    read.linesLeftOut = !arranged.leftOut.empty();
+    const std::vector<std::optional<std::string>> placed = arranged.lines;
     LineReader in(std::move(arranged.lines));
     // Even when every value found a place, the file was not the game's own.
-    bool whole = !arranged.rearranged;
+    bool whole = !read.rearranged && !read.linesLeftOut;
+    // Place by place, in the file's order: a line that could not be read is left out.
+    size_t place = 0;
+    const auto noted = [&](bool taken) {
+        if (!taken) {
+            whole = false;
+            if (placed[place] && !placed[place]->empty()) read.leftOut.push_back(*placed[place]);
+        }
+        ++place;
+    };
+    bool headingThere = true;
     try {
         in.Skip();  // the heading, whatever it says
     } catch (const FileDamage&) {
-        whole = false;
+        headingThere = false;
     }
+    noted(headingThere);
     for (std::string& entry : s.HundredTable)
-        Take(
-            entry, [&] { return in.IntegerText(); }, std::string(), whole);
-    Take(
-        s.LifetimeCount, [&] { return in.LeadingInteger(); }, 0, whole);
+        noted(Take(
+            entry, [&] { return in.IntegerText(); }, std::string()));
+    noted(Take(
+        s.LifetimeCount, [&] { return in.LeadingInteger(); }, 0));
     for (std::string& entry : s.SoloTable)
-        Take(
-            entry, [&] { return in.IntegerText(); }, std::string(), whole);
-    Take(
-        s.P1DeviceText, [&] { return in.Text(); }, std::string(), whole);
-    Take(
-        s.P2DeviceText, [&] { return in.Text(); }, std::string(), whole);
+        noted(Take(
+            entry, [&] { return in.IntegerText(); }, std::string()));
+    noted(Take(
+        s.P1DeviceText, [&] { return in.Text(); }, std::string()));
+    noted(Take(
+        s.P2DeviceText, [&] { return in.Text(); }, std::string()));
     SinkDamagedEntries(s.HundredTable);
     SinkDamagedEntries(s.SoloTable);
+    read.leftOut.insert(read.leftOut.end(), arranged.leftOut.begin(), arranged.leftOut.end());
+    if (reading) *reading = std::move(read);
     return whole;
 }
 
@@ -278,10 +296,11 @@ std::optional<int> BackupNumber(const std::string& name, const std::string& rank
 
 void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform) {
     RemoveInterruptedSaves(files);
-    const bool rankWhole = ReadRankFile(s, files);
+    RankReading reading;
+    const bool rankWhole = ReadRankFile(s, files, reading);
     const bool levelWhole = ReadLevelFile(s, files);
     if (!rankWhole || !levelWhole) ReportDamage(files, platform, s.TextLanguage);
-    if (files.RankLinesRearranged)
+    if (reading.rearranged || reading.linesLeftOut)
         platform.ShowMessage(std::string(Say(s.TextLanguage, Text::RankLinesRearranged)));
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pekorin {
 
@@ -45,11 +46,22 @@ void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform);
 // box and the game goes on.
 void SaveScores(const GameState& s, ScoreFiles& files, Platform& platform);
 
+// How the lines of a "Rank.txt" were read.
+struct RankReading {
+    // Broken lines were laid out again.
+    bool rearranged = false;
+    // Lines that took no place in the file's layout: too many, or not to be placed with
+    // confidence.
+    bool linesLeftOut = false;
+    // What the file held, as it has it, that no value was read from: those lines, and the
+    // lines in their places that could not be read.
+    std::vector<std::string> leftOut;
+};
+
 // The bytes of a "Rank.txt" into the tables, the lifetime count and the device texts, line
 // by line: a damaged or missing line leaves its start value and costs nothing else. False
-// when any line was damaged or missing. `rearranged`, when given, tells whether broken
-// lines were laid out again.
-bool ReadRankText(const std::string& bytes, GameState& s, bool* rearranged = nullptr);
+// when any line was damaged, missing or left out. `reading`, when given, tells how.
+bool ReadRankText(const std::string& bytes, GameState& s, RankReading* reading = nullptr);
 // The bytes of a "level.txt" into the rank titles; false when they are damaged.
 bool ReadLevelText(const std::string& bytes, GameState& s);
 // The bytes the game writes as "Rank.txt"; ReadRankText reads them back whole, whatever the

@@ -2,7 +2,7 @@
 // the lifetime count, the three one-player entries and the two devices. A file whose line
 // structure is visibly broken (a CR that lost its LF, a number split over two lines, a
 // line too few or too many) is laid out again so that each value stays in its own table as
-// far as the lines allow; a place the lines cannot settle is left empty.
+// far as the lines allow; a value the lines cannot settle is left out, never guessed.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,9 @@ struct RankLines {
     std::vector<std::optional<std::string>> lines;
     // The lines were laid out otherwise than one after the other from the top.
     bool rearranged = false;
+    // The lines of the file, in its order and as it has them, that hold something and took
+    // no place.
+    std::vector<std::string> leftOut;
 };
 
 RankLines ArrangeRankLines(const std::string& bytes);
