@@ -257,8 +257,8 @@ const std::vector<DeniedCase> kDeniedCases = {
     // The backup cannot be written: Rank.txt is not replaced either.
     {"damaged Rank.txt",
      kDamagedRank,
-     {kDamageMessage, "Rank.txt.bak に残せないので保存しません（Rank.txt.bak in /",
-      "Rank.txt.bak に残せないので保存しません（Rank.txt.bak in /"}},
+     {kDamageMessage, "控えに残せないので保存しません（Rank.txt.bak in /",
+      "控えに残せないので保存しません（Rank.txt.bak in /"}},
 };
 
 void ExpectReport(const std::string& report, const DeniedCase& c) {

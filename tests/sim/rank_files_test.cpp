@@ -460,6 +460,23 @@ TEST_F(RankFiles, DamagedFileIsKeptAsBackupBeforeTheFirstSave) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "level.txt"}));
 }
 
+// Start-up keeps a damaged file at once, and once only, however many of its lines were
+// damaged: a table entry, and a device found wanting only after the reading.
+TEST_F(RankFiles, DamagedFileIsKeptAtStartUpOnce) {
+    std::vector<std::string> values = kExampleValues;
+    values[3] = "60x";
+    values[15] = "7";
+    const std::string damaged = testing::RankFileWith(values);
+    Put("Rank.txt", damaged);
+    Put("level.txt", kGoodLevelFile);
+    StartUp();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "level.txt"}));
+    EXPECT_EQ(Get("Rank.txt.bak"), damaged);
+    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "level.txt"}));
+    EXPECT_EQ(Get("Rank.txt.bak"), damaged);
+}
+
 TEST_F(RankFiles, WholeFileNeedsNoBackup) {
     Put("Rank.txt", ExampleRankFile());
     Put("level.txt", kGoodLevelFile);

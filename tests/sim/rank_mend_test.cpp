@@ -287,7 +287,7 @@ TEST(RankMend, DamageThatKeepsTheLinesInOrderNeverMovesJoinsOrInventsAValue) {
 }
 
 // The damages that once put values in the wrong table or joined two, each on a genuine file:
-// what the lines cannot settle is left out.
+// what the lines cannot settle is left out, and the player is told so.
 TEST(RankMend, WhatTheLinesCannotSettleIsLeftOutAndNamed) {
     const std::string players = Written(kPlayersValues);
     const std::string example = Written(testing::kExampleRankValues);
@@ -343,14 +343,61 @@ TEST(RankMend, WhatTheLinesCannotSettleIsLeftOutAndNamed) {
         testing::ScoreGame game(folder.Dir());
         game.Start();
         EXPECT_EQ(Joined(Values(game.s)), Joined(c.values));
-        RankReading reading;
-        GameState read;
-        ReadRankText(c.bytes, read, &reading);
-        EXPECT_EQ(reading.leftOut, c.leftOut);
+        // Kept at once, as it was, and the message names it and what was left out.
+        EXPECT_EQ(folder.Get("Rank.txt.bak"), c.bytes);
         ASSERT_EQ(game.Messages().size(), 2u);
         EXPECT_EQ(game.Messages()[0], kDamageMessage);
+        std::string list;
+        for (const std::string& line : c.leftOut)
+            list += (list.empty() ? "\"" : ", \"") + line + "\"";
+        EXPECT_NE(game.Messages()[1].find("外しました：" + list + "。"), std::string::npos)
+            << game.Messages()[1];
+        EXPECT_NE(game.Messages()[1].find("Rank.txt.bak に残しました"), std::string::npos);
+    }
+}
+
+// The message names the backup written, whichever number it took; and bytes that are no
+// text, or that would steer a terminal, are spelt out.
+TEST(RankMend, MessageNamesTheBackupWrittenAndSpellsOutWhatIsNoText) {
+    const std::string bytes =
+        Written(testing::kExampleRankValues) + "\x1b[2J\x81\r\n" + std::string(40, 'x') + "\r\n";
+    const struct Case {
+        const char* what;
+        std::vector<std::string> before;  // the backups there are already
+        std::string written;
+    } cases[] = {
+        {"the first", {}, "Rank.txt.bak"},
+        {"the first one taken", {"Rank.txt.bak"}, "Rank.txt.bak.1"},
+        {"after the newest", {"Rank.txt.bak", "Rank.txt.bak.3"}, "Rank.txt.bak.4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScoreFolder folder("mend-names");
+        folder.Put("level.txt", testing::kGoodLevelFile);
+        for (const std::string& name : c.before) folder.Put(name, "earlier " + name);
+        folder.Put("Rank.txt", bytes);
+        testing::ScoreGame game(folder.Dir());
+        game.Start();
+        EXPECT_EQ(Values(game.s), testing::kExampleRankValues);
+        ASSERT_EQ(game.Messages().size(), 2u);
+        const std::string& message = game.Messages()[1];
+        EXPECT_NE(message.find("\"\\x1B[2J\\x81\", \"" + std::string(24, 'x') + "…\""),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(message.find('\x1b'), std::string::npos);
+        EXPECT_NE(message.find("元のファイルは " + c.written + " に残しました。"),
+                  std::string::npos)
+            << message;
+        EXPECT_EQ(folder.Get(c.written), bytes);
+        for (const std::string& name : c.before) EXPECT_EQ(folder.Get(name), "earlier " + name);
+
+        // Saving keeps no second backup, and writes every value read.
+        std::vector<std::string> names = c.before;
+        names.insert(names.end(), {"Rank.txt", c.written, "level.txt"});
+        std::sort(names.begin(), names.end());
         game.Save();
-        EXPECT_EQ(folder.Get("Rank.txt.bak"), c.bytes);
+        EXPECT_EQ(folder.Files(), names);
+        EXPECT_EQ(folder.Get("Rank.txt"), Written(testing::kExampleRankValues));
     }
 }
 

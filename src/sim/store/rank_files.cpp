@@ -180,30 +180,96 @@ void RemoveOldBackups(const ScoreFiles& s) {
 }
 
 // The first backup keeps its name for good; each later one takes the next number. A name
-// that is taken, by a file, a folder or a link, is never written over or through.
+// that is taken, by a file, a folder or a link, is never written over or through. The path
+// written, or why not, naming the file that could not be written.
+Result<std::string> WriteBackup(const ScoreFiles& s) {
+    const std::string first = s.RankFile + ".bak";
+    std::string path = first;
+    bool taken = false;
+    std::string error = CreateNewFile(path, *s.RankFileAtStart, taken).error();
+    if (taken) {
+        const auto backups = NumberedBackups(s);
+        int64_t next = backups.empty() ? 1 : int64_t{backups.back().first} + 1;
+        for (int tries = 0; taken && tries < kBackupNameTries; ++tries, ++next) {
+            path = first + "." + std::to_string(next);
+            error = CreateNewFile(path, *s.RankFileAtStart, taken).error();
+        }
+        if (taken && error.empty()) error = "every name for it is taken";
+        if (error.empty()) RemoveOldBackups(s);
+    }
+    if (!error.empty()) return Failure{FailureNamingFile(path, error)};
+    return path;
+}
+
 bool KeepBackup(ScoreFiles& s, Platform& platform, Language language) {
     if (!s.RankFileAtStart) {
         s.RankFileNeedsBackup = false;  // there was no file to keep
         return true;
     }
-    const std::string first = s.RankFile + ".bak";
-    bool taken = false;
-    std::string error = CreateNewFile(first, *s.RankFileAtStart, taken).error();
-    if (taken) {
-        const auto backups = NumberedBackups(s);
-        int64_t next = backups.empty() ? 1 : int64_t{backups.back().first} + 1;
-        for (int tries = 0; taken && tries < kBackupNameTries; ++tries, ++next)
-            error = CreateNewFile(first + "." + std::to_string(next), *s.RankFileAtStart, taken)
-                        .error();
-        if (error.empty()) RemoveOldBackups(s);
-    }
-    if (!error.empty()) {
-        platform.ShowMessage(
-            Say(language, Text::RankNotBackedUp, {FailureNamingFile(first, error)}));
+    const Result<std::string> kept = WriteBackup(s);
+    if (!kept) {
+        platform.ShowMessage(Say(language, Text::RankNotBackedUp, {kept.error()}));
         return false;
     }
+    s.RankFileBackup = *kept;
     s.RankFileNeedsBackup = false;
     return true;
+}
+
+// A damaged file is kept at once, so that start-up can say where. Quietly: should it fail,
+// the first save tries again and says why it cannot go on.
+void KeepDamagedFileNow(ScoreFiles& s) {
+    if (!s.RankFileNeedsBackup || s.FilesInMemory || !s.RankFileAtStart) return;
+    const Result<std::string> kept = WriteBackup(s);
+    if (!kept) return;
+    s.RankFileBackup = *kept;
+    s.RankFileNeedsBackup = false;
+}
+
+// Bytes of the file as the player may be shown them: CP932 as text, a control character or
+// a byte that is no text by its code, and no longer than a glance takes.
+std::string Shown(const std::string& line) {
+    constexpr size_t kShownChars = 24;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::optional<std::string> text = Cp932ToUtf8(line);
+    const std::string& from = text ? *text : line;
+    std::string shown;
+    size_t chars = 0;
+    for (size_t i = 0; i < from.size(); ++i) {
+        const auto c = static_cast<unsigned char>(from[i]);
+        const bool follows = text && (c & 0xC0) == 0x80;
+        if (!follows && chars++ == kShownChars) return shown + "…";
+        // C1 control characters too, which some terminals act on.
+        const bool c1 = text && c == 0xC2 && i + 1 < from.size() &&
+                        static_cast<unsigned char>(from[i + 1]) < 0xA0;
+        if (c < 0x20 || c == 0x7F || (!text && c >= 0x80) || c1) {
+            const auto code = c1 ? static_cast<unsigned char>(from[++i]) : c;
+            shown += std::string("\\x") + kHex[code >> 4] + kHex[code & 0xF];
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
+// What was left out of a damaged Rank.txt, and where the file is kept.
+void ReportMend(const ScoreFiles& files, const RankReading& reading, Platform& platform,
+                Language language) {
+    // Enough for every line of a file the mend lays out.
+    constexpr size_t kShownLines = 20;
+    std::string message(Say(language, Text::RankLinesRearranged));
+    if (!reading.leftOut.empty()) {
+        std::string list;
+        for (size_t k = 0; k < std::min(reading.leftOut.size(), kShownLines); ++k)
+            list += (k == 0 ? "\"" : ", \"") + Shown(reading.leftOut[k]) + "\"";
+        if (reading.leftOut.size() > kShownLines)
+            list += Say(language, Text::RankLeftOutMore,
+                        {std::to_string(reading.leftOut.size() - kShownLines)});
+        message += Say(language, Text::RankLeftOut, {list});
+    }
+    if (!files.RankFileBackup.empty())
+        message += Say(language, Text::RankKeptAs, {BaseName(files.RankFileBackup)});
+    platform.ShowMessage(message);
 }
 
 // A damaged entry, of which no value was read, is written as 0: a line the game reads back.
@@ -298,17 +364,20 @@ void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform) {
     RemoveInterruptedSaves(files);
     RankReading reading;
     const bool rankWhole = ReadRankFile(s, files, reading);
+    KeepDamagedFileNow(files);
     const bool levelWhole = ReadLevelFile(s, files);
     if (!rankWhole || !levelWhole) ReportDamage(files, platform, s.TextLanguage);
     if (reading.rearranged || reading.linesLeftOut)
-        platform.ShowMessage(std::string(Say(s.TextLanguage, Text::RankLinesRearranged)));
+        ReportMend(files, reading, platform, s.TextLanguage);
 }
 
 void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform) {
     const bool p1 = ConvertDevice(s.P1DeviceText, s.P1Device);
     const bool p2 = ConvertDevice(s.P2DeviceText, s.P2Device);
     if (p1 && p2) return;
-    files.RankFileNeedsBackup = true;
+    // Kept once only, however many of its lines were damaged.
+    if (files.RankFileBackup.empty()) files.RankFileNeedsBackup = true;
+    KeepDamagedFileNow(files);
     ReportDamage(files, platform, s.TextLanguage);
 }
 

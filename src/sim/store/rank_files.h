@@ -25,6 +25,8 @@ struct ScoreFiles {
     bool FileDamageReported = false;
     // The lines of "Rank.txt" were broken and laid out again to keep each value in its table.
     bool RankLinesRearranged = false;
+    // Where start-up kept the damaged "Rank.txt"; empty until it has been kept.
+    std::string RankFileBackup;
     // "Rank.txt" as start-up read it, for that backup; none when there was no file.
     std::optional<std::string> RankFileAtStart;
     // Why "Rank.txt" must never be written over (it is no regular file, or it could not be

@@ -44,9 +44,12 @@ constexpr TextTable kEnglish = {{
     {Text::ToTitleMenu, "To the title"},
     {Text::FilesDamaged, "Errorr errored errorringly (you fiddled with something, didn't you?)"},
     {Text::RankLinesRearranged,
-     "The line breaks of Rank.txt were damaged, so the values that could be read were put "
-     "back in their tables (the old file is kept as Rank.txt.bak)"},
-    {Text::RankNotBackedUp, "Rank.txt is not saved: it cannot be kept as Rank.txt.bak ({})"},
+     "The lines of Rank.txt were damaged, so each value whose place was sure was put back in "
+     "its table."},
+    {Text::RankLeftOut, " Left out, as their places were not sure: {}."},
+    {Text::RankLeftOutMore, " and {} more"},
+    {Text::RankKeptAs, " The old file is kept as {}."},
+    {Text::RankNotBackedUp, "Rank.txt is not saved: it cannot be kept as a backup first ({})"},
     {Text::RankNotWrittenOver, "Rank.txt could not be read, so it is not written over ({})"},
     {Text::RankUnwritableChars, "Rank.txt is not saved: it holds characters it cannot keep"},
     {Text::RankNotSaved, "Rank.txt cannot be saved ({})"},

@@ -54,6 +54,9 @@ enum class Text {
     ToTitleMenu,   // the right-click menu's item
     FilesDamaged,
     RankLinesRearranged,
+    RankLeftOut,          // {} the lines left out
+    RankLeftOutMore,      // {} how many more lines were left out than are shown
+    RankKeptAs,           // {} the backup's name
     RankNotBackedUp,      // {} why
     RankNotWrittenOver,   // {} why it could not be read
     RankUnwritableChars,  //
