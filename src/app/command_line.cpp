@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
+#include "texts/languages.h"
 
 namespace pekorin {
 

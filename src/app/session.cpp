@@ -14,6 +14,7 @@
 #include "platform/recorder.h"
 #include "platform/replay_file.h"
 #include "platform/scripted_platform.h"
+#include "texts/languages.h"
 
 namespace pekorin {
 

@@ -14,6 +14,7 @@
 #include "os/path_text.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
+#include "texts/languages.h"
 
 namespace pekorin {
 
