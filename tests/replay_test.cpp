@@ -270,6 +270,45 @@ TEST(Replays, StartUpRemovesRecordReplaysASaveLeftHalfWrittenAndNothingElse) {
     fs::remove_all(dir);
 }
 
+// A game killed while it wrote its --record file left the hidden temporary beside it; the
+// next start that records to that same file removes it. Nothing else there is the game's to
+// take: not the temporary of another name, nor a file that only looks like one, nor one a
+// live game still writes.
+TEST(Replays, StartUpRemovesWhatAKilledGameLeftOfTheSameRecordFileAndNothingElse) {
+    const std::string dir = DataDirForTests();
+    // Beside the record file, which need not be the data folder.
+    const fs::path out = fs::path(dir) / "out";
+    fs::create_directory(out);
+    const std::string leftover = ".session.pkreplay.saving-AbC123";
+    const std::vector<std::string> kept = {
+        ".other.pkreplay.saving-AbC123",    // another record file's
+        ".session.pkreplay.saving-abc",     // not what a save makes
+        ".session.pkreplay.saving-AbC12!",  // nor is this
+        "session.pkreplay.saving-AbC123",   // not hidden
+        ".session.pkreplay.saving-Xy12Z3",  // a live game still writes it
+        "session.pkreplay.bak",
+    };
+    WriteFile((out / leftover).string(), "half");
+    for (const std::string& name : kept) WriteFile((out / name).string(), "half");
+    const int live = open((out / kept[4]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+    const std::string record = (out / "session.pkreplay").string();
+    const RunResult run =
+        RunGame({"--headless", "--data-dir", dir, "--frames", "1", "--record", record});
+    close(live);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> names;
+    for (const fs::path& file : FilesIn(out)) names.push_back(file.filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("session.pkreplay");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    fs::remove_all(dir);
+}
+
 // Nothing of a replay's game is kept on the disk: a replay killed while it runs leaves
 // nothing behind.
 TEST(Replays, AKilledReplayLeavesNothingBehind) {

@@ -155,11 +155,10 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         if (pictures && !StopRequested())
             pictures->Load(appDir, session->Form().state.TextLanguage);
         if (pictures && screenshots && !StopRequested()) pictures->MakePainter();
-        // Up to here nothing was read or written: a stop that came meanwhile just ends.
-        if (StopRequested()) {
-            return 0;
-        }
-        session->Start();
+        // Up to here nothing of the player's was read or written: after a stop that came
+        // meanwhile the game never starts, and the ending below keeps only the replay that
+        // --record asked for, one with no frame.
+        if (!StopRequested()) session->Start();
     } catch (const std::exception& e) {
         Report(e.what());
         return 1;

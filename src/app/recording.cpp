@@ -106,6 +106,15 @@ void RemoveInterruptedReplaySaves(const std::string& rankFile) {
     });
 }
 
+void RemoveInterruptedRecordSave(const std::string& recordFile) {
+    // The folder may be anyone's (the current one, the player's home): only the temporary
+    // files of this very name are ours to take.
+    const std::string name = BaseName(recordFile);
+    if (name.empty()) return;
+    RemoveLeftoverTemporaries(DirectoryOf(recordFile),
+                              [&](const std::string& finalName) { return finalName == name; });
+}
+
 Result<> WriteReplay(const std::string& path, const Replay& replay) {
     if (const Result<> written = ReplaceFile(path, ReplayText(replay)); !written)
         return Failure{FailureNamingFile(path, written.error())};

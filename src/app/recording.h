@@ -69,6 +69,10 @@ class SessionRecording {
 // replays/ beside the score file; a replay that a live game is still writing stays.
 void RemoveInterruptedReplaySaves(const std::string& rankFile);
 
+// Removes the half-written replay that a game killed while writing its --record file left
+// beside `recordFile`, for that name alone; one that a live game is still writing stays.
+void RemoveInterruptedRecordSave(const std::string& recordFile);
+
 // Writes a replay atomically.
 Result<> WriteReplay(const std::string& path, const Replay& replay);
 

@@ -333,17 +333,20 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     parts.trace = options.trace;
     const std::unique_ptr<Session> session = OpenSession(std::move(parts));
     if (!session) return 1;
+    // The exit status: 1 when something asked for (the --record replay, the trace) could
+    // not be written, as headless.
     const auto finish = [&] {
         const Session::Ending ending = session->Finish();
         for (const std::string& line : ending.notes) Report(line);
         for (const std::string& line : ending.failures) Report(line);
+        return ending.failures.empty() ? 0 : 1;
     };
     // A stop while a message box waits for its answer: the box's thread stays blocked in
     // it, untouched, while this saves and ends.
     platform.OnStopWhileModal([&] {
-        finish();
+        const int status = finish();
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(status);
     });
     Catalogue catalogue;
     std::unique_ptr<FieldPainter> painter;
@@ -354,9 +357,11 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
         Report(std::string("a picture or sound is missing or damaged: ") + e.what());
         return 1;
     }
-    // Up to here nothing was read or written: a stop that came meanwhile just ends. From
-    // start-up on, the loop below runs no frame after a stop and the scores are saved.
-    if (StopRequested()) return 0;
+    // Up to here nothing of the player's was read or written: after a stop that came
+    // meanwhile the game never starts, and its ending keeps only the replay that --record
+    // asked for, one with no frame. From start-up on, the loop below runs no frame after a
+    // stop and the scores are saved.
+    if (StopRequested()) return finish();
     try {
         session->Start();
     } catch (const std::exception& e) {
@@ -369,9 +374,9 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     RunWindowLoop(*session, chrome, live);
     ReleaseStopSignals();
     chrome.KeepSettings(true);
-    finish();
+    const int status = finish();
     reportStats();
-    return 0;
+    return status;
 }
 
 }  // namespace pekorin
