@@ -22,6 +22,10 @@ if [ "${1:-}" = "--inside" ]; then
     build=$2
     linux=$3
     export SDL_AUDIODRIVER=dummy
+    # Every window and its caption. xwininfo spells a caption in the locale's character set,
+    # and without a locale (ASCII) prints "(failure in conversion from UTF8_STRING …)" in
+    # place of any Japanese one: it gets the UTF-8 locale built into every Debian's C library.
+    windows() { LC_ALL=C.UTF-8 xwininfo -root -tree; }
     # shoot NAME COMMAND…: watches the replay to its end, takes the screenshot, ends the game.
     shoot() {
         local name=$1 game window
@@ -29,15 +33,14 @@ if [ "${1:-}" = "--inside" ]; then
         "$@" --replay "$work/session.pkreplay" 2>"$work/$name.errors" &
         game=$!
         # The caption says when the replay has ended: its last frame stays on screen.
-        # (xwininfo spells the caption in UTF-8 whatever the locale; xdotool does not.)
-        if ! wait_for '! kill -0 "$game" 2>/dev/null || xwininfo -root -tree | grep -q "（おわり）"' ||
+        if ! wait_for '! kill -0 "$game" 2>/dev/null || windows | grep -q "（おわり）"' ||
             ! kill -0 "$game" 2>/dev/null; then
             echo "$name: the replay never ended in a window" >>"$work/failed.txt"
             kill -TERM "$game" 2>/dev/null || true
             wait "$game" || true
             return
         fi
-        window=$(xwininfo -root -tree | grep "（おわり）" | awk '{ print $1 }' | head -n 1)
+        window=$(windows | grep "（おわり）" | awk '{ print $1 }' | head -n 1)
         xwininfo -id "$window" | sed -n 's/^ *Width: /width /p; s/^ *Height: /height /p' \
             >"$work/$name.window"
         xdotool key F12
