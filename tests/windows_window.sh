@@ -3,6 +3,7 @@
 # driver, plays a recorded session to its end there, and its F12 screenshot of that last
 # frame must be the Linux game's, byte for byte (both encode the same pixels with the same
 # libpng and zlib, built from the same Debian sources). Then Ctrl+C must end the game in order.
+# Before all that, with no display at all, it must say so in one line.
 #   tests/windows_window.sh LINUX_PEKORIN WINDOWS_RELEASE_DIR
 # WINDOWS_RELEASE_DIR is the unpacked zip (tests/cross_proof.sh leaves one in its work folder).
 set -euo pipefail
@@ -97,6 +98,19 @@ cp -r "$root/assets/." "$work/recording/"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$linux" --headless --seed "$seed" \
     --data-dir "$work/recording/" --script "$script" --record "$work/session.pkreplay" \
     --trace "$work/recorded.jsonl" 2>/dev/null || fail "the session could not be recorded"
+
+# With no display at all the release says so in one line and ends with status 1, as the Linux
+# game does, instead of a reason of Windows' that names nothing the player can mend. While its
+# server runs, Wine keeps one desktop for every program in its folder, with or without a
+# display: the check waits for the one before it to end, and its own to end before the window.
+"${wineserver[@]}" -w
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "${wine[@]}" "$work/ペコリン/pekorin.exe" >/dev/null \
+    2>"$work/no-display.errors" || status=$?
+"${wineserver[@]}" -w
+said=$(tr -d '\r' <"$work/no-display.errors")
+[ "$status" = 1 ] && [ "$(wc -l <<<"$said")" = 1 ] && [[ $said == "pekorin: no display: "* ]] ||
+    fail "with no display the release ended with status $status and said: $said"
 
 # Each on an X server of its own: the Windows game once crashed in Wine when it followed the
 # Linux game on the same server, and never alone.
