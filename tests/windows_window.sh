@@ -22,11 +22,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 if [ "${1:-}" = "--inside" ]; then
     build=$2
     linux=$3
-    export SDL_AUDIODRIVER=dummy
-    # Every window and its caption. xwininfo spells a caption in the locale's character set,
-    # and without a locale (ASCII) prints "(failure in conversion from UTF8_STRING …)" in
-    # place of any Japanese one: it gets the UTF-8 locale built into every Debian's C library.
-    windows() { LC_ALL=C.UTF-8 xwininfo -root -tree; }
+    # Whatever the tester's locale, the one every Debian's C library has built in, as Wine
+    # gets it (wine.sh): the Linux game speaks the Windows game's language (an English locale
+    # would caption it in English), and xwininfo spells the Japanese caption in UTF-8 (without
+    # a locale it prints "(failure in conversion from UTF8_STRING …)" in its place).
+    export SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8
     # shoot NAME COMMAND…: watches the replay to its end, takes the screenshot, ends the game.
     shoot() {
         local name=$1 game window
@@ -34,14 +34,14 @@ if [ "${1:-}" = "--inside" ]; then
         "$@" --replay "$work/session.pkreplay" 2>"$work/$name.errors" &
         game=$!
         # The caption says when the replay has ended: its last frame stays on screen.
-        if ! wait_for '! kill -0 "$game" 2>/dev/null || windows | grep -q "（おわり）"' ||
+        if ! wait_for '! kill -0 "$game" 2>/dev/null || xwininfo -root -tree | grep -q "（おわり）"' ||
             ! kill -0 "$game" 2>/dev/null; then
             echo "$name: the replay never ended in a window" >>"$work/failed.txt"
             kill -TERM "$game" 2>/dev/null || true
             wait "$game" || true
             return
         fi
-        window=$(windows | grep "（おわり）" | awk '{ print $1 }' | head -n 1)
+        window=$(xwininfo -root -tree | grep "（おわり）" | awk '{ print $1 }' | head -n 1)
         xwininfo -id "$window" | sed -n 's/^ *Width: /width /p; s/^ *Height: /height /p' \
             >"$work/$name.window"
         xdotool key F12
@@ -106,9 +106,9 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$linux" --headless --seed "$seed" \
 "${wineserver[@]}" -w
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY "${wine[@]}" "$work/ペコリン/pekorin.exe" >/dev/null \
-    2>"$work/no-display.errors" || status=$?
+    2>"$work/no-display.txt" || status=$?
 "${wineserver[@]}" -w
-said=$(tr -d '\r' <"$work/no-display.errors")
+said=$(tr -d '\r' <"$work/no-display.txt")
 [ "$status" = 1 ] && [ "$(wc -l <<<"$said")" = 1 ] && [[ $said == "pekorin: no display: "* ]] ||
     fail "with no display the release ended with status $status and said: $said"
 
