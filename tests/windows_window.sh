@@ -109,8 +109,9 @@ env -u DISPLAY -u WAYLAND_DISPLAY "${wine[@]}" "$work/ペコリン/pekorin.exe" 
     2>"$work/no-display.txt" || status=$?
 "${wineserver[@]}" -w
 said=$(tr -d '\r' <"$work/no-display.txt")
-[ "$status" = 1 ] && [ "$(wc -l <<<"$said")" = 1 ] && [[ $said == "pekorin: no display: "* ]] ||
+if [ "$status" != 1 ] || [ "$(wc -l <<<"$said")" != 1 ] || [[ $said != "pekorin: no display: "* ]]; then
     fail "with no display the release ended with status $status and said: $said"
+fi
 
 # Each on an X server of its own: the Windows game once crashed in Wine when it followed the
 # Linux game on the same server, and never alone.
