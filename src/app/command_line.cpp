@@ -123,7 +123,14 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
     return Command::Run;
 }
 
-std::string UsageText(const std::string& program, bool withWindow) {
+std::string UsageText(const std::string& program, bool withWindow, FolderSystem folders) {
+    // As FindPlayerFolders finds them: on Windows the scores and the settings share one folder.
+    const bool windows = folders == FolderSystem::Windows;
+    const std::string scores =
+        windows ? "%APPDATA%\\pekorin" : "$XDG_DATA_HOME/pekorin or ~/.local/share/pekorin";
+    const std::string settings = windows ? "%APPDATA%\\pekorin\\settings.ini"
+                                         : "$XDG_CONFIG_HOME/pekorin/settings.ini (else "
+                                           "~/.config/pekorin/settings.ini)";
     if (!withWindow)
         return "usage: " + program +
                " [--frames N] [--seed S] [--data-dir DIR] [--script FILE] [--trace FILE]\n"
@@ -148,7 +155,9 @@ std::string UsageText(const std::string& program, bool withWindow) {
            "  --data-dir DIR         read and write Rank.txt, level.txt and the assets in DIR\n"
            "                         (default: beside the executable, else ../share/pekorin;\n"
            "                         when that is read-only, Rank.txt is kept in\n"
-           "                         $XDG_DATA_HOME/pekorin or ~/.local/share/pekorin)\n"
+           "                         " +
+           scores +
+           ")\n"
            "  --script FILE          events to play, one \"F COMMAND ARGS...\" a line; - reads "
            "standard input\n"
            "  --trace FILE           one JSON line of game state after every frame; - writes "
@@ -179,7 +188,8 @@ std::string UsageText(const std::string& program, bool withWindow) {
            "folder, M mute, F3 frame statistics. The window's size, place, full screen, "
            "integer_scale and mute are\n"
            "kept, and the language may be set (language=ja or en under [game]),\n"
-           "in $XDG_CONFIG_HOME/pekorin/settings.ini (else ~/.config/pekorin/).\n";
+           "in " +
+           settings + ".\n";
 }
 
 std::string VersionText() {

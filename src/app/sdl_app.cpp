@@ -57,7 +57,12 @@ void UseUtf8Characters() {
 }
 
 int NoDisplay(const std::string& why) {
+#if defined(_WIN32)
+    // Windows names no display in the environment; Wine, the one place without one, does.
+    Report("no display: " + why + "; under Wine set DISPLAY, or use --headless");
+#else
     Report("no display: " + why + "; set DISPLAY, or use --headless");
+#endif
     return 1;
 }
 
@@ -88,6 +93,19 @@ std::string DisplaysNamed() {
         names += (names.empty() ? " (" : ", ") + std::string(name) + "=" + value;
     }
     return names.empty() ? names : names + ")";
+}
+
+// Windows' video driver always starts and always counts a display, also where no window
+// can be made on it (Wine without an X display). A hidden window tried first tells, before
+// the player's settings are blamed and SDL's reason is shown: a Windows error left over
+// from elsewhere ("Environment variable not found").
+bool DesktopTakesWindows() {
+#if defined(_WIN32)
+    const WindowPtr probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
+    return probe != nullptr;
+#else
+    return true;
+#endif
 }
 
 bool ShowsNothing(const char* videoDriver) {
@@ -254,6 +272,7 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     if (ShowsNothing(SDL_GetCurrentVideoDriver()))
         return NoDisplay(std::string("the video driver ") + SDL_GetCurrentVideoDriver() +
                          " shows no window");
+    if (!DesktopTakesWindows()) return NoDisplay("no window can be opened on this desktop");
     if (!sdl.ok) {
         Report(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;

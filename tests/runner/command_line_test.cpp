@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/player_folders.h"
+
 namespace pekorin {
 namespace {
 
@@ -77,6 +81,54 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         const Result<Command> parsed = ParseCommandLine(args, o);
         EXPECT_FALSE(parsed);
         EXPECT_NE(parsed.error().find(expected), std::string::npos) << parsed.error();
+    }
+}
+
+// The usage names the folders each system really keeps the scores and the settings in, as
+// FindPlayerFolders finds them there, and none of the other system's: a Windows player told
+// of ~/.local/share would look for their scores where there are none.
+TEST(CommandLineTest, TheUsageNamesThePlayersFoldersOfItsOwnSystem) {
+    struct Case {
+        FolderSystem system;
+        // The source that names the folder (the others stay empty but the home), how the
+        // usage spells it, and the folder it stands for.
+        std::string FolderSources::*source;
+        std::string spelled, standsFor;
+        std::vector<std::string> foreign;
+    };
+    const Case cases[] = {
+        {FolderSystem::Xdg, &FolderSources::home, "~", "/home/p", {"%APPDATA%", "\\"}},
+        {FolderSystem::Xdg, &FolderSources::xdgDataHome, "$XDG_DATA_HOME", "/data", {"%APPDATA%"}},
+        {FolderSystem::Xdg,
+         &FolderSources::xdgConfigHome,
+         "$XDG_CONFIG_HOME",
+         "/config",
+         {"%APPDATA%"}},
+        {FolderSystem::Windows,
+         &FolderSources::appData,
+         "%APPDATA%",
+         "/roaming",
+         {"XDG_", "~/", ".local", ".config"}},
+    };
+    for (const Case& c : cases) {
+        const std::string usage = UsageText("pekorin", true, c.system);
+        SCOPED_TRACE(c.spelled);
+        FolderSources sources;
+        sources.home = "/home/p";
+        sources.*c.source = c.standsFor;
+        const PlayerFolders found = FindPlayerFolders(sources);
+        int named = 0;
+        for (std::string folder : {found.data, found.SettingsFile()}) {
+            if (!folder.starts_with(c.standsFor + "/")) continue;
+            folder.replace(0, c.standsFor.size(), c.spelled);
+            if (c.system == FolderSystem::Windows) std::ranges::replace(folder, '/', '\\');
+            EXPECT_NE(usage.find(folder), std::string::npos)
+                << "the usage does not name " << folder;
+            ++named;
+        }
+        EXPECT_GT(named, 0) << "no folder of the player's under " << c.standsFor;
+        for (const std::string& other : c.foreign)
+            EXPECT_EQ(usage.find(other), std::string::npos) << "the usage names " << other;
     }
 }
 
