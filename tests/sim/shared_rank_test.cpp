@@ -1,6 +1,7 @@
 // Two games on one Rank.txt, each in a process of its own, as a second window or a headless
 // check beside the player's window would be: whichever saves last, what the other saved
 // since it read the file stays, also when either is killed, holding the save's lock or not.
+// And a save that finds the file damaged since, or the lock held for too long.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,7 +12,9 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
