@@ -4,8 +4,8 @@
 # picture shows them; F11 goes to full screen, the window really the screen's size without
 # a window manager, and back; F12 writes an 845 × 637 picture; M
 # mutes (the sound device gets silence) and the settings come back at the next start; a
-# damaged settings file gives a line and the defaults; a kept size larger than any window
-# can be opens at the screen's size.
+# bad size in the settings file gives a line naming it and the first start's size; a kept
+# size larger than any window can be opens at the screen's size.
 # Usage: window_scale.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
@@ -91,7 +91,7 @@ if [ "${1:-}" = "--inside" ]; then
     settled_size 1700x1280 >"$work/second-size.txt"
     stop_game
 
-    step "damaged settings"
+    step "a bad size in the settings"
     printf '[window]\nwidth=oops\n' >"$work/config/pekorin/settings.ini"
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/heard.raw" "$exe" --data-dir "$work" \
         --seed 1 --trace "$work/c.jsonl" 2>"$work/c.errors" &
@@ -130,8 +130,9 @@ grep -q "screenshot saved as $png" "$work/a.errors" || fail "F12 did not say whe
 loudest() { od -An -td2 -v "$1" | tr -s ' ' '\n' | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'; }
 [ -s "$work/muted.raw" ] || fail "no sound was mixed at all"
 [ "$(loudest "$work/muted.raw")" -le 2 ] || fail "muted, yet something was heard"
-grep -q "damaged settings; using the defaults" "$work/c.errors" || fail "no line about the damaged settings"
-[ "$(cat "$work/third-size.txt")" = 1690x1274 ] || fail "damaged settings did not give the defaults"
+grep -q "settings.ini:2: width=oops: expected a whole number from 1 to 65536" "$work/c.errors" ||
+    fail "no line about the bad width"
+[ "$(cat "$work/third-size.txt")" = 1690x1274 ] || fail "a bad width did not give the first start's size"
 [ "$(loudest "$work/heard.raw")" -ge 1000 ] || fail "unmuted, nothing was heard"
 [ "$(cat "$work/fourth-size.txt")" = 2560x1600 ] ||
     fail "a kept size of 40000 x 30000 opened at $(cat "$work/fourth-size.txt")"
