@@ -30,7 +30,10 @@ void PrintTo(const WindowSettings& s, std::ostream* out) {
          << s.musicVolume << " effects " << s.effectVolume << " keys " << s.walkKeys[0] << "/"
          << s.walkKeys[1] << "/" << s.walkKeys[2] << "/" << s.walkKeys[3] << " renderer '"
          << s.renderer << "' language "
-         << (s.language ? std::string(LanguageCode(*s.language)) : std::string("-")) << "}";
+         << (!s.language                        ? "-"
+             : *s.language == Language::English ? "en"
+                                                : "ja")
+         << "}";
 }
 
 namespace {
