@@ -291,18 +291,20 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
     // Without a home the game still plays; it says once what it cannot keep.
     if (!folders.problem.empty()) Report(folders.problem);
     if (!settingsPath.empty()) {
-        const Result<WindowSettings> kept = LoadSettings(settingsPath);
-        if (kept)
-            settings = *kept;
-        else
+        const Result<SettingsRead> kept = LoadSettings(settingsPath);
+        if (kept) {
+            settings = kept->settings;
+            for (const std::string& problem : kept->problems) Report(problem);
+        } else {
             Report(kept.error());
+        }
     }
     if (options.mute) settings.mute = true;
     // A replay still speaks the player's language.
     std::optional<Language> chosen = settings.language;
     if (options.replay && !folders.SettingsFile().empty())
-        if (const Result<WindowSettings> kept = LoadSettings(folders.SettingsFile()))
-            chosen = kept->language;
+        if (const Result<SettingsRead> kept = LoadSettings(folders.SettingsFile()))
+            chosen = kept->settings.language;
     const Language language = SessionLanguage(options, chosen);
     const std::string title(Say(language, Text::WindowCaption));
     // The application's own name where SDL passes one on (the sound server's stream name,
