@@ -194,7 +194,7 @@ TEST(StoredScores, ThreeStartsOnADamagedFileKeepEveryReadableScore) {
             EXPECT_EQ(std::vector<std::string>(stored.begin() + 1, stored.begin() + 15), c.stored);
             EXPECT_EQ(ReadFile(dir + "Rank.txt.bak"), original);
             std::vector<std::string> names = namesBefore;
-            names.insert(names.begin() + 1, "Rank.txt.bak");
+            names.insert(names.begin() + 1, {"Rank.txt.bak", "Rank.txt.lock"});
             EXPECT_EQ(Names(dir), names);
         }
         fs::remove_all(dir);

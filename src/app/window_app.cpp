@@ -329,18 +329,20 @@ std::optional<int> WindowApp::Build(const std::string& appDir, const std::string
     // Without a home the game still plays; it says once what it cannot keep.
     if (!folders.problem.empty()) Report(folders.problem);
     if (!w.settingsPath.empty()) {
-        const Result<WindowSettings> kept = LoadSettings(w.settingsPath);
-        if (kept)
-            w.settings = *kept;
-        else
+        const Result<SettingsRead> kept = LoadSettings(w.settingsPath);
+        if (kept) {
+            w.settings = kept->settings;
+            for (const std::string& problem : kept->problems) Report(problem);
+        } else {
             Report(kept.error());
+        }
     }
     if (options.mute) w.settings.mute = true;
     // A replay still speaks the player's language.
     std::optional<Language> chosen = w.settings.language;
     if (options.replay && !folders.SettingsFile().empty())
-        if (const Result<WindowSettings> kept = LoadSettings(folders.SettingsFile()))
-            chosen = kept->language;
+        if (const Result<SettingsRead> kept = LoadSettings(folders.SettingsFile()))
+            chosen = kept->settings.language;
     w.language = SessionLanguage(options, chosen);
     const std::string title(Say(w.language, Text::WindowCaption));
     // The application's own name where SDL passes one on (the sound server's stream name,
