@@ -43,8 +43,7 @@ SessionRecording::~SessionRecording() {
 
 void SessionRecording::FinishSaving() {
     SavePending();
-    for (std::thread& t : savers_) t.join();
-    savers_.clear();
+    savers_.Wait();
 }
 
 Replay SessionRecording::SoFar() const {
@@ -88,7 +87,7 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
     namespace fs = std::filesystem;
     const fs::path folder = PathFromText(ReplayFolder(record.rankFile));
     const std::string name = record.madeAt + "-" + record.mode + "-" + std::to_string(record.score);
-    savers_.emplace_back([folder, name, replay = SoFar()] {
+    savers_.Run([folder, name, replay = SoFar()] {
         std::error_code ec;
         fs::create_directories(folder, ec);
         // Two records within a second get names of their own.

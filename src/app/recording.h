@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "os/background.h"
 #include "os/result.h"
 #include "platform/recorder.h"
 #include "platform/replay_file.h"
@@ -62,7 +62,7 @@ class SessionRecording {
     std::optional<std::string> levelFile_;
     SessionRecorder recorder_;
     std::vector<PendingRecord> pending_;
-    std::vector<std::thread> savers_;
+    BackgroundWork savers_;
 };
 
 // Removes the half-written record replays that a game killed while saving one left in
