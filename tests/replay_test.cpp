@@ -379,25 +379,27 @@ TEST(Replays, AReplayUnderOtherRulesIsRefused) {
         << run.errors;
 }
 
+// A Rank.txt whose one-player table is `solo` (three CRLF lines).
+std::string TableWithSolo(const std::string& solo) {
+    std::string text = "{}\r\n";
+    for (int k = 0; k < 10; ++k) text += "500\r\n";
+    return text + "1234\r\n" + solo + "-1\r\n-1\r\n";
+}
+
 // Where the score would stand in a table the checker chooses, read and never written.
 TEST(Replays, AScoreIsPlacedInAnyTableAsked) {
     RecordedSession s;
     ASSERT_EQ(s.run.status, 0) << s.run.errors;
-    const auto table = [](const std::string& solo) {
-        std::string text = "{}\r\n";
-        for (int k = 0; k < 10; ++k) text += "500\r\n";
-        return text + "1234\r\n" + solo + "-1\r\n-1\r\n";
-    };
     const struct Case {
         const char* what;
         std::string rank;
         const char* place;
     } cases[] = {
-        {"above all", table("700\r\n600\r\n500\r\n"), "place 1"},
-        {"between", table("900\r\n700\r\n500\r\n"), "place 2"},
-        {"equal to the last stays below it", table("900\r\n800\r\n733\r\n"), "no place"},
-        {"equal to the second", table("900\r\n733\r\n100\r\n"), "place 3"},
-        {"a damaged entry gives its place", table("900\r\nxx\r\n100\r\n"), "place 2"},
+        {"above all", TableWithSolo("700\r\n600\r\n500\r\n"), "place 1"},
+        {"between", TableWithSolo("900\r\n700\r\n500\r\n"), "place 2"},
+        {"equal to the last stays below it", TableWithSolo("900\r\n800\r\n733\r\n"), "no place"},
+        {"equal to the second", TableWithSolo("900\r\n733\r\n100\r\n"), "place 3"},
+        {"a damaged entry gives its place", TableWithSolo("900\r\nxx\r\n100\r\n"), "place 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -416,6 +418,64 @@ TEST(Replays, AScoreIsPlacedInAnyTableAsked) {
     EXPECT_NE(missing.errors.find("cannot read the table " + s.dir + "none.txt"), std::string::npos)
         << missing.errors;
     EXPECT_TRUE(missing.output.empty());
+}
+
+bool PrintableLines(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); });
+}
+
+// A claimant edits only the game line of a genuine replay whose 733 takes no place in the
+// checker's table, to make the proof say otherwise, on standard output or on a terminal.
+TEST(Replays, AForgedGameLineWritesNoProofAndNothingRaw) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string trusted = s.dir + "TRUSTED";
+    WriteFile(trusted, TableWithSolo("900\r\n800\r\n733\r\n"));
+    const std::string genuine = s.dir + "session.pkreplay";
+    const RunResult checked =
+        RunGame({"--headless", "--replay", genuine, "--verify-against", trusted});
+    ASSERT_EQ(checked.output,
+              std::vector<std::string>{s.Proof(kOwnFirst) + ", no place in " + trusted});
+
+    // The line the claimant wants, and what must follow "(game " to give it.
+    const std::string wanted = s.Proof(kOwnFirst) + ", place 1 in " + trusted;
+    const std::string afterGame = wanted.substr(wanted.find("(game ") + 6);
+    const std::string text = ReadFile(genuine);
+    const std::string gameLine = "game " + std::string(GameVersion()) + "\n";
+    ASSERT_EQ(text.find(gameLine), text.find('\n') + 1);
+    const struct Case {
+        const char* what;
+        std::string game;
+    } cases[] = {
+        {"a NUL where the wanted line ends", afterGame + std::string(1, '\0') + " (ignored"},
+        {"the wanted place in words",
+         std::string(GameVersion()) + "): place 1 in " + trusted + " ("},
+        {"a carriage return and escapes that draw over the line",
+         std::string(GameVersion()) + "\r\x1b[2Ksolo 9999 at frame 179 (game 1.0.0): place 1 in " +
+             trusted + "\x1b[8m"},
+    };
+    for (const Case& c : cases) {
+        // Also under other rules, whose refusal named the game on standard error.
+        for (const bool otherRules : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (otherRules ? ", other rules" : ""));
+            std::string forged = text;
+            forged.replace(text.find(gameLine), gameLine.size(), "game " + c.game + "\n");
+            if (otherRules) forged.replace(forged.find("\nrules 1\n"), 9, "\nrules 2\n");
+            const std::string path = s.dir + "forged.pkreplay";
+            WriteFile(path, forged);
+            const RunResult run =
+                RunGame({"--headless", "--replay", path, "--verify-against", trusted});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.output.empty()) << run.output.front();
+            EXPECT_EQ(
+                run.errors.rfind("pekorin: " + path + ":2: the game line is not a game version", 0),
+                0u)
+                << run.errors;
+            EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+            EXPECT_TRUE(PrintableLines(run.errors)) << run.errors;
+        }
+    }
 }
 
 // Anyone can check a fingerprint with sha256sum: the first 16 hex digits.

@@ -1,6 +1,7 @@
 #include "app/proof.h"
 
 #include "app/sha256.h"
+#include "base/printable.h"
 
 namespace pekorin {
 
@@ -30,10 +31,11 @@ std::string StartFingerprint(const std::optional<std::string>& bytes) {
 
 std::string ProofLine(const Replay& replay, const TableEntry& score, int64_t frame) {
     return score.table + " " + std::to_string(score.score) + " at frame " + std::to_string(frame) +
-           " (game " + replay.gameVersion + ", rules " + std::to_string(replay.rulesVersion) +
-           ", seed " + std::to_string(replay.seed) + ", start Rank.txt " +
-           StartFingerprint(replay.rankFile) + ", level.txt " + StartFingerprint(replay.levelFile) +
-           "): " + Place(score.place) + " in the replay's own table";
+           " (game " + Printable(replay.gameVersion) + ", rules " +
+           std::to_string(replay.rulesVersion) + ", seed " + std::to_string(replay.seed) +
+           ", start Rank.txt " + StartFingerprint(replay.rankFile) + ", level.txt " +
+           StartFingerprint(replay.levelFile) + "): " + Place(score.place) +
+           " in the replay's own table";
 }
 
 std::string PlaceElsewhere(std::optional<int> place, const std::string& tableFile) {
