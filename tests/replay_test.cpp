@@ -478,6 +478,48 @@ TEST(Replays, AForgedGameLineWritesNoProofAndNothingRaw) {
     }
 }
 
+// A checking service bounds what a claim may cost it: a replay whose close is moved to the
+// end of a day is refused as soon as it is read.
+TEST(Replays, AReplayLongerThanMaxFramesIsRefusedUnplayed) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string replay = s.dir + "session.pkreplay";
+    const std::string text = ReadFile(replay);
+    const size_t closeLine = text.rfind('\n', text.size() - 2) + 1;
+    const int64_t close = std::stoll(text.substr(closeLine));
+    const std::string day = s.dir + "day.pkreplay";
+    WriteFile(day, text.substr(0, closeLine) + "3456000 close\n");
+    const struct Case {
+        const char* what;
+        std::string replay;
+        int64_t most;
+        std::string complaint;  // empty: played
+    } cases[] = {
+        {"a day", day, 100000,
+         day + ": the replay runs 3455999 frames (its close comes before frame 3456000), more "
+               "than --max-frames 100000 allows; it was not played"},
+        {"one frame more than allowed", replay, close - 2,
+         replay + ": the replay runs " + std::to_string(close - 1) + " frames"},
+        {"exactly as many as allowed", replay, close - 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string trace = s.dir + "t.jsonl";
+        fs::remove(trace);
+        const RunResult run = RunGame({"--headless", "--replay", c.replay, "--max-frames",
+                                       std::to_string(c.most), "--trace", trace});
+        if (c.complaint.empty()) {
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.output, std::vector<std::string>{s.Proof(kOwnFirst)});
+            continue;
+        }
+        EXPECT_EQ(run.status, 4) << run.errors;
+        EXPECT_TRUE(run.output.empty());
+        EXPECT_NE(run.errors.find(c.complaint), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(trace)) << "a frame was played";
+    }
+}
+
 // Anyone can check a fingerprint with sha256sum: the first 16 hex digits.
 TEST(Replays, StartingFilesAreFingerprintedBySha256) {
     const std::pair<std::optional<std::string>, std::string> cases[] = {

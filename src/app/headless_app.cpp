@@ -35,6 +35,14 @@ constexpr size_t kLargestScript = 256 << 20;
 // A score file is a few hundred bytes; anything near this is not one.
 constexpr size_t kLargestRankFile = 1 << 20;
 
+// A replay longer than --max-frames: neither damaged (2) nor under other rules (3).
+constexpr int kTooLongStatus = 4;
+
+// The frames a replay runs: every one before its close.
+int64_t FramesPlayed(const Replay& replay) {
+    return replay.events.LastFrame() - 1;
+}
+
 // The last tick of the run when the script does not end it first.
 int64_t LastTick(const Options& options, int64_t lastScriptFrame) {
     if (options.frames) return *options.frames;
@@ -92,6 +100,15 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         if (const Result<> own = OwnRules(*replay, *options.replay); !own) {
             Report(own.error());
             return 3;
+        }
+        // A checking service bounds the time a claim may cost it: the replay's length is
+        // known from its close, so a longer one costs only its reading.
+        if (options.maxFrames && FramesPlayed(*replay) > *options.maxFrames) {
+            Report(*options.replay + ": the replay runs " + std::to_string(FramesPlayed(*replay)) +
+                   " frames (its close comes before frame " +
+                   std::to_string(replay->events.LastFrame()) + "), more than --max-frames " +
+                   std::to_string(*options.maxFrames) + " allows; it was not played");
+            return kTooLongStatus;
         }
     } else if (options.script && !fromPipe) {
         const Result<std::string> text = ReadWholeFile(*options.script, kLargestScript);
