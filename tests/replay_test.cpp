@@ -14,6 +14,7 @@
 
 #include "app/proof.h"
 #include "app/recording.h"
+#include "json_reader.h"
 #include "platform/replay_file.h"
 #include "run_game.h"
 
@@ -22,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DataDirForTests;
+using testing::JsonReader;
+using testing::JsonValue;
 using testing::ReadFile;
 using testing::RunGame;
 using testing::RunResult;
@@ -474,6 +477,96 @@ TEST(Replays, AForgedGameLineWritesNoProofAndNothingRaw) {
                 << run.errors;
             EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
             EXPECT_TRUE(PrintableLines(run.errors)) << run.errors;
+        }
+    }
+    // Nor in JSON: the refused replay leaves no proof for a checker to read.
+    const std::string json = s.dir + "forged.json";
+    const RunResult run = RunGame({"--headless", "--replay", s.dir + "forged.pkreplay",
+                                   "--verify-against", trusted, "--proof-json", json});
+    EXPECT_EQ(run.status, 2) << run.errors;
+    EXPECT_FALSE(fs::exists(json));
+}
+
+// A checker reads the proof's fields, not its prose: the same facts as the line.
+TEST(Replays, TheProofInJsonHoldsTheFactsOfTheLine) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string table = s.dir + "other-Rank.txt";
+    WriteFile(table, TableWithSolo("900\r\n700\r\n500\r\n"));
+    const std::string replay = s.dir + "session.pkreplay";
+    const std::string json = s.dir + "proof.json";
+    const RunResult run = RunGame(
+        {"--headless", "--replay", replay, "--verify-against", table, "--proof-json", json});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, std::vector<std::string>{s.Proof(kOwnFirst) + ", place 2 in " + table});
+    const std::string text = ReadFile(json);
+    EXPECT_TRUE(text.ends_with("}\n"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    const std::optional<JsonValue> proof = JsonReader::Parse(text);
+    ASSERT_TRUE(proof) << text;
+    const JsonValue& p = *proof;
+    EXPECT_EQ(p["proof"].Int(), 1);
+    EXPECT_EQ(p["replay"].text, replay);
+    EXPECT_EQ(p["game"].text, GameVersion());
+    EXPECT_EQ(p["rules"].Int(), 1);
+    EXPECT_EQ(p["seed"].Int(), 14);
+    EXPECT_EQ(p["rank_txt"]["fingerprint"].text, StartFingerprint(s.rankAtStart));
+    EXPECT_EQ(p["level_txt"]["fingerprint"].text, StartFingerprint(s.levelAtStart));
+    EXPECT_EQ(p["rank_txt"]["sha256"].text.size(), 64u);
+    EXPECT_TRUE(p["rank_txt"]["sha256"].text.starts_with(StartFingerprint(s.rankAtStart)));
+    EXPECT_EQ(p["table"].text, table);
+    ASSERT_EQ(p["scores"].items.size(), 1u);
+    const JsonValue& score = p["scores"].items[0];
+    EXPECT_EQ(score["mode"].text, "solo");
+    EXPECT_EQ(score["score"].Int(), 733);
+    EXPECT_EQ(score["frame"].Int(), 179);
+    EXPECT_EQ(score["place_in_own_table"].Int(), 1);
+    EXPECT_EQ(score["place_in_table"].Int(), 2);
+
+    // On standard output, instead of the lines: one object and nothing else. A replay's
+    // name is the checker's, but no name can add a field either.
+    const std::string named = s.dir + "x\", \"score\": 9999, \"y\": \"\n\x1b.pkreplay";
+    fs::copy_file(replay, named);
+    const RunResult out = RunGame({"--headless", "--replay", named, "--proof-json", "-"});
+    ASSERT_EQ(out.status, 0) << out.errors;
+    ASSERT_EQ(out.output.size(), 1u);
+    const std::optional<JsonValue> again = JsonReader::Parse(out.output[0]);
+    ASSERT_TRUE(again) << out.output[0];
+    EXPECT_EQ((*again)["replay"].text, named);
+    EXPECT_EQ((*again)["table"].type, JsonValue::Type::Null);
+    ASSERT_EQ((*again)["scores"].items.size(), 1u);
+    const JsonValue& alone = (*again)["scores"].items[0];
+    EXPECT_EQ(alone["score"].Int(), 733);
+    EXPECT_EQ(alone.Find("place_in_table"), nullptr) << "a place in no table";
+}
+
+// What the JSON says of a file the session started without, and of a score with no place.
+TEST(Replays, TheProofInJsonSaysNullForWhatIsNot) {
+    Replay replay;
+    replay.gameVersion = "0.9.1";
+    replay.rulesVersion = 1;
+    replay.seed = 0;
+    replay.levelFile = "abc";
+    const std::vector<ProvenScore> scores = {{{"hundred", 41, 0}, 900, std::nullopt},
+                                             {{"solo", 733, 3}, 1200, 1}};
+    for (const std::optional<std::string>& table :
+         {std::optional<std::string>(), std::optional<std::string>("T.txt")}) {
+        SCOPED_TRACE(table ? "with a table" : "without");
+        const std::string text = ProofJson(replay, "r.pkreplay", scores, table);
+        const std::optional<JsonValue> proof = JsonReader::Parse(text);
+        ASSERT_TRUE(proof) << text;
+        EXPECT_EQ((*proof)["rank_txt"].type, JsonValue::Type::Null);
+        EXPECT_EQ((*proof)["level_txt"]["sha256"].text,
+                  "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+        const std::vector<JsonValue>& proved = (*proof)["scores"].items;
+        ASSERT_EQ(proved.size(), 2u);
+        EXPECT_EQ(proved[0]["mode"].text, "hundred");
+        EXPECT_EQ(proved[0]["place_in_own_table"].type, JsonValue::Type::Null);
+        EXPECT_EQ(proved[1]["place_in_own_table"].Int(), 3);
+        if (table) {
+            EXPECT_EQ(proved[0]["place_in_table"].type, JsonValue::Type::Null);
+            ASSERT_NE(proved[0].Find("place_in_table"), nullptr);
+            EXPECT_EQ(proved[1]["place_in_table"].Int(), 1);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "game/form.h"
 #include "os/report.h"
+#include "os/safe_write.h"
 #include "os/stop_signals.h"
 #include "os/whole_file.h"
 #include "platform/recorder.h"
@@ -41,6 +42,20 @@ constexpr int kTooLongStatus = 4;
 // The frames a replay runs: every one before its close.
 int64_t FramesPlayed(const Replay& replay) {
     return replay.events.LastFrame() - 1;
+}
+
+// The proof in JSON to a file, whole or not at all, or to standard output; false when it
+// could not be written.
+bool WriteProofJson(const std::string& where, const std::string& json) {
+    if (where == "-") {
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    }
+    if (const Result<> written = ReplaceFile(where, json); !written) {
+        Report("cannot write the proof " + where + ": " + written.error());
+        return false;
+    }
+    return true;
 }
 
 // The last tick of the run when the script does not end it first.
@@ -201,14 +216,23 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         status = std::max(status, 1);
     }
     // What the replay proves: every cleared match's score, when, and from what start.
-    if (replay)
+    if (replay) {
+        std::vector<ProvenScore> proven;
         for (const Session::Entry& e : session->Scores()) {
+            ProvenScore& p = proven.emplace_back(ProvenScore{e.entry, e.frame, std::nullopt});
             std::string line = ProofLine(*replay, e.entry, e.frame);
-            if (otherTables)
-                line += PlaceElsewhere(PlaceFor(*otherTables, e.entry.table, e.entry.score),
-                                       *options.verifyAgainst);
-            std::printf("%s\n", line.c_str());
+            if (otherTables) {
+                p.placeInTable = PlaceFor(*otherTables, e.entry.table, e.entry.score);
+                line += PlaceElsewhere(p.placeInTable, *options.verifyAgainst);
+            }
+            if (options.proofJson != "-") std::printf("%s\n", line.c_str());
         }
+        if (options.proofJson &&
+            !WriteProofJson(
+                *options.proofJson,
+                ProofJson(*replay, *options.replay, proven, options.verifyAgainst) + "\n"))
+            status = std::max(status, 1);
+    }
     return status;
 }
 
