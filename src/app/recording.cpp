@@ -11,18 +11,16 @@
 #include "os/report.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
+#include "platform/replay_file.h"
 
 namespace pekorin {
 
 namespace {
 
-// The two text files are a few hundred bytes; anything larger is not the game's.
-constexpr size_t kLargestTextFile = 16 << 20;
-
 constexpr std::string_view kHighScorePicture = "ハイスコア";
 
 std::optional<std::string> StartingBytes(const std::string& path) {
-    Result<std::string> bytes = ReadWholeFile(path, kLargestTextFile);
+    Result<std::string> bytes = ReadWholeFile(path, kLargestStartingFile);
     if (!bytes) return std::nullopt;
     return std::move(*bytes);
 }

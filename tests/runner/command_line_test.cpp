@@ -32,6 +32,15 @@ TEST(CommandLineTest, EveryOptionLandsInItsField) {
     ASSERT_TRUE(japanese) << japanese.error();
     EXPECT_EQ(*japanese, Command::Run);
     EXPECT_EQ(o.language, Language::Japanese);
+
+    Options check;
+    const Result<Command> checking =
+        ParseCommandLine({"--headless", "--replay", "r.pkreplay", "--max-frames", "100000",
+                          "--proof-json=-", "--verify-against", "Rank.txt"},
+                         check);
+    ASSERT_TRUE(checking) << checking.error();
+    EXPECT_EQ(check.maxFrames, 100000);
+    EXPECT_EQ(check.proofJson, "-");
 }
 
 TEST(CommandLineTest, NoArgumentsMeanTheWindowWithDefaults) {
@@ -74,6 +83,16 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         // A table to place scores in means nothing without a replay checked headless.
         {{"--headless", "--verify-against", "Rank.txt"}, "needs --headless --replay"},
         {{"--replay", "r.pkreplay", "--verify-against", "Rank.txt"}, "needs --headless --replay"},
+        {{"--headless", "--max-frames", "100"}, "--max-frames needs --headless --replay"},
+        {{"--replay", "r.pkreplay", "--proof-json", "p.json"},
+         "--proof-json needs --headless --replay"},
+        {{"--headless", "--replay", "r.pkreplay", "--max-frames", "-1"},
+         "bad value '-1' for --max-frames"},
+        {{"--headless", "--replay", "r.pkreplay", "--max-frames", "1e6"},
+         "bad value '1e6' for --max-frames"},
+        // A checker reads standard output as one JSON object.
+        {{"--headless", "--replay", "r.pkreplay", "--proof-json", "-", "--trace", "-"},
+         "cannot both write standard output"},
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args.front());
