@@ -1,13 +1,17 @@
 // Any bytes as a replay. Reading never crashes or hangs; an error names the file and its
-// line; a replay read whole closes, stays within a day and a frame's share of events,
-// writes back to text that reads as the same replay, and reads the same from a file.
+// line and shows nothing of the file but printable ASCII; a replay read whole closes, stays
+// within a day and a frame's share of events, has a header as the game writes it (its
+// version one, and the header written back the same bytes), gives a proof line of printable
+// ASCII, writes back to text that reads as the same replay, and reads the same from a file.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "app/proof.h"
 #include "fuzz_check.h"
 #include "platform/replay_file.h"
 
@@ -41,6 +45,22 @@ void CheckEvents(const EventTape& events) {
     fuzz::Check(count == events.Size(), "the tape miscounts its events");
 }
 
+bool PrintableAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The header as read is the header the game writes: nothing of it is the claimant's wording.
+void CheckHeader(const std::string& text, const Replay& replay) {
+    fuzz::Check(IsGameVersion(replay.gameVersion), "a game version not as the game gives one");
+    const std::string written = ReplayText(replay);
+    const size_t header = written.find("\nevents\n") + 8;
+    if (text.starts_with("pkreplay " + std::to_string(kReplayFormat) + "\n"))
+        fuzz::Check(text.compare(0, header, written, 0, header) == 0,
+                    "the header reads otherwise than the game writes it");
+    TableEntry entry{"solo", 733, 1};
+    fuzz::Check(PrintableAscii(ProofLine(replay, entry, 179)), "a proof line not printable");
+}
+
 bool SameReplay(const Replay& a, const Replay& b) {
     return a.gameVersion == b.gameVersion && a.rulesVersion == b.rulesVersion && a.seed == b.seed &&
            a.rankFile == b.rankFile && a.levelFile == b.levelFile && a.events == b.events;
@@ -54,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool ok = read.ok();
     const std::string& error = read.error();
     fuzz::Check(ok == error.empty(), "success and error disagree");
-    if (!ok) CheckPlace(error, "fuzz.pkreplay");
+    if (!ok) {
+        CheckPlace(error, "fuzz.pkreplay");
+        fuzz::Check(PrintableAscii(error), "an error shows bytes of the file: " + error);
+    }
 
     // The same bytes in a file read the same way, a chunk at a time.
     const int fd = memfd_create("replay", MFD_CLOEXEC);
@@ -75,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(SameReplay(*fromFile, replay), "the file gives another replay");
 
     CheckEvents(replay.events);
+    CheckHeader(text, replay);
     const Result<Replay> again = ReadReplay(ReplayText(replay), "again");
     fuzz::Check(again.ok(), "what is written does not read back: " + again.error());
     fuzz::Check(SameReplay(*again, replay), "what is written reads back as another replay");

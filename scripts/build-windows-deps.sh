@@ -19,6 +19,12 @@ jobs=$(nproc)
 
 say() { echo "build-windows-deps [$(date +%H:%M:%S)]: $*" >&2; }
 
+# Two runs at once (two ./test in two clones) share the cache: the second waits for the
+# first instead of removing the folder the first is building into.
+mkdir -p "$cache"
+exec 9>"$cache/windows-deps.lock"
+flock 9
+
 scripts/install-deps.sh g++-mingw-w64-x86-64 dpkg-dev cmake >&2
 
 # A deb-src copy of the machine's Debian stanza, in a folder of our own.

@@ -19,7 +19,8 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 
 # ./test, on top of that. Everything any stage of ./test uses goes into this one list, so
 # that --all stays the single root command a user without sudo needs.
-#   xvfb xdotool x11-utils  the real window on a virtual X server: start, press keys, list windows
+#   xvfb xauth xdotool x11-utils  the real window on a virtual X server: start it (xvfb-run
+#                           needs xauth, which xvfb only recommends), press keys, list windows
 #   imagemagick             reading a pixel of the virtual screen (import), as a player sees it
 #   jq                      comparing traces
 #   openbox                 a window manager with title bars, for the window's place
@@ -31,7 +32,7 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 #                           command itself is in wine, which wine64 only recommends)
 #   g++-aarch64-linux-gnu qemu-user emscripten nodejs  the game without SDL built for arm64
 #                           and WebAssembly, its golden traces compared with x86-64's
-test_packages=(xvfb xdotool x11-utils imagemagick jq openbox clang-format lintian clang libclang-rt-14-dev
+test_packages=(xvfb xauth xdotool x11-utils imagemagick jq openbox clang-format lintian clang libclang-rt-14-dev
                g++-mingw-w64-x86-64 googletest wine64 wine g++-aarch64-linux-gnu qemu-user
                emscripten nodejs)
 

@@ -221,6 +221,13 @@ if [ -n "$zip" ]; then
   else
     echo "read-only folder: the Windows release kept its scores in $appdata_name\\pekorin, byte for byte Linux's"
   fi
+  # Its usage sends the player there too, and to no folder of Linux's.
+  usage=$("${wine[@]}" "$release/pekorin.exe" --help | tr -d '\r')
+  if ! grep -qF '%APPDATA%\pekorin' <<<"$usage" || grep -qE 'XDG_|~/' <<<"$usage"; then
+    echo "the Windows release's --help names other folders than %APPDATA%\\pekorin:" >&2
+    grep -E 'APPDATA|XDG_|~/|pekorin/' <<<"$usage" >&2 || true
+    failures=$((failures + 1))
+  fi
   rm -rf "$appdata/pekorin"
   chmod -R u+w "$readonly_dir"
 fi

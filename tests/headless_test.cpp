@@ -363,6 +363,57 @@ TEST(HeadlessTest, StopSignalWhileWaitingForInputSavesAndEnds) {
     }
 }
 
+// Two runs on one data folder, each started before the other saved: the golden one-player
+// record (733, from the shipped 300 200 100 and lifetime 0) and the other run's switch of
+// player 1 to the pad both stay, whichever run saves last.
+TEST(HeadlessTest, TwoRunsOnOneScoreFileKeepEachOthersSaves) {
+    const std::string record = std::string(PEKORIN_SOURCE_DIR) + "/tests/golden/solo_record.script";
+    const std::vector<std::string> recordArgs = {"--headless", "--seed", "14", "--data-dir"};
+    const std::vector<std::string> expected = {kOwnHeading, "400", "350", "300", "250", "200",
+                                               "150",       "120", "100", "80",  "50",  "733",
+                                               "733",       "300", "200", "1",   "-1"};
+    for (const bool recordFirst : {true, false}) {
+        SCOPED_TRACE(recordFirst ? "the record saved first" : "the switch saved first");
+        const std::string dir = DataDirForTests();
+        std::string line;
+        if (recordFirst) {
+            // Started, and so has read the file, once its first frame is out.
+            Process older(PipeArgs(dir, "3"));
+            older.Send("2 nop\n");
+            ASSERT_TRUE(older.ReadLine(line));
+            std::vector<std::string> args = recordArgs;
+            args.insert(args.end(), {dir, "--script", record});
+            const RunResult recorded = RunGame(args);
+            ASSERT_EQ(recorded.status, 0) << recorded.errors;
+            ASSERT_EQ(RankLines(dir).at(12), "733");
+            older.Send("3 click joybutton1\n");
+            older.CloseInput();
+            older.ReadAllLines();
+            EXPECT_EQ(older.Wait(), 0) << older.Errors();
+        } else {
+            std::vector<std::string> args = recordArgs;
+            args.insert(args.end(), {dir, "--script", "-", "--trace", "-"});
+            Process older(args);
+            const std::string script = ReadFile(record);
+            const size_t firstEvent = script.find("\n2 ") + 1;
+            const size_t secondEvent = script.find('\n', firstEvent) + 1;
+            older.Send(script.substr(0, secondEvent));
+            ASSERT_TRUE(older.ReadLine(line));
+            WriteFile(dir + "switch.script", "2 click joybutton1\n");
+            const RunResult switched = RunGame({"--headless", "--seed", "5", "--data-dir", dir,
+                                                "--script", dir + "switch.script"});
+            ASSERT_EQ(switched.status, 0) << switched.errors;
+            ASSERT_EQ(RankLines(dir).at(15), "1");
+            older.Send(script.substr(secondEvent));
+            older.CloseInput();
+            older.ReadAllLines();
+            EXPECT_EQ(older.Wait(), 0) << older.Errors();
+        }
+        EXPECT_EQ(RankLines(dir), expected);
+        fs::remove_all(dir);
+    }
+}
+
 TEST(HeadlessTest, TerminationStopsAfterTheCurrentFrame) {
     const std::string dir = DataDirForTests();
     Process game(

@@ -72,9 +72,17 @@ done
 
 manpage=$share/man/man6/pekorin.6.gz
 [ -f "$manpage" ] || fail "no $manpage"
-warnings=$(LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$manpage" 2>&1 >"$work/man.txt") ||
-  fail "man -l: $warnings"
-[ -z "$warnings" ] || fail "man -l warns: $warnings"
+# Read in a UTF-8 locale and in none at all (man renders for ASCII there, where a character
+# the terminal cannot show would be a warning and a blank).
+for locale in C.UTF-8 C; do
+  warnings=$(env -u LANG -u LANGUAGE LC_ALL=$locale MANWIDTH=100 man --warnings -l "$manpage" \
+             2>&1 >"$work/man.$locale.txt") || fail "man -l in the $locale locale: $warnings"
+  [ -z "$warnings" ] || fail "man -l warns in the $locale locale: $warnings"
+done
+if LC_ALL=C grep -q '[^ -~]' "$work/man.C.txt"; then
+  fail "the man page in the C locale is not plain ASCII: $(LC_ALL=C grep -m1 '[^ -~]' "$work/man.C.txt")"
+fi
+cp "$work/man.C.UTF-8.txt" "$work/man.txt"
 grep -q "pekorin $version" "$work/man.txt" || fail "the man page does not name version $version"
 # Every option of the usage text is explained, and the keys and files have their sections.
 usage=$("$exe" --help)

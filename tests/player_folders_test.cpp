@@ -279,7 +279,7 @@ TEST_F(Trees, AnUnwritableSettingsFolderIsNamedWhenSaving) {
     Put(root_ / "file-home", "not a folder");
     const PlayerFolders f =
         FindPlayerFolders({(root_ / "file-home").string(), "", "", "", "", "", ""});
-    const std::string why = SaveSettings(f.SettingsFile(), {}).error();
+    const std::string why = SaveSettings(f.SettingsFile(), {}, {}).error();
     EXPECT_NE(why.find(f.settings), std::string::npos) << why;
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/proof.h"
 #include "app/recording.h"
+#include "json_reader.h"
 #include "platform/replay_file.h"
 #include "run_game.h"
 
@@ -22,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::DataDirForTests;
+using testing::JsonReader;
+using testing::JsonValue;
 using testing::ReadFile;
 using testing::RunGame;
 using testing::RunResult;
@@ -270,6 +273,45 @@ TEST(Replays, StartUpRemovesRecordReplaysASaveLeftHalfWrittenAndNothingElse) {
     fs::remove_all(dir);
 }
 
+// A game killed while it wrote its --record file left the hidden temporary beside it; the
+// next start that records to that same file removes it. Nothing else there is the game's to
+// take: not the temporary of another name, nor a file that only looks like one, nor one a
+// live game still writes.
+TEST(Replays, StartUpRemovesWhatAKilledGameLeftOfTheSameRecordFileAndNothingElse) {
+    const std::string dir = DataDirForTests();
+    // Beside the record file, which need not be the data folder.
+    const fs::path out = fs::path(dir) / "out";
+    fs::create_directory(out);
+    const std::string leftover = ".session.pkreplay.saving-AbC123";
+    const std::vector<std::string> kept = {
+        ".other.pkreplay.saving-AbC123",    // another record file's
+        ".session.pkreplay.saving-abc",     // not what a save makes
+        ".session.pkreplay.saving-AbC12!",  // nor is this
+        "session.pkreplay.saving-AbC123",   // not hidden
+        ".session.pkreplay.saving-Xy12Z3",  // a live game still writes it
+        "session.pkreplay.bak",
+    };
+    WriteFile((out / leftover).string(), "half");
+    for (const std::string& name : kept) WriteFile((out / name).string(), "half");
+    const int live = open((out / kept[4]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+    const std::string record = (out / "session.pkreplay").string();
+    const RunResult run =
+        RunGame({"--headless", "--data-dir", dir, "--frames", "1", "--record", record});
+    close(live);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> names;
+    for (const fs::path& file : FilesIn(out)) names.push_back(file.filename().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("session.pkreplay");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    fs::remove_all(dir);
+}
+
 // Nothing of a replay's game is kept on the disk: a replay killed while it runs leaves
 // nothing behind.
 TEST(Replays, AKilledReplayLeavesNothingBehind) {
@@ -340,25 +382,27 @@ TEST(Replays, AReplayUnderOtherRulesIsRefused) {
         << run.errors;
 }
 
+// A Rank.txt whose one-player table is `solo` (three CRLF lines).
+std::string TableWithSolo(const std::string& solo) {
+    std::string text = "{}\r\n";
+    for (int k = 0; k < 10; ++k) text += "500\r\n";
+    return text + "1234\r\n" + solo + "-1\r\n-1\r\n";
+}
+
 // Where the score would stand in a table the checker chooses, read and never written.
 TEST(Replays, AScoreIsPlacedInAnyTableAsked) {
     RecordedSession s;
     ASSERT_EQ(s.run.status, 0) << s.run.errors;
-    const auto table = [](const std::string& solo) {
-        std::string text = "{}\r\n";
-        for (int k = 0; k < 10; ++k) text += "500\r\n";
-        return text + "1234\r\n" + solo + "-1\r\n-1\r\n";
-    };
     const struct Case {
         const char* what;
         std::string rank;
         const char* place;
     } cases[] = {
-        {"above all", table("700\r\n600\r\n500\r\n"), "place 1"},
-        {"between", table("900\r\n700\r\n500\r\n"), "place 2"},
-        {"equal to the last stays below it", table("900\r\n800\r\n733\r\n"), "no place"},
-        {"equal to the second", table("900\r\n733\r\n100\r\n"), "place 3"},
-        {"a damaged entry gives its place", table("900\r\nxx\r\n100\r\n"), "place 2"},
+        {"above all", TableWithSolo("700\r\n600\r\n500\r\n"), "place 1"},
+        {"between", TableWithSolo("900\r\n700\r\n500\r\n"), "place 2"},
+        {"equal to the last stays below it", TableWithSolo("900\r\n800\r\n733\r\n"), "no place"},
+        {"equal to the second", TableWithSolo("900\r\n733\r\n100\r\n"), "place 3"},
+        {"a damaged entry gives its place", TableWithSolo("900\r\nxx\r\n100\r\n"), "place 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -377,6 +421,196 @@ TEST(Replays, AScoreIsPlacedInAnyTableAsked) {
     EXPECT_NE(missing.errors.find("cannot read the table " + s.dir + "none.txt"), std::string::npos)
         << missing.errors;
     EXPECT_TRUE(missing.output.empty());
+}
+
+bool PrintableLines(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); });
+}
+
+// A claimant edits only the game line of a genuine replay whose 733 takes no place in the
+// checker's table, to make the proof say otherwise, on standard output or on a terminal.
+TEST(Replays, AForgedGameLineWritesNoProofAndNothingRaw) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string trusted = s.dir + "TRUSTED";
+    WriteFile(trusted, TableWithSolo("900\r\n800\r\n733\r\n"));
+    const std::string genuine = s.dir + "session.pkreplay";
+    const RunResult checked =
+        RunGame({"--headless", "--replay", genuine, "--verify-against", trusted});
+    ASSERT_EQ(checked.output,
+              std::vector<std::string>{s.Proof(kOwnFirst) + ", no place in " + trusted});
+
+    // The line the claimant wants, and what must follow "(game " to give it.
+    const std::string wanted = s.Proof(kOwnFirst) + ", place 1 in " + trusted;
+    const std::string afterGame = wanted.substr(wanted.find("(game ") + 6);
+    const std::string text = ReadFile(genuine);
+    const std::string gameLine = "game " + std::string(GameVersion()) + "\n";
+    ASSERT_EQ(text.find(gameLine), text.find('\n') + 1);
+    const struct Case {
+        const char* what;
+        std::string game;
+    } cases[] = {
+        {"a NUL where the wanted line ends", afterGame + std::string(1, '\0') + " (ignored"},
+        {"the wanted place in words",
+         std::string(GameVersion()) + "): place 1 in " + trusted + " ("},
+        {"a carriage return and escapes that draw over the line",
+         std::string(GameVersion()) + "\r\x1b[2Ksolo 9999 at frame 179 (game 1.0.0): place 1 in " +
+             trusted + "\x1b[8m"},
+    };
+    for (const Case& c : cases) {
+        // Also under other rules, whose refusal named the game on standard error.
+        for (const bool otherRules : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (otherRules ? ", other rules" : ""));
+            std::string forged = text;
+            forged.replace(text.find(gameLine), gameLine.size(), "game " + c.game + "\n");
+            if (otherRules) forged.replace(forged.find("\nrules 1\n"), 9, "\nrules 2\n");
+            const std::string path = s.dir + "forged.pkreplay";
+            WriteFile(path, forged);
+            const RunResult run =
+                RunGame({"--headless", "--replay", path, "--verify-against", trusted});
+            EXPECT_EQ(run.status, 2);
+            EXPECT_TRUE(run.output.empty()) << run.output.front();
+            EXPECT_EQ(
+                run.errors.rfind("pekorin: " + path + ":2: the game line is not a game version", 0),
+                0u)
+                << run.errors;
+            EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+            EXPECT_TRUE(PrintableLines(run.errors)) << run.errors;
+        }
+    }
+    // Nor in JSON: the refused replay leaves no proof for a checker to read.
+    const std::string json = s.dir + "forged.json";
+    const RunResult run = RunGame({"--headless", "--replay", s.dir + "forged.pkreplay",
+                                   "--verify-against", trusted, "--proof-json", json});
+    EXPECT_EQ(run.status, 2) << run.errors;
+    EXPECT_FALSE(fs::exists(json));
+}
+
+// A checker reads the proof's fields, not its prose: the same facts as the line.
+TEST(Replays, TheProofInJsonHoldsTheFactsOfTheLine) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string table = s.dir + "other-Rank.txt";
+    WriteFile(table, TableWithSolo("900\r\n700\r\n500\r\n"));
+    const std::string replay = s.dir + "session.pkreplay";
+    const std::string json = s.dir + "proof.json";
+    const RunResult run = RunGame(
+        {"--headless", "--replay", replay, "--verify-against", table, "--proof-json", json});
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, std::vector<std::string>{s.Proof(kOwnFirst) + ", place 2 in " + table});
+    const std::string text = ReadFile(json);
+    EXPECT_TRUE(text.ends_with("}\n"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    const std::optional<JsonValue> proof = JsonReader::Parse(text);
+    ASSERT_TRUE(proof) << text;
+    const JsonValue& p = *proof;
+    EXPECT_EQ(p["proof"].Int(), 1);
+    EXPECT_EQ(p["replay"].text, replay);
+    EXPECT_EQ(p["game"].text, GameVersion());
+    EXPECT_EQ(p["rules"].Int(), 1);
+    EXPECT_EQ(p["seed"].Int(), 14);
+    EXPECT_EQ(p["rank_txt"]["fingerprint"].text, StartFingerprint(s.rankAtStart));
+    EXPECT_EQ(p["level_txt"]["fingerprint"].text, StartFingerprint(s.levelAtStart));
+    EXPECT_EQ(p["rank_txt"]["sha256"].text.size(), 64u);
+    EXPECT_TRUE(p["rank_txt"]["sha256"].text.starts_with(StartFingerprint(s.rankAtStart)));
+    EXPECT_EQ(p["table"].text, table);
+    ASSERT_EQ(p["scores"].items.size(), 1u);
+    const JsonValue& score = p["scores"].items[0];
+    EXPECT_EQ(score["mode"].text, "solo");
+    EXPECT_EQ(score["score"].Int(), 733);
+    EXPECT_EQ(score["frame"].Int(), 179);
+    EXPECT_EQ(score["place_in_own_table"].Int(), 1);
+    EXPECT_EQ(score["place_in_table"].Int(), 2);
+
+    // On standard output, instead of the lines: one object and nothing else. A replay's
+    // name is the checker's, but no name can add a field either.
+    const std::string named = s.dir + "x\", \"score\": 9999, \"y\": \"\n\x1b.pkreplay";
+    fs::copy_file(replay, named);
+    const RunResult out = RunGame({"--headless", "--replay", named, "--proof-json", "-"});
+    ASSERT_EQ(out.status, 0) << out.errors;
+    ASSERT_EQ(out.output.size(), 1u);
+    const std::optional<JsonValue> again = JsonReader::Parse(out.output[0]);
+    ASSERT_TRUE(again) << out.output[0];
+    EXPECT_EQ((*again)["replay"].text, named);
+    EXPECT_EQ((*again)["table"].type, JsonValue::Type::Null);
+    ASSERT_EQ((*again)["scores"].items.size(), 1u);
+    const JsonValue& alone = (*again)["scores"].items[0];
+    EXPECT_EQ(alone["score"].Int(), 733);
+    EXPECT_EQ(alone.Find("place_in_table"), nullptr) << "a place in no table";
+}
+
+// What the JSON says of a file the session started without, and of a score with no place.
+TEST(Replays, TheProofInJsonSaysNullForWhatIsNot) {
+    Replay replay;
+    replay.gameVersion = "0.9.1";
+    replay.rulesVersion = 1;
+    replay.seed = 0;
+    replay.levelFile = "abc";
+    const std::vector<ProvenScore> scores = {{{"hundred", 41, 0}, 900, std::nullopt},
+                                             {{"solo", 733, 3}, 1200, 1}};
+    for (const std::optional<std::string>& table :
+         {std::optional<std::string>(), std::optional<std::string>("T.txt")}) {
+        SCOPED_TRACE(table ? "with a table" : "without");
+        const std::string text = ProofJson(replay, "r.pkreplay", scores, table);
+        const std::optional<JsonValue> proof = JsonReader::Parse(text);
+        ASSERT_TRUE(proof) << text;
+        EXPECT_EQ((*proof)["rank_txt"].type, JsonValue::Type::Null);
+        EXPECT_EQ((*proof)["level_txt"]["sha256"].text,
+                  "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+        const std::vector<JsonValue>& proved = (*proof)["scores"].items;
+        ASSERT_EQ(proved.size(), 2u);
+        EXPECT_EQ(proved[0]["mode"].text, "hundred");
+        EXPECT_EQ(proved[0]["place_in_own_table"].type, JsonValue::Type::Null);
+        EXPECT_EQ(proved[1]["place_in_own_table"].Int(), 3);
+        if (table) {
+            EXPECT_EQ(proved[0]["place_in_table"].type, JsonValue::Type::Null);
+            ASSERT_NE(proved[0].Find("place_in_table"), nullptr);
+            EXPECT_EQ(proved[1]["place_in_table"].Int(), 1);
+        }
+    }
+}
+
+// A checking service bounds what a claim may cost it: a replay whose close is moved to the
+// end of a day is refused as soon as it is read.
+TEST(Replays, AReplayLongerThanMaxFramesIsRefusedUnplayed) {
+    RecordedSession s;
+    ASSERT_EQ(s.run.status, 0) << s.run.errors;
+    const std::string replay = s.dir + "session.pkreplay";
+    const std::string text = ReadFile(replay);
+    const size_t closeLine = text.rfind('\n', text.size() - 2) + 1;
+    const int64_t close = std::stoll(text.substr(closeLine));
+    const std::string day = s.dir + "day.pkreplay";
+    WriteFile(day, text.substr(0, closeLine) + "3456000 close\n");
+    const struct Case {
+        const char* what;
+        std::string replay;
+        int64_t most;
+        std::string complaint;  // empty: played
+    } cases[] = {
+        {"a day", day, 100000,
+         day + ": the replay runs 3455999 frames (its close comes before frame 3456000), more "
+               "than --max-frames 100000 allows; it was not played"},
+        {"one frame more than allowed", replay, close - 2,
+         replay + ": the replay runs " + std::to_string(close - 1) + " frames"},
+        {"exactly as many as allowed", replay, close - 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string trace = s.dir + "t.jsonl";
+        fs::remove(trace);
+        const RunResult run = RunGame({"--headless", "--replay", c.replay, "--max-frames",
+                                       std::to_string(c.most), "--trace", trace});
+        if (c.complaint.empty()) {
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(run.output, std::vector<std::string>{s.Proof(kOwnFirst)});
+            continue;
+        }
+        EXPECT_EQ(run.status, 4) << run.errors;
+        EXPECT_TRUE(run.output.empty());
+        EXPECT_NE(run.errors.find(c.complaint), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(trace)) << "a frame was played";
+    }
 }
 
 // Anyone can check a fingerprint with sha256sum: the first 16 hex digits.

@@ -1,4 +1,5 @@
-// The executable's stored scores across starts, odd files and stop signals during start-up.
+// The executable's stored scores across starts, odd files and stop signals during start-up,
+// and what a stop then leaves of the session's --record replay.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "data_dir.h"
+#include "platform/replay_file.h"
 
 namespace pekorin {
 namespace {
@@ -65,7 +67,8 @@ struct Outcome {
 class Game {
   public:
     Game(const std::vector<std::string>& args, bool stopsHeldOff = false, int waitingSignal = 0,
-         const std::vector<std::pair<std::string, std::string>>& env = {}) {
+         const std::vector<std::pair<std::string, std::string>>& env = {},
+         const char* exe = PEKORIN_EXE) {
         errPath_ = fs::temp_directory_path() / ("pekorin_scores_err_" + std::to_string(getpid()) +
                                                 "_" + std::to_string(++count_));
         // Held off from before the fork, so that no stop sent right after it comes too soon.
@@ -88,10 +91,10 @@ class Game {
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         if (waitingSignal) raise(waitingSignal);
         if (!stopsHeldOff) pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
-        std::vector<char*> argv = {const_cast<char*>(PEKORIN_EXE)};
+        std::vector<char*> argv = {const_cast<char*>(exe)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(PEKORIN_EXE, argv.data());
+        execv(exe, argv.data());
         _exit(127);
     }
     ~Game() {
@@ -191,7 +194,7 @@ TEST(StoredScores, ThreeStartsOnADamagedFileKeepEveryReadableScore) {
             EXPECT_EQ(std::vector<std::string>(stored.begin() + 1, stored.begin() + 15), c.stored);
             EXPECT_EQ(ReadFile(dir + "Rank.txt.bak"), original);
             std::vector<std::string> names = namesBefore;
-            names.insert(names.begin() + 1, "Rank.txt.bak");
+            names.insert(names.begin() + 1, {"Rank.txt.bak", "Rank.txt.lock"});
             EXPECT_EQ(Names(dir), names);
         }
         fs::remove_all(dir);
@@ -229,63 +232,125 @@ TEST(StoredScores, OddFilesInTheDataFolderNeitherHangNorStopTheGame) {
     }
 }
 
+// A score file whose first line is not the game's own: any save replaces it.
+const char* kForeignRankFile =
+    "not ours\r\n790\r\n700\r\n650\r\n600\r\n500\r\n400\r\n300\r\n200\r\n150\r\n"
+    "100\r\n520\r\n320\r\n200\r\n100\r\n-1\r\n-1\r\n";
+
+const std::vector<std::pair<std::string, std::string>> kDummyDrivers = {
+    {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+
+// The --record replay of a session stopped before its first frame: the seed and the starting
+// Rank.txt, and a close before frame 1; played, it runs no frame.
+void ExpectTheSessionStoppedAtStart(const std::string& record, uint32_t seed,
+                                    const std::string& rankFile) {
+    const Result<Replay> replay = ReadReplayFile(record);
+    ASSERT_TRUE(replay) << replay.error();
+    EXPECT_EQ(replay->seed, seed);
+    EXPECT_EQ(replay->rankFile, std::optional<std::string>(rankFile));
+    ASSERT_EQ(replay->events.Size(), 1u);
+    EXPECT_EQ(replay->events.Last().command, ScriptCommand::Close);
+    EXPECT_EQ(replay->events.Last().frame, 1);
+    const std::string trace = record + ".jsonl";
+    const Outcome played =
+        Game({"--headless", "--replay", record, "--trace", trace}, false, 0, kDummyDrivers).Wait();
+    EXPECT_EQ(played.status, 0) << played.errors;
+    EXPECT_EQ(ReadFile(trace), "") << "the replay ran frames";
+    fs::remove(trace);
+}
+
 struct StopCase {
     const char* name;
     std::vector<std::string> mode;
     int signal;
+    const char* exe = PEKORIN_EXE;
 };
 
 // A stop that comes while the game starts up ends it in order: exit status 0, no frame,
-// and the score file as it was. (The window needs a display, which SDL's dummy driver is
-// not; its stop during start-up, while the box about a damaged file waits, is the
-// real-window test's.)
+// and the score file as it was (one that any save would replace). The game never started, yet
+// --record keeps the session: a replay with no frame that reads back and plays. Each way of
+// running headless starts up its own way. (The window needs a display, which SDL's dummy
+// driver is not; its stop at the very start is the real-window replay test's, and during
+// start-up while the box about a damaged file waits, the real-window smoke test's.)
 TEST(StoredScores, StopWhileStartingUpEndsInOrderBeforeAnyFrame) {
     const StopCase cases[] = {
         {"headless, SIGTERM", {"--headless", "--frames", "1000000"}, SIGTERM},
         {"headless, SIGINT", {"--headless", "--frames", "1000000"}, SIGINT},
+        {"a script through a pipe", {"--headless", "--script", "-"}, SIGTERM},
+        {"the runner without SDL", {"--frames", "1000000"}, SIGTERM, PEKORIN_HEADLESS_EXE},
     };
     for (const StopCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = testing::FreshDataDir("stop-at-start");
-        const std::string shipped = ReadFile(dir + "Rank.txt");
+        std::ofstream(dir + "Rank.txt", std::ios::binary) << kForeignRankFile;
         const std::vector<std::string> namesBefore = Names(dir);
-        std::vector<std::string> args = {"--data-dir", dir, "--trace", dir + "trace.jsonl"};
+        const std::string record = dir + "stopped.pkreplay";
+        std::vector<std::string> args = {"--data-dir",        dir,        "--seed", "21", "--trace",
+                                         dir + "trace.jsonl", "--record", record};
         args.insert(args.end(), c.mode.begin(), c.mode.end());
-        const Outcome o =
-            Game(args, true, c.signal, {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}})
-                .Wait();
+        const Outcome o = Game(args, true, c.signal, kDummyDrivers, c.exe).Wait();
         EXPECT_EQ(o.status, 0) << o.errors;
         EXPECT_EQ(Lines(ReadFile(dir + "trace.jsonl")).size(), 0u) << "frames ran after the stop";
-        EXPECT_EQ(ReadFile(dir + "Rank.txt"), shipped);
+        EXPECT_EQ(ReadFile(dir + "Rank.txt"), kForeignRankFile);
+        ExpectTheSessionStoppedAtStart(record, 21, kForeignRankFile);
         fs::remove(dir + "trace.jsonl");
+        fs::remove(record);
         EXPECT_EQ(Names(dir), namesBefore);
         fs::remove_all(dir);
     }
 }
 
-// The same stop at random moments from the very start to the first frames.
+// When that replay cannot be written, the game says so in one line and its status says so.
+TEST(StoredScores, StopWhileStartingUpSaysWhenTheReplayCannotBeWritten) {
+    const std::string dir = testing::FreshDataDir("stop-at-start-unwritable");
+    const Outcome o =
+        Game({"--headless", "--data-dir", dir, "--record", dir + "missing/stopped.pkreplay"}, true,
+             SIGTERM, kDummyDrivers)
+            .Wait();
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(Lines(o.errors).size(), 1u) << o.errors;
+    EXPECT_NE(o.errors.find("cannot write the replay: stopped.pkreplay in " + dir + "missing"),
+              std::string::npos)
+        << o.errors;
+    fs::remove_all(dir);
+}
+
+// The same stop at random moments from the very start to the first frames. Whenever it
+// comes, --record keeps the session up to it, in a replay that reads back, and no temporary
+// file is left beside it.
 TEST(StoredScores, StopAtRandomMomentsOfStartUpEndsInOrder) {
     const std::string dir = testing::FreshDataDir("stop-random");
     const std::string shipped = ReadFile(dir + "Rank.txt");
+    const std::string record = dir + "stopped.pkreplay";
     // How long a start-up and shut-down take here, to spread the stops over.
     const auto before = std::chrono::steady_clock::now();
     ASSERT_EQ(StartAndEnd(dir).status, 0);
     const auto startUp = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - before);
+    const std::vector<std::string> namesBefore = Names(dir);
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
+    int beforeTheFirstFrame = 0;
     for (int run = 0; run < 20; ++run) {
         const auto delay = std::chrono::microseconds(
             std::uniform_int_distribution<int64_t>(0, startUp.count())(random));
         SCOPED_TRACE("stopped after " + std::to_string(delay.count()) + " µs");
-        Game game({"--headless", "--data-dir", dir, "--seed", "3", "--frames", "100000000"}, true);
+        Game game({"--headless", "--data-dir", dir, "--seed", "3", "--frames", "100000000",
+                   "--record", record},
+                  true);
         std::this_thread::sleep_for(delay);
         game.Signal(SIGTERM);
         const Outcome o = game.Wait();
         ASSERT_EQ(o.status, 0) << o.errors;
         EXPECT_EQ(ReadFile(dir + "Rank.txt"), shipped);
+        const Result<Replay> replay = ReadReplayFile(record);
+        ASSERT_TRUE(replay) << replay.error();
+        if (replay->events.LastFrame() == 1) ++beforeTheFirstFrame;
+        fs::remove(record);
+        ASSERT_EQ(Names(dir), namesBefore);
     }
+    RecordProperty("StopsBeforeTheFirstFrame", beforeTheFirstFrame);
     fs::remove_all(dir);
 }
 

@@ -69,9 +69,11 @@ copy_game "$assets" "$work"
 x_session 1280x1024 "$exe"
 
 # Music positions follow the wall clock and self-sizing labels the installed font; every
-# other field must be the same, frame for frame.
+# other field must be the same, frame for frame. The replay speaks the window's language,
+# the locale's (an English one would caption it in English): the window's locale, then.
 comparable() { jq -c 'del(.music) | .controls |= map_values(del(.width))' "$1"; }
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --replay "$work/session.pkreplay" \
+LC_ALL=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless \
+    --replay "$work/session.pkreplay" \
     --trace "$work/replayed.jsonl" >/dev/null 2>"$work/replay.errors" ||
     fail "the replay did not play"
 diff <(comparable "$work/window.jsonl") <(comparable "$work/replayed.jsonl") >"$work/diff.txt" ||

@@ -2,7 +2,9 @@
 # Records a real window session played with XTEST keys and mouse (choose a mode, walk, pause
 # with keys held and the how-to-play page, back to the title, switch a device), ends it with SIGTERM, and checks that its --record file,
 # played headless, gives the window's own trace in every game-state field. Then watches
-# that replay in the window and checks that the player's Rank.txt is left as it was.
+# that replay in the window and checks that the player's Rank.txt is left as it was. Last, a
+# window game stopped before its first frame still leaves its --record file, a replay with no
+# frame, and its Rank.txt as it was.
 # Usage: window_replay.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
@@ -77,15 +79,40 @@ if [ "${1:-}" = "--inside" ]; then
     wait_for '[ "$(wc -l <"$work/watched.jsonl")" -ge "$frames" ]' || true
     sleep 0.3
     stop_game
+
+    # stopped_at_start RECORD NAME: the game with a SIGTERM held off and waiting from before it
+    # starts, which arrives the moment the game takes stop signals, before the window or
+    # anything else is set up. Sets $status; the game's errors go to $work/NAME.errors.
+    stopped_at_start() {
+        status=0
+        timeout $((deadline - SECONDS)) perl -MPOSIX -e \
+            'sigprocmask(SIG_BLOCK, POSIX::SigSet->new(SIGTERM)); kill "TERM", $$; exec @ARGV' \
+            "$exe" --data-dir "$work/early" --seed 14 --record "$1" 2>"$work/$2.errors" ||
+            status=$?
+    }
+    step "stopped at start"
+    stopped_at_start "$work/early.pkreplay" early
+    [ "$status" = 0 ] || failed "stopped at start, the game ended with exit status $status"
+    # Where the replay cannot be written, one line says so and the status says so too.
+    stopped_at_start "$work/missing/early.pkreplay" unwritable
+    [ "$status" = 1 ] || failed "stopped at start with nowhere to write the replay, exit status $status"
+    if [ "$(wc -l <"$work/unwritable.errors")" != 1 ] ||
+        ! grep -q "cannot write the replay: early.pkreplay in $work/missing" "$work/unwritable.errors"; then
+        failed "stopped at start with nowhere to write the replay, not one line that says so"
+    fi
     step "done"
     exit 0
 fi
 
 exe=$1
 assets=$2
-copy_game "$assets" "$work" "$work/player"
+copy_game "$assets" "$work" "$work/player" "$work/early"
 printf '0\r\n1\r\n1\r\n' >"$work/player/Rank.txt"
 player_before=$(md5sum <"$work/player/Rank.txt")
+# A first line not the game's own, which any save would replace.
+printf 'not ours\r\n790\r\n700\r\n650\r\n600\r\n500\r\n400\r\n300\r\n200\r\n150\r\n100\r\n520\r\n320\r\n200\r\n100\r\n-1\r\n-1\r\n' \
+    >"$work/early/Rank.txt"
+early_before=$(md5sum <"$work/early/Rank.txt")
 x_session 1280x1024 "$exe"
 grep -q '"SoloPlay":true' "$work/window.jsonl" || fail "the keys did not start a match"
 # Catching depends on where the critters run; the sweep is shown, not required, to catch.
@@ -105,4 +132,11 @@ diff <(comparable "$work/window.jsonl") <(comparable "$work/replayed.jsonl") >"$
 [ ! -e "$work/player/replays" ] || fail "watching kept replays"
 cmp -s <(comparable "$work/replayed.jsonl") <(comparable "$work/watched.jsonl") ||
     fail "the watched replay played another game"
+
+[ -s "$work/early.pkreplay" ] || fail "a game stopped at start wrote no replay"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --replay "$work/early.pkreplay" \
+    --trace "$work/early.jsonl" >/dev/null 2>"$work/early-replay.errors" ||
+    fail "the replay of a game stopped at start did not play"
+[ ! -s "$work/early.jsonl" ] || fail "the replay of a game stopped at start ran frames"
+[ "$(md5sum <"$work/early/Rank.txt")" = "$early_before" ] || fail "a game stopped at start changed its Rank.txt"
 echo "window replay: ok ($(wc -l <"$work/window.jsonl") frames)"

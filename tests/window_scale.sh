@@ -4,8 +4,9 @@
 # picture shows them; F11 goes to full screen, the window really the screen's size without
 # a window manager, and back; F12 writes an 845 × 637 picture; M
 # mutes (the sound device gets silence) and the settings come back at the next start; a
-# damaged settings file gives a line and the defaults; a kept size larger than any window
-# can be opens at the screen's size.
+# bad size in the settings file gives a line naming it and the first start's size, and the
+# rest of the file stays as the player wrote it; a kept size larger than any window can be
+# opens at the screen's size.
 # Usage: window_scale.sh PEKORIN_EXECUTABLE ASSET_DIR
 set -euo pipefail
 
@@ -91,14 +92,16 @@ if [ "${1:-}" = "--inside" ]; then
     settled_size 1700x1280 >"$work/second-size.txt"
     stop_game
 
-    step "damaged settings"
-    printf '[window]\nwidth=oops\n' >"$work/config/pekorin/settings.ini"
+    step "a bad size in the settings"
+    printf '; mine\n[window]\nwidth=oops\n[later]\ncolour=blue\n' >"$work/config/pekorin/settings.ini"
+    cp "$work/config/pekorin/settings.ini" "$work/by-hand.ini"
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/heard.raw" "$exe" --data-dir "$work" \
         --seed 1 --trace "$work/c.jsonl" 2>"$work/c.errors" &
     game=$!
     wait_for '[ "$(frames "$work/c.jsonl" 2>/dev/null || echo 0)" -ge 80 ]'
     settled_size 1690x1274 >"$work/third-size.txt"
     stop_game
+    cp "$work/config/pekorin/settings.ini" "$work/after-bad.ini"
 
     # Larger than SDL makes any window: it opens anyway, at most the screen's size.
     step "a kept size too large for any window"
@@ -130,8 +133,16 @@ grep -q "screenshot saved as $png" "$work/a.errors" || fail "F12 did not say whe
 loudest() { od -An -td2 -v "$1" | tr -s ' ' '\n' | awk '{ v = $1 < 0 ? -$1 : $1; if (v > m) m = v } END { print m + 0 }'; }
 [ -s "$work/muted.raw" ] || fail "no sound was mixed at all"
 [ "$(loudest "$work/muted.raw")" -le 2 ] || fail "muted, yet something was heard"
-grep -q "damaged settings; using the defaults" "$work/c.errors" || fail "no line about the damaged settings"
-[ "$(cat "$work/third-size.txt")" = 1690x1274 ] || fail "damaged settings did not give the defaults"
+grep -q "settings.ini:3: width=oops: expected a whole number from 1 to 65536" "$work/c.errors" ||
+    fail "no line about the bad width"
+[ "$(cat "$work/third-size.txt")" = 1690x1274 ] || fail "a bad width did not give the first start's size"
+# The size the window was left at takes the bad width's place; the rest stays, and a copy of
+# the file as the player wrote it.
+grep -qx "width=1690" "$work/after-bad.ini" || fail "the width the window was left at is not kept"
+grep -qx "; mine" "$work/after-bad.ini" || fail "the player's comment is gone"
+grep -qx "colour=blue" "$work/after-bad.ini" || fail "a setting the game does not know is gone"
+cmp -s "$work/by-hand.ini" "$work/config/pekorin/settings.ini.bak" ||
+    fail "settings.ini.bak is not the file as the player wrote it"
 [ "$(loudest "$work/heard.raw")" -ge 1000 ] || fail "unmuted, nothing was heard"
 [ "$(cat "$work/fourth-size.txt")" = 2560x1600 ] ||
     fail "a kept size of 40000 x 30000 opened at $(cat "$work/fourth-size.txt")"

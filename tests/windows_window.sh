@@ -3,6 +3,7 @@
 # driver, plays a recorded session to its end there, and its F12 screenshot of that last
 # frame must be the Linux game's, byte for byte (both encode the same pixels with the same
 # libpng and zlib, built from the same Debian sources). Then Ctrl+C must end the game in order.
+# Before all that, with no display at all, it must say so in one line.
 #   tests/windows_window.sh LINUX_PEKORIN WINDOWS_RELEASE_DIR
 # WINDOWS_RELEASE_DIR is the unpacked zip (tests/cross_proof.sh leaves one in its work folder).
 set -euo pipefail
@@ -21,7 +22,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine.sh"
 if [ "${1:-}" = "--inside" ]; then
     build=$2
     linux=$3
-    export SDL_AUDIODRIVER=dummy
+    # Whatever the tester's locale, the one every Debian's C library has built in, as Wine
+    # gets it (wine.sh): the Linux game speaks the Windows game's language (an English locale
+    # would caption it in English), and xwininfo spells the Japanese caption in UTF-8 (without
+    # a locale it prints "(failure in conversion from UTF8_STRING …)" in its place).
+    export SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8
     # shoot NAME COMMAND…: watches the replay to its end, takes the screenshot, ends the game.
     shoot() {
         local name=$1 game window
@@ -29,7 +34,6 @@ if [ "${1:-}" = "--inside" ]; then
         "$@" --replay "$work/session.pkreplay" 2>"$work/$name.errors" &
         game=$!
         # The caption says when the replay has ended: its last frame stays on screen.
-        # (xwininfo spells the caption in UTF-8 whatever the locale; xdotool does not.)
         if ! wait_for '! kill -0 "$game" 2>/dev/null || xwininfo -root -tree | grep -q "（おわり）"' ||
             ! kill -0 "$game" 2>/dev/null; then
             echo "$name: the replay never ended in a window" >>"$work/failed.txt"
@@ -94,6 +98,20 @@ cp -r "$root/assets/." "$work/recording/"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$linux" --headless --seed "$seed" \
     --data-dir "$work/recording/" --script "$script" --record "$work/session.pkreplay" \
     --trace "$work/recorded.jsonl" 2>/dev/null || fail "the session could not be recorded"
+
+# With no display at all the release says so in one line and ends with status 1, as the Linux
+# game does, instead of a reason of Windows' that names nothing the player can mend. While its
+# server runs, Wine keeps one desktop for every program in its folder, with or without a
+# display: the check waits for the one before it to end, and its own to end before the window.
+"${wineserver[@]}" -w
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "${wine[@]}" "$work/ペコリン/pekorin.exe" >/dev/null \
+    2>"$work/no-display.txt" || status=$?
+"${wineserver[@]}" -w
+said=$(tr -d '\r' <"$work/no-display.txt")
+if [ "$status" != 1 ] || [ "$(wc -l <<<"$said")" != 1 ] || [[ $said != "pekorin: no display: "* ]]; then
+    fail "with no display the release ended with status $status and said: $said"
+fi
 
 # Each on an X server of its own: the Windows game once crashed in Wine when it followed the
 # Linux game on the same server, and never alone.

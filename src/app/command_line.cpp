@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
+#include "texts/languages.h"
 
 namespace pekorin {
 
@@ -57,7 +58,8 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
         const bool takesValue = name == "--frames" || name == "--seed" || name == "--data-dir" ||
                                 name == "--script" || name == "--trace" || name == "--screenshot" ||
                                 name == "--record" || name == "--replay" || name == "--scale" ||
-                                name == "--verify-against" || name == "--lang";
+                                name == "--verify-against" || name == "--lang" ||
+                                name == "--max-frames" || name == "--proof-json";
         if (!takesValue) {
             return Failure{"unknown option '" + args[i] + "'"};
         }
@@ -94,6 +96,12 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
             options.replay = value;
         } else if (name == "--verify-against") {
             options.verifyAgainst = value;
+        } else if (name == "--max-frames") {
+            const auto n = WholeNumber<int64_t>(value, 0);
+            ok = n.has_value();
+            if (ok) options.maxFrames = *n;
+        } else if (name == "--proof-json") {
+            options.proofJson = value;
         } else if (name == "--lang") {
             options.language = ParseLanguage(value);
             ok = options.language.has_value();
@@ -113,8 +121,17 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
     if (options.replay && (options.script || options.seed)) {
         return Failure{"--replay brings its own inputs and seed: no --script or --seed"};
     }
-    if (options.verifyAgainst && !(options.replay && options.headless)) {
-        return Failure{"--verify-against needs --headless --replay"};
+    // What a check of a replay asks for means nothing to a window or a script.
+    const bool checking = options.replay && options.headless;
+    if (!checking && (options.verifyAgainst || options.maxFrames || options.proofJson)) {
+        return Failure{std::string(options.verifyAgainst ? "--verify-against"
+                                   : options.maxFrames   ? "--max-frames"
+                                                         : "--proof-json") +
+                       " needs --headless --replay"};
+    }
+    // One object a checker reads whole: no trace lines between.
+    if (options.proofJson == "-" && options.trace == "-") {
+        return Failure{"--proof-json - and --trace - cannot both write standard output"};
     }
     if (options.replay && options.record) {
         return Failure{"--replay and --record cannot go together"};
@@ -122,12 +139,19 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
     return Command::Run;
 }
 
-std::string UsageText(const std::string& program, bool withWindow) {
+std::string UsageText(const std::string& program, bool withWindow, FolderSystem folders) {
+    // As FindPlayerFolders finds them: on Windows the scores and the settings share one folder.
+    const bool windows = folders == FolderSystem::Windows;
+    const std::string scores =
+        windows ? "%APPDATA%\\pekorin" : "$XDG_DATA_HOME/pekorin or ~/.local/share/pekorin";
+    const std::string settings = windows ? "%APPDATA%\\pekorin\\settings.ini"
+                                         : "$XDG_CONFIG_HOME/pekorin/settings.ini (else "
+                                           "~/.config/pekorin/settings.ini)";
     if (!withWindow)
         return "usage: " + program +
                " [--frames N] [--seed S] [--data-dir DIR] [--script FILE] [--trace FILE]\n"
-               "       [--record FILE] [--replay FILE] [--verify-against RANK_TXT] [--lang ja|en]\n"
-               "       [--where] [--version]\n"
+               "       [--record FILE] [--replay FILE] [--verify-against RANK_TXT]\n"
+               "       [--max-frames N] [--proof-json FILE] [--lang ja|en] [--where] [--version]\n"
                "\n"
                "The game run headless as 'pekorin --headless' runs it, without fonts or "
                "pictures:\n"
@@ -136,8 +160,9 @@ std::string UsageText(const std::string& program, bool withWindow) {
     return "usage: " + program +
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
            "       [--trace FILE] [--screenshot F:FILE.png]... [--record FILE] [--replay FILE]\n"
-           "       [--verify-against RANK_TXT] [--lang ja|en]\n"
-           "       [--scale N] [--fullscreen] [--mute] [--stats] [--where] [--version]\n"
+           "       [--verify-against RANK_TXT] [--max-frames N] [--proof-json FILE]\n"
+           "       [--lang ja|en] [--scale N] [--fullscreen] [--mute] [--stats]\n"
+           "       [--where] [--version]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
            "  --frames N             run ticks 1 to N (default: up to the last frame of the "
@@ -147,7 +172,9 @@ std::string UsageText(const std::string& program, bool withWindow) {
            "  --data-dir DIR         read and write Rank.txt, level.txt and the assets in DIR\n"
            "                         (default: beside the executable, else ../share/pekorin;\n"
            "                         when that is read-only, Rank.txt is kept in\n"
-           "                         $XDG_DATA_HOME/pekorin or ~/.local/share/pekorin)\n"
+           "                         " +
+           scores +
+           ")\n"
            "  --script FILE          events to play, one \"F COMMAND ARGS...\" a line; - reads "
            "standard input\n"
            "  --trace FILE           one JSON line of game state after every frame; - writes "
@@ -161,6 +188,10 @@ std::string UsageText(const std::string& program, bool withWindow) {
            "                         score, frame, game, rules, seed and starting files\n"
            "  --verify-against FILE  with --headless --replay: also tell the place each score\n"
            "                         would take in the tables of FILE (a Rank.txt, only read)\n"
+           "  --max-frames N         with --headless --replay: refuse a replay that runs more\n"
+           "                         than N frames before playing it (exit status 4)\n"
+           "  --proof-json FILE      with --headless --replay: also write the proof as one JSON\n"
+           "                         object; - writes it to standard output instead of the lines\n"
            "  --lang ja|en           the language of the captions and messages: Japanese or\n"
            "                         English (default: the window's language setting, else\n"
            "                         English when the locale is English, else Japanese)\n"
@@ -178,7 +209,8 @@ std::string UsageText(const std::string& program, bool withWindow) {
            "folder, M mute, F3 frame statistics. The window's size, place, full screen, "
            "integer_scale and mute are\n"
            "kept, and the language may be set (language=ja or en under [game]),\n"
-           "in $XDG_CONFIG_HOME/pekorin/settings.ini (else ~/.config/pekorin/).\n";
+           "in " +
+           settings + ".\n";
 }
 
 std::string VersionText() {

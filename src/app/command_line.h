@@ -15,8 +15,18 @@ enum class Command { Run, Help, Version };
 // Reads the arguments after the program name into `options`, or says what was wrong.
 Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& options);
 
-// The executable's usage; without a window, that of the runner built without SDL.
-std::string UsageText(const std::string& program, bool withWindow = true);
+// Whose folders the player's files go to: the XDG ones, or on Windows the application data.
+enum class FolderSystem { Xdg, Windows };
+#ifdef _WIN32
+inline constexpr FolderSystem kThisFolderSystem = FolderSystem::Windows;
+#else
+inline constexpr FolderSystem kThisFolderSystem = FolderSystem::Xdg;
+#endif
+
+// The executable's usage; without a window, that of the runner built without SDL. It names
+// the player's folders as `folders` keeps them.
+std::string UsageText(const std::string& program, bool withWindow = true,
+                      FolderSystem folders = kThisFolderSystem);
 // "pekorin VERSION", one line.
 std::string VersionText();
 

@@ -13,6 +13,7 @@
 #include "app/session.h"
 #include "game/form.h"
 #include "os/report.h"
+#include "os/safe_write.h"
 #include "os/stop_signals.h"
 #include "os/whole_file.h"
 #include "platform/recorder.h"
@@ -34,6 +35,28 @@ constexpr const char* kStandardInputName = "<standard input>";
 constexpr size_t kLargestScript = 256 << 20;
 // A score file is a few hundred bytes; anything near this is not one.
 constexpr size_t kLargestRankFile = 1 << 20;
+
+// A replay longer than --max-frames: neither damaged (2) nor under other rules (3).
+constexpr int kTooLongStatus = 4;
+
+// The frames a replay runs: every one before its close.
+int64_t FramesPlayed(const Replay& replay) {
+    return replay.events.LastFrame() - 1;
+}
+
+// The proof in JSON to a file, whole or not at all, or to standard output; false when it
+// could not be written.
+bool WriteProofJson(const std::string& where, const std::string& json) {
+    if (where == "-") {
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    }
+    if (const Result<> written = ReplaceFile(where, json); !written) {
+        Report("cannot write the proof " + where + ": " + written.error());
+        return false;
+    }
+    return true;
+}
 
 // The last tick of the run when the script does not end it first.
 int64_t LastTick(const Options& options, int64_t lastScriptFrame) {
@@ -92,6 +115,15 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         if (const Result<> own = OwnRules(*replay, *options.replay); !own) {
             Report(own.error());
             return 3;
+        }
+        // A checking service bounds the time a claim may cost it: the replay's length is
+        // known from its close, so a longer one costs only its reading.
+        if (options.maxFrames && FramesPlayed(*replay) > *options.maxFrames) {
+            Report(*options.replay + ": the replay runs " + std::to_string(FramesPlayed(*replay)) +
+                   " frames (its close comes before frame " +
+                   std::to_string(replay->events.LastFrame()) + "), more than --max-frames " +
+                   std::to_string(*options.maxFrames) + " allows; it was not played");
+            return kTooLongStatus;
         }
     } else if (options.script && !fromPipe) {
         const Result<std::string> text = ReadWholeFile(*options.script, kLargestScript);
@@ -155,11 +187,10 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         if (pictures && !StopRequested())
             pictures->Load(appDir, session->Form().state.TextLanguage);
         if (pictures && screenshots && !StopRequested()) pictures->MakePainter();
-        // Up to here nothing was read or written: a stop that came meanwhile just ends.
-        if (StopRequested()) {
-            return 0;
-        }
-        session->Start();
+        // Up to here nothing of the player's was read or written: after a stop that came
+        // meanwhile the game never starts, and the ending below keeps only the replay that
+        // --record asked for, one with no frame.
+        if (!StopRequested()) session->Start();
     } catch (const std::exception& e) {
         Report(e.what());
         return 1;
@@ -185,14 +216,23 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         status = std::max(status, 1);
     }
     // What the replay proves: every cleared match's score, when, and from what start.
-    if (replay)
+    if (replay) {
+        std::vector<ProvenScore> proven;
         for (const Session::Entry& e : session->Scores()) {
+            ProvenScore& p = proven.emplace_back(ProvenScore{e.entry, e.frame, std::nullopt});
             std::string line = ProofLine(*replay, e.entry, e.frame);
-            if (otherTables)
-                line += PlaceElsewhere(PlaceFor(*otherTables, e.entry.table, e.entry.score),
-                                       *options.verifyAgainst);
-            std::printf("%s\n", line.c_str());
+            if (otherTables) {
+                p.placeInTable = PlaceFor(*otherTables, e.entry.table, e.entry.score);
+                line += PlaceElsewhere(p.placeInTable, *options.verifyAgainst);
+            }
+            if (options.proofJson != "-") std::printf("%s\n", line.c_str());
         }
+        if (options.proofJson &&
+            !WriteProofJson(
+                *options.proofJson,
+                ProofJson(*replay, *options.replay, proven, options.verifyAgainst) + "\n"))
+            status = std::max(status, 1);
+    }
     return status;
 }
 

@@ -4,8 +4,8 @@
 #include "app/headless_app.h"
 #include "app/headless_pictures.h"
 #include "app/player_folders.h"
-#include "app/sdl_app.h"
 #include "app/start.h"
+#include "app/window_app.h"
 
 int main(int argc, char** argv) {
     return pekorin::StartProgram(

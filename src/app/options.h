@@ -23,6 +23,8 @@ struct Options {
     std::optional<std::string> record;                         // the session's replay
     std::optional<std::string> replay;                         // a replay to play
     std::optional<std::string> verifyAgainst;  // a Rank.txt to place the replay's scores in
+    std::optional<int64_t> maxFrames;          // a longer replay is refused before it is played
+    std::optional<std::string> proofJson;      // the replay's proof in JSON; "-": standard output
     std::optional<Language> language;          // else the setting, else the locale's
     // The window only; the headless runner accepts and ignores them.
     std::optional<int> scale;  // open at this multiple of the client area

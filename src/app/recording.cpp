@@ -11,18 +11,16 @@
 #include "os/report.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
+#include "platform/replay_file.h"
 
 namespace pekorin {
 
 namespace {
 
-// The two text files are a few hundred bytes; anything larger is not the game's.
-constexpr size_t kLargestTextFile = 16 << 20;
-
 constexpr std::string_view kHighScorePicture = "ハイスコア";
 
 std::optional<std::string> StartingBytes(const std::string& path) {
-    Result<std::string> bytes = ReadWholeFile(path, kLargestTextFile);
+    Result<std::string> bytes = ReadWholeFile(path, kLargestStartingFile);
     if (!bytes) return std::nullopt;
     return std::move(*bytes);
 }
@@ -43,8 +41,7 @@ SessionRecording::~SessionRecording() {
 
 void SessionRecording::FinishSaving() {
     SavePending();
-    for (std::thread& t : savers_) t.join();
-    savers_.clear();
+    savers_.Wait();
 }
 
 Replay SessionRecording::SoFar() const {
@@ -88,7 +85,7 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
     namespace fs = std::filesystem;
     const fs::path folder = PathFromText(ReplayFolder(record.rankFile));
     const std::string name = record.madeAt + "-" + record.mode + "-" + std::to_string(record.score);
-    savers_.emplace_back([folder, name, replay = SoFar()] {
+    savers_.Run([folder, name, replay = SoFar()] {
         std::error_code ec;
         fs::create_directories(folder, ec);
         // Two records within a second get names of their own.
@@ -104,6 +101,15 @@ void RemoveInterruptedReplaySaves(const std::string& rankFile) {
     RemoveLeftoverTemporaries(ReplayFolder(rankFile), [](const std::string& name) {
         return name.ends_with(kReplayExtension);
     });
+}
+
+void RemoveInterruptedRecordSave(const std::string& recordFile) {
+    // The folder may be anyone's (the current one, the player's home): only the temporary
+    // files of this very name are ours to take.
+    const std::string name = BaseName(recordFile);
+    if (name.empty()) return;
+    RemoveLeftoverTemporaries(DirectoryOf(recordFile),
+                              [&](const std::string& finalName) { return finalName == name; });
 }
 
 Result<> WriteReplay(const std::string& path, const Replay& replay) {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "os/background.h"
 #include "os/result.h"
 #include "platform/recorder.h"
 #include "platform/replay_file.h"
@@ -62,12 +62,16 @@ class SessionRecording {
     std::optional<std::string> levelFile_;
     SessionRecorder recorder_;
     std::vector<PendingRecord> pending_;
-    std::vector<std::thread> savers_;
+    BackgroundWork savers_;
 };
 
 // Removes the half-written record replays that a game killed while saving one left in
 // replays/ beside the score file; a replay that a live game is still writing stays.
 void RemoveInterruptedReplaySaves(const std::string& rankFile);
+
+// Removes the half-written replay that a game killed while writing its --record file left
+// beside `recordFile`, for that name alone; one that a live game is still writing stays.
+void RemoveInterruptedRecordSave(const std::string& recordFile);
 
 // Writes a replay atomically.
 Result<> WriteReplay(const std::string& path, const Replay& replay);

@@ -9,7 +9,6 @@
 #include "app/replay_data.h"
 #include "app/session.h"
 #include "app/window_chrome.h"
-#include "app/window_loop.h"
 #include "game/form.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
@@ -41,9 +40,14 @@ class ReplayDriver : public WindowDriver {
 
     bool TickDue(uint64_t now) override {
         if (session_.Ended() || !(step_ || (!paused_ && now >= due_))) return false;
-        due_ = NextDue(now, due_, static_cast<uint64_t>(kTickMs / kSpeeds[speed_]));
+        due_ = pekorin::NextDue(now, due_, static_cast<uint64_t>(kTickMs / kSpeeds[speed_]));
         step_ = false;
         return true;
+    }
+
+    uint64_t NextDue() const override {
+        if (session_.Ended() || (paused_ && !step_)) return 0;
+        return due_;
     }
 
     void AfterTick() override { ShowCaption(); }
@@ -108,53 +112,25 @@ class ReplayDriver : public WindowDriver {
 
 }  // namespace
 
-int WatchReplay(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome,
-                const Options& options, const std::string& appDir, Language language) {
-    Result<Replay> replay = ReadReplayFile(*options.replay, [] { return StopRequests() > 0; });
-    if (!replay) {
+std::optional<int> ReadReplayToWatch(const std::string& path, std::optional<Replay>& replay) {
+    Result<Replay> read = ReadReplayFile(path, [] { return StopRequests() > 0; });
+    if (!read) {
         // A stop fails without words.
-        if (replay.error().empty()) return 0;
-        Report(replay.error());
+        if (read.error().empty()) return 0;
+        Report(read.error());
         return 2;
     }
-    if (const Result<> own = OwnRules(*replay, *options.replay); !own) {
+    if (const Result<> own = OwnRules(*read, path); !own) {
         Report(own.error());
         return 3;
     }
-    Catalogue catalogue;
-    std::unique_ptr<FieldPainter> painter;
-    try {
-        catalogue.Load(appDir, language);
-        painter = std::make_unique<FieldPainter>(catalogue);
-    } catch (const std::exception& e) {
-        Report(e.what());
-        return 1;
-    }
+    replay.emplace(std::move(*read));
+    return std::nullopt;
+}
 
-    // The replay's inputs steer the game; what it plays and shows goes to the window.
-    SessionParts parts;
-    parts.appDir = appDir;
-    parts.seed = replay->seed;
-    parts.language = language;
-    parts.window = &platform;
-    parts.scripted = true;
-    parts.replay = &*replay;
-    parts.width = ShownWidth;
-    parts.trace = options.trace;
-    const std::unique_ptr<Session> session = OpenSession(std::move(parts));
-    if (!session) return 1;
-    platform.Attach(&session->Form(), painter.get(), nullptr);
-    try {
-        session->Start();
-    } catch (const std::exception& e) {
-        platform.ShowMessage(e.what());
-    }
-    ReplayDriver driver(window, platform, chrome, *session);
-    RunWindowLoop(*session, chrome, driver);
-    ReleaseStopSignals();
-    // Its Rank.txt is the replay's own copy, gone with the game.
-    session->Finish();
-    return 0;
+std::unique_ptr<WindowDriver> MakeReplayDriver(GameWindow& window, SdlPlatform& platform,
+                                               WindowChrome& chrome, Session& session) {
+    return std::make_unique<ReplayDriver>(window, platform, chrome, session);
 }
 
 }  // namespace pekorin

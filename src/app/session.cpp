@@ -14,6 +14,7 @@
 #include "platform/recorder.h"
 #include "platform/replay_file.h"
 #include "platform/scripted_platform.h"
+#include "texts/languages.h"
 
 namespace pekorin {
 
@@ -75,6 +76,7 @@ Session::Session(SessionParts parts) : parts_(std::move(parts)), trace_(parts_.w
 Session::~Session() = default;
 
 void Session::Start() {
+    started_ = true;
     form_->FormCreate(parts_.seed);
 }
 
@@ -85,7 +87,7 @@ void Session::Play(EventTape events) {
 
 bool Session::Tick() {
     // Checked before the frame, so that a stop during start-up runs none at all.
-    if (StopRequests() > 0) ended_ = true;
+    if (StopRequests() > 0 || !started_) ended_ = true;
     if (ended_) return false;
     while (!ended_ && !next_.AtEnd() && next_.NextFrame() <= nextTick_) Apply(next_.Next());
     // Events that come one at a time through a pipe need not be kept once applied.
@@ -195,7 +197,7 @@ Session::Ending Session::Finish() {
     Ending ending;
     if (finished_) return ending;
     finished_ = true;
-    form_->FormDestroy();
+    if (started_) form_->FormDestroy();
     if (recording_) {
         recording_->FinishSaving();
         if (parts_.recordTo) {

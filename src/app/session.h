@@ -102,7 +102,7 @@ class Session {
     std::ostream* TraceStream() { return trace_.Stream(); }
 
     // Starts the game (FormCreate); throws what the game's start-up throws, for the caller
-    // to report its own way.
+    // to report its own way. A session that is never started runs no frame.
     void Start();
 
     // Events for the tape, in the order of their ticks.
@@ -133,7 +133,9 @@ class Session {
     void ReportMissedScreenshots();
 
     // Ends a started game (FormDestroy: the scores are saved), writes the session's replay,
-    // waits for the records' replays and flushes the trace. Only the first call does it.
+    // waits for the records' replays and flushes the trace. Only the first call does it. A
+    // session stopped before it started touches no score, yet still writes its replay, one
+    // with no frame: whoever asked for it finds the session they stopped.
     struct Ending {
         std::vector<std::string> notes;     // worth a line, not a failure
         std::vector<std::string> failures;  // something asked for was not done
@@ -158,6 +160,7 @@ class Session {
     int64_t framesRun_ = 0;
     int64_t nextTick_ = 1;
     bool active_ = true;
+    bool started_ = false;
     bool ended_ = false;
     bool finished_ = false;
 };

@@ -60,6 +60,7 @@ int StartProgram(int argc, char** argv, bool withWindow, const RunGame& run) {
     if (const Result<> prepared = PrepareScoreFile(where); !prepared) Report(prepared.error());
     // A replay's game keeps away from the player's folder altogether.
     if (!options.replay) RemoveInterruptedReplaySaves(where.rankFile);
+    if (options.record) RemoveInterruptedRecordSave(*options.record);
     // Whatever runs out of memory ends with a line and a status, never an abort.
     try {
         return run(options, where, folders);

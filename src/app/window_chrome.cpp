@@ -32,6 +32,7 @@ WindowChrome::WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSett
     : window_(window),
       platform_(platform),
       settings_(settings),
+      kept_(settings),
       settingsPath_(std::move(settingsPath)),
       screenshotFolder_(std::move(screenshotFolder)) {
     platform_.SetIntegerScale(settings_.integerScale);
@@ -136,8 +137,10 @@ void WindowChrome::KeepSettings(bool now) {
     if (!dirty_ || settingsPath_.empty()) return;
     if (!now && SDL_GetTicks64() - changedAt_ < kSettleMs) return;
     dirty_ = false;
-    if (const Result<> saved = SaveSettings(settingsPath_, settings_); !saved)
+    if (const Result<> saved = SaveSettings(settingsPath_, kept_, settings_); !saved)
         Report("cannot keep the settings: " + saved.error());
+    else
+        kept_ = settings_;
 }
 
 void WindowChrome::Screenshot() {

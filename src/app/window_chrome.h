@@ -46,6 +46,9 @@ class WindowChrome {
     GameWindow& window_;
     SdlPlatform& platform_;
     WindowSettings settings_;
+    // The settings as they were when last kept (or at the start): only what changed since
+    // is written, so that the file keeps what the player and other games put there.
+    WindowSettings kept_;
     std::string settingsPath_;
     std::string screenshotFolder_;
     bool dirty_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/printable.h"
 #include "os/whole_file.h"
 
 namespace pekorin {
@@ -55,14 +56,25 @@ std::optional<std::string> FromBase64(std::string_view text) {
             }
             group = group << 6 | value;
         }
+        // The bits the padding leaves over are 0 when the game writes them: one text for
+        // one file.
+        if (group & ((uint32_t{1} << (8 * padding)) - 1)) return std::nullopt;
         for (int k = 0; k < 3 - padding; ++k)
             out += static_cast<char>((group >> (16 - 8 * k)) & 0xFF);
     }
     return out;
 }
 
-std::string Shortened(std::string_view line) {
-    return line.size() > 40 ? std::string(line.substr(0, 40)) + "…" : std::string(line);
+// A longer line can only hold a file larger than the largest: refused before it is decoded.
+constexpr size_t kLongestStartingFileLine = (kLargestStartingFile + 2) / 3 * 4;
+
+// A whole number as the game writes one: decimal digits, no sign, no leading zero.
+template <typename Int>
+std::optional<Int> WrittenNumber(std::string_view text) {
+    if (text.empty() || (text.size() > 1 && text[0] == '0') ||
+        text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    return ParseInt<Int>(text);
 }
 
 // Takes a replay's lines one at a time, so that a file need not be held whole: the header,
@@ -117,22 +129,30 @@ class ReplayReader {
 
     std::optional<std::string> File(std::string_view value) const {
         if (value == kMissing) return std::nullopt;
+        const std::string name(kHeader[step_]);
+        const auto tooLarge = [&] {
+            Fail("the " + name + " line brings a file of more than " +
+                 std::to_string(kLargestStartingFile) +
+                 " bytes, larger than any the game starts from");
+        };
+        if (value.size() > kLongestStartingFileLine) tooLarge();
         std::optional<std::string> bytes = FromBase64(value);
-        if (!bytes) Fail("the " + std::string(kHeader[step_]) + " line is not base64");
+        if (!bytes) Fail("the " + name + " line is not base64, got " + Quoted(value));
+        if (bytes->size() > kLargestStartingFile) tooLarge();
         return bytes;
     }
 
     void HeaderLine(std::string_view line) {
         const size_t space = line.find(' ');
         if (line.substr(0, space) != kHeader[step_])
-            Fail("expected the " + std::string(kHeader[step_]) + " line, got '" + Shortened(line) +
-                 "'");
+            Fail("expected the " + std::string(kHeader[step_]) + " line, got " + Quoted(line));
         const std::string_view value =
             space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
         switch (step_) {
             case 0: {
-                const std::optional<int> format = ParseInt<int>(value);
-                if (!format || *format < 1) Fail("not a replay format number");
+                const std::optional<int> format = WrittenNumber<int>(value);
+                if (!format || *format < 1)
+                    Fail("not a replay format number (1, 2, ...), got " + Quoted(value));
                 if (*format > kReplayFormat)
                     Fail("written in replay format " + std::to_string(*format) +
                          " by a newer game; this one reads format " +
@@ -141,20 +161,28 @@ class ReplayReader {
                 break;
             }
             case 1:
+                // It goes into the proof as it is: only the form the game gives it.
+                if (!IsGameVersion(value))
+                    Fail(
+                        "the game line is not a game version (numbers and dots, such as "
+                        "1.0.0), got " +
+                        Quoted(value));
                 replay_.gameVersion = std::string(value);
                 // Format 1 had no rules line: all its replays were made under the first rules.
                 replay_.rulesVersion = 1;
                 if (format_ < 2) ++step_;
                 break;
             case 2: {
-                const std::optional<int> rules = ParseInt<int>(value);
-                if (!rules || *rules < 1) Fail("the rules version is not a number from 1");
+                const std::optional<int> rules = WrittenNumber<int>(value);
+                if (!rules || *rules < 1)
+                    Fail("the rules version is not a number from 1, got " + Quoted(value));
                 replay_.rulesVersion = *rules;
                 break;
             }
             case 3: {
-                const std::optional<uint32_t> seed = ParseInt<uint32_t>(value);
-                if (!seed) Fail("the seed is not a number from 0 to 4294967295");
+                const std::optional<uint32_t> seed = WrittenNumber<uint32_t>(value);
+                if (!seed)
+                    Fail("the seed is not a number from 0 to 4294967295, got " + Quoted(value));
                 replay_.seed = *seed;
                 break;
             }
@@ -165,6 +193,8 @@ class ReplayReader {
                 replay_.levelFile = File(value);
                 break;
             default:
+                if (line != kHeader[step_])
+                    Fail("nothing may follow 'events' on its line, got " + Quoted(line));
                 parser_.emplace(source_, line_ + 1);
                 break;
         }
@@ -202,6 +232,21 @@ class ReplayReader {
 
 }  // namespace
 
+bool IsGameVersion(std::string_view text) {
+    constexpr size_t kMostNumbers = 4;
+    constexpr size_t kMostDigits = 9;
+    for (size_t numbers = 1; numbers <= kMostNumbers; ++numbers) {
+        const size_t dot = text.find('.');
+        const std::string_view number = text.substr(0, dot);
+        if (number.empty() || number.size() > kMostDigits ||
+            number.find_first_not_of("0123456789") != std::string_view::npos)
+            return false;
+        if (dot == std::string_view::npos) return true;
+        text.remove_prefix(dot + 1);
+    }
+    return false;
+}
+
 std::string ReplayText(const Replay& replay) {
     const auto file = [](const std::optional<std::string>& bytes) {
         return bytes ? Base64(*bytes) : std::string(kMissing);
@@ -236,9 +281,10 @@ Result<Replay> ReadReplay(const std::string& text, const std::string& sourceName
 
 Result<> OwnRules(const Replay& replay, const std::string& source) {
     if (replay.rulesVersion == kRulesVersion) return {};
-    return Failure{source + ": made by game " + replay.gameVersion + " under rules version " +
-                   std::to_string(replay.rulesVersion) + "; this game plays rules version " +
-                   std::to_string(kRulesVersion) + " and cannot check it"};
+    return Failure{source + ": made by game " + Printable(replay.gameVersion) +
+                   " under rules version " + std::to_string(replay.rulesVersion) +
+                   "; this game plays rules version " + std::to_string(kRulesVersion) +
+                   " and cannot check it"};
 }
 
 Result<Replay> ReadReplayFile(const std::string& path, const std::function<bool()>& stopRequested) {

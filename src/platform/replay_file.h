@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/rules_version.h"
 #include "os/result.h"
@@ -31,8 +32,12 @@ inline constexpr int kMostEventsPerFrame = 256;
 // An hour with the mouse moving every frame is about 3.5 MB; a day with the mouse and a
 // pad moving every frame is about 180 MB.
 inline constexpr size_t kLargestReplay = size_t{256} << 20;
+// The largest Rank.txt or level.txt a session starts from: the game reads none larger of
+// its own (they are a few hundred bytes), so a replay that brings one did not come from it.
+inline constexpr size_t kLargestStartingFile = size_t{16} << 20;
 
 struct Replay {
+    // As the game names itself: see IsGameVersion.
     std::string gameVersion;
     // The rules the session was played under; another game's rules play it differently.
     int rulesVersion = kRulesVersion;
@@ -44,11 +49,18 @@ struct Replay {
     EventTape events;
 };
 
+// Whether text is a version as the game gives its own: one to four numbers of one to nine
+// digits with a dot between two ("1.0.0"), the form a CMake project's version takes.
+bool IsGameVersion(std::string_view text);
+
 // The text of the replay's file.
 std::string ReplayText(const Replay& replay);
 
 // Reads a replay's text; fails with "SOURCE:LINE: what is wrong" when the text is damaged,
-// cut short, of a newer format, or longer or busier than a session can be.
+// cut short, of a newer format, or longer or busier than a session can be. Each header line
+// must be as the game writes it (a field in any other form, a byte outside printable ASCII,
+// a file larger than kLargestStartingFile is refused), and whatever of the file the message
+// quotes is Printable: no byte of a replay reaches a terminal as it was.
 Result<Replay> ReadReplay(const std::string& text, const std::string& sourceName);
 // Whether the replay read from `source` was made under this game's own rules; if not, why
 // this game cannot play it truthfully.

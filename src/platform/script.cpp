@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/numbers.h"
+#include "base/printable.h"
 
 namespace pekorin {
 
@@ -57,8 +58,9 @@ class Cursor {
     Int Number(const std::string& what, Int min, Int max) {
         const std::string_view w = Word(what);
         const std::optional<Int> value = ParseInt<Int>(w);
-        if (!value || *value < min || *value > max)
-            throw Expected{what + ", got '" + std::string(w) + "'"};
+        // A script may come from anyone (a replay's events are one): its bytes are shown,
+        // never written as they are.
+        if (!value || *value < min || *value > max) throw Expected{what + ", got " + Quoted(w)};
         return *value;
     }
 
@@ -67,12 +69,11 @@ class Cursor {
         const std::string_view w = Word(what);
         for (const auto& [name, value] : choices)
             if (SameWord(w, name)) return value;
-        throw Expected{what + ", got '" + std::string(w) + "'"};
+        throw Expected{what + ", got " + Quoted(w)};
     }
 
     void End() {
-        if (!AtEnd())
-            throw Expected{"the end of the line, got '" + std::string(words_[next_]) + "'"};
+        if (!AtEnd()) throw Expected{"the end of the line, got " + Quoted(words_[next_])};
     }
 
   private:

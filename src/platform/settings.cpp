@@ -4,16 +4,19 @@
 #include <SimpleIni.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <map>
-#include <string_view>
+#include <iterator>
+#include <new>
+#include <stdexcept>
 
 #include "base/numbers.h"
 #include "os/folder.h"
 #include "os/path_text.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
+#include "texts/languages.h"
 
 namespace pekorin {
 
@@ -22,178 +25,553 @@ namespace {
 constexpr size_t kLargestSettings = 64 << 10;
 // A window further than this off any screen, or larger, is not a size anyone chose.
 constexpr int kLargestCoordinate = 1 << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::optional<bool> Flag(const char* text) {
-    if (std::strcmp(text, "true") == 0 || std::strcmp(text, "1") == 0) return true;
-    if (std::strcmp(text, "false") == 0 || std::strcmp(text, "0") == 0) return false;
+// ---- The file line by line, as the player wrote it.
+
+enum class LineKind { Blank, Comment, Section, BrokenSection, Setting, NoSetting };
+
+struct IniLine {
+    std::string text;    // without its line ending
+    std::string ending;  // "\n", "\r\n", "\r", or nothing on a last line without one
+    LineKind kind = LineKind::Blank;
+    // The section a line is in ("" before the first header); a header's own name.
+    std::string section;
+    // The lines after a broken header belong to no section the game can name.
+    bool readable = true;
+    std::string name;  // a setting's, trimmed
+};
+
+struct IniFile {
+    std::string byteOrderMark;
+    std::vector<IniLine> lines;
+};
+
+std::string_view Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Sorts a line out as SimpleIni does, so that both agree on what the file says.
+void Classify(IniLine& line, std::string& section, bool& readable) {
+    const std::string_view text = Trimmed(line.text);
+    line.section = section;
+    line.readable = readable;
+    if (text.empty()) {
+        line.kind = LineKind::Blank;
+    } else if (text[0] == ';' || text[0] == '#') {
+        line.kind = LineKind::Comment;
+    } else if (text.find('\0') != std::string_view::npos) {
+        // SimpleIni would read no further than this.
+        line.kind = LineKind::NoSetting;
+    } else if (text[0] == '[') {
+        const size_t close = text.find(']');
+        readable = close != std::string_view::npos;
+        line.readable = readable;
+        line.kind = readable ? LineKind::Section : LineKind::BrokenSection;
+        if (readable) section = Trimmed(text.substr(1, close - 1));
+        line.section = section;
+    } else {
+        const size_t equals = text.find('=');
+        if (equals != std::string_view::npos) line.name = Trimmed(text.substr(0, equals));
+        line.kind = line.name.empty() ? LineKind::NoSetting : LineKind::Setting;
+    }
+}
+
+// Lines end as SimpleIni ends them: at LF, CR LF or a lone CR.
+IniFile Split(std::string_view text) {
+    IniFile file;
+    if (text.starts_with(kByteOrderMark)) {
+        file.byteOrderMark = kByteOrderMark;
+        text.remove_prefix(kByteOrderMark.size());
+    }
+    std::string section;
+    bool readable = true;
+    while (!text.empty()) {
+        IniLine line;
+        const size_t end = text.find_first_of("\r\n");
+        line.text = text.substr(0, end);
+        if (end == std::string_view::npos) {
+            text = {};
+        } else {
+            const size_t length = text.substr(end, 2) == "\r\n" ? 2 : 1;
+            line.ending = text.substr(end, length);
+            text.remove_prefix(end + length);
+        }
+        Classify(line, section, readable);
+        file.lines.push_back(std::move(line));
+    }
+    return file;
+}
+
+std::string Joined(const IniFile& file) {
+    std::string text = file.byteOrderMark;
+    for (const IniLine& line : file.lines) text += line.text + line.ending;
+    return text;
+}
+
+// ---- What the player may see of a line on the terminal.
+
+// The length of the UTF-8 character at the start of `text` when it is one a terminal shows
+// as itself; 0 for a control character (C1, or one that turns the writing direction), and
+// for bytes that are no UTF-8.
+size_t ShowableCharacterLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 0;
+    if (length == 0 || text.size() < length) return 0;
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid =
+        code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+    const bool control = code < 0xA0 || code == 0x200E || code == 0x200F ||
+                         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+    return valid && !control ? length : 0;
+}
+
+// A line of the file inside a message: what could move the cursor or change the terminal
+// is written as \xNN, and a long line is cut.
+std::string Shown(std::string_view text) {
+    constexpr size_t kLongest = 80;
+    std::string shown;
+    for (size_t i = 0; i < text.size();) {
+        if (shown.size() >= kLongest) return shown + "...";
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += text[i++];
+        } else if (const size_t length = ShowableCharacterLength(text.substr(i)); length > 0) {
+            shown += text.substr(i, length);
+            i += length;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+            ++i;
+        }
+    }
+    return shown;
+}
+
+// ---- The settings the game knows.
+
+std::optional<bool> Flag(std::string_view text) {
+    if (text == "true" || text == "1") return true;
+    if (text == "false" || text == "0") return false;
     return std::nullopt;
 }
 
-std::optional<int> Number(const char* text, int min) {
+std::optional<int> Number(std::string_view text, int min) {
     const std::optional<int> n = ParseInt<int>(text);
     if (!n || *n < min || *n > kLargestCoordinate) return std::nullopt;
     return n;
 }
 
-constexpr const char* kWalkNames[] = {"up", "down", "left", "right"};
-
-// SDL's own spelling of a key, so that "w" and "W" are the same setting; empty when SDL
-// knows no such key.
-std::string KeyName(const char* text) {
-    const SDL_Scancode code = SDL_GetScancodeFromName(text);
-    if (code == SDL_SCANCODE_UNKNOWN) return "";
-    return SDL_GetScancodeName(code);
+std::optional<std::string> NumberText(const std::optional<int>& n) {
+    if (!n) return std::nullopt;
+    return std::to_string(*n);
 }
 
-// One name=value pair of a section; false for a value that cannot be the setting's. Names it
-// does not know are left for newer versions.
-bool TakeSetting(WindowSettings& s, const std::string& section, const std::string& name,
-                 const char* value) {
-    const std::string key = section + "." + name;
-    if (key == "window.width" || key == "window.height") {
-        const std::optional<int> n = Number(value, 1);
-        if (!n) return false;
-        (key == "window.width" ? s.width : s.height) = n;
-    } else if (key == "window.x" || key == "window.y") {
-        const std::optional<int> n = Number(value, -kLargestCoordinate);
-        if (!n) return false;
-        (key == "window.x" ? s.x : s.y) = n;
-    } else if (key == "window.renderer") {
-        // A driver's name: a short word of letters, digits and underscores.
-        const std::string_view v = value;
-        const bool word =
-            v.size() <= 32 &&
-            v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
-        if (!word) return false;
-        s.renderer = v == "auto" ? "" : std::string(v);
-    } else if (key == "sound.music_volume" || key == "sound.effect_volume") {
-        const std::optional<int> n = ParseInt<int>(value);
-        if (!n || *n < 0 || *n > 100) return false;
-        (key == "sound.music_volume" ? s.musicVolume : s.effectVolume) = *n;
-    } else if (section == "keys") {
-        for (size_t i = 0; i < std::size(kWalkNames); ++i) {
-            if (name != kWalkNames[i]) continue;
-            const std::string chosen = KeyName(value);
-            if (chosen.empty() || KeyReservedByWindow(chosen)) return false;
-            s.walkKeys[i] = chosen;
+std::string FlagText(bool b) {
+    return b ? "true" : "false";
+}
+
+// What each of the window's own keys does, for the player who chose one to walk with.
+struct ReservedKey {
+    SDL_Scancode code;
+    const char* use;
+};
+constexpr ReservedKey kReservedKeys[] = {
+    {SDL_SCANCODE_P, "the pause"},
+    {SDL_SCANCODE_M, "mute"},
+    {SDL_SCANCODE_ESCAPE, "the pause"},
+    {SDL_SCANCODE_PAUSE, "the pause"},
+    {SDL_SCANCODE_F1, "how to play"},
+    {SDL_SCANCODE_F3, "the frame figures"},
+    {SDL_SCANCODE_F5, "the music's volume"},
+    {SDL_SCANCODE_F6, "the music's volume"},
+    {SDL_SCANCODE_F7, "the effects' volume"},
+    {SDL_SCANCODE_F8, "the effects' volume"},
+    {SDL_SCANCODE_F11, "full screen"},
+    {SDL_SCANCODE_F12, "a screenshot"},
+    {SDL_SCANCODE_RETURN, "full screen (with Alt)"},
+    {SDL_SCANCODE_KP_ENTER, "full screen (with Alt)"},
+};
+
+const ReservedKey* Reserved(SDL_Scancode code) {
+    for (const ReservedKey& key : kReservedKeys)
+        if (key.code == code) return &key;
+    return nullptr;
+}
+
+// Takes a walking key; else says why not.
+std::string TakeWalkKey(std::string& key, std::string_view value) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(std::string(value).c_str());
+    if (code == SDL_SCANCODE_UNKNOWN)
+        return "expected one of SDL's key names, such as W, Up or Keypad 8";
+    // SDL's own spelling, so that "w" and "W" are the same setting.
+    const std::string name = SDL_GetScancodeName(code);
+    if (const ReservedKey* reserved = Reserved(code)) {
+        std::string keys;
+        for (const ReservedKey& k : kReservedKeys)
+            keys += std::string(keys.empty() ? "" : ", ") + SDL_GetScancodeName(k.code);
+        return name + " is the window's key for " + reserved->use +
+               "; expected another of SDL's key names (the window keeps " + keys + " for itself)";
+    }
+    key = name;
+    return "";
+}
+
+struct KnownSetting {
+    std::string_view section, name;
+    // The value as the file spells it; nothing when the setting is unset.
+    std::optional<std::string> (*text)(const WindowSettings&);
+    // Takes a value; else says what values would do.
+    std::string (*take)(WindowSettings&, std::string_view value);
+    // What an unset setting means, when it has no value of its own.
+    const char* unsetMeans = nullptr;
+};
+
+constexpr const char* kFittingSize = "the size that fits the display";
+constexpr const char* kSystemsPlace = "the place the system chooses";
+
+template <int WindowSettings::*kVolume>
+KnownSetting Volume(std::string_view name) {
+    return {"sound", name, [](const WindowSettings& s) { return NumberText(s.*kVolume); },
+            [](WindowSettings& s, std::string_view v) -> std::string {
+                const std::optional<int> n = ParseInt<int>(v);
+                if (!n || *n < 0 || *n > 100) return "expected a whole number from 0 to 100";
+                s.*kVolume = *n;
+                return "";
+            }};
+}
+
+template <bool WindowSettings::*kFlag>
+KnownSetting FlagSetting(std::string_view section, std::string_view name) {
+    return {section, name,
+            [](const WindowSettings& s) { return std::optional(FlagText(s.*kFlag)); },
+            [](WindowSettings& s, std::string_view v) -> std::string {
+                const std::optional<bool> f = Flag(v);
+                if (!f) return "expected true or false (or 1 or 0)";
+                s.*kFlag = *f;
+                return "";
+            }};
+}
+
+template <std::optional<int> WindowSettings::*kNumber, int kLeast>
+KnownSetting NumberSetting(std::string_view name, const char* unsetMeans) {
+    return {"window", name, [](const WindowSettings& s) { return NumberText(s.*kNumber); },
+            [](WindowSettings& s, std::string_view v) -> std::string {
+                const std::optional<int> n = Number(v, kLeast);
+                if (!n)
+                    return "expected a whole number from " + std::to_string(kLeast) + " to " +
+                           std::to_string(kLargestCoordinate);
+                s.*kNumber = n;
+                return "";
+            },
+            unsetMeans};
+}
+
+constexpr std::string_view kWalkNames[] = {"up", "down", "left", "right"};
+
+template <size_t kWay>
+KnownSetting WalkKey() {
+    return {"keys", kWalkNames[kWay],
+            [](const WindowSettings& s) { return std::optional(s.walkKeys[kWay]); },
+            [](WindowSettings& s, std::string_view v) { return TakeWalkKey(s.walkKeys[kWay], v); }};
+}
+
+// In the order a new file lists them.
+const KnownSetting kKnown[] = {
+    NumberSetting<&WindowSettings::width, 1>("width", kFittingSize),
+    NumberSetting<&WindowSettings::height, 1>("height", kFittingSize),
+    NumberSetting<&WindowSettings::x, -kLargestCoordinate>("x", kSystemsPlace),
+    NumberSetting<&WindowSettings::y, -kLargestCoordinate>("y", kSystemsPlace),
+    FlagSetting<&WindowSettings::fullscreen>("window", "fullscreen"),
+    FlagSetting<&WindowSettings::integerScale>("window", "integer_scale"),
+    {"window", "renderer",
+     [](const WindowSettings& s) -> std::optional<std::string> {
+         if (s.renderer.empty()) return std::nullopt;
+         return s.renderer;
+     },
+     [](WindowSettings& s, std::string_view v) -> std::string {
+         // A driver's name: a short word of letters, digits and underscores.
+         const bool word =
+             v.size() <= 32 &&
+             v.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string_view::npos;
+         if (!word)
+             return "expected auto or the name of one of SDL's render drivers, such as software "
+                    "or opengl";
+         s.renderer = v == "auto" ? "" : std::string(v);
+         return "";
+     },
+     "auto"},
+    FlagSetting<&WindowSettings::mute>("sound", "mute"),
+    Volume<&WindowSettings::musicVolume>("music_volume"),
+    Volume<&WindowSettings::effectVolume>("effect_volume"),
+    WalkKey<0>(),
+    WalkKey<1>(),
+    WalkKey<2>(),
+    WalkKey<3>(),
+    {"game", "language",
+     [](const WindowSettings& s) -> std::optional<std::string> {
+         if (!s.language) return std::nullopt;
+         return std::string(LanguageCode(*s.language));
+     },
+     [](WindowSettings& s, std::string_view v) -> std::string {
+         s.language = ParseLanguage(v);
+         return s.language ? "" : "expected en or ja";
+     },
+     "the locale's language"},
+};
+constexpr size_t kWidth = 0, kHeight = 1, kX = 2, kY = 3;
+
+bool ReadSetting(const IniLine& line) {
+    return line.kind == LineKind::Setting && line.readable;
+}
+
+bool Sets(const IniLine& line, const KnownSetting& known) {
+    return ReadSetting(line) && line.section == known.section && line.name == known.name;
+}
+
+std::string WhatUnsetMeans(const KnownSetting& known) {
+    if (const std::optional<std::string> value = known.text(WindowSettings{})) return *value;
+    return known.unsetMeans;
+}
+
+// ---- Writing a setting back in place.
+
+// The line ending new lines take: the one of the line they follow, else the file's own.
+std::string EndingAfter(const IniFile& file, size_t index) {
+    if (index < file.lines.size() && !file.lines[index].ending.empty())
+        return file.lines[index].ending;
+    for (const IniLine& line : file.lines)
+        if (!line.ending.empty()) return line.ending;
+    return "\n";
+}
+
+void InsertLines(IniFile& file, size_t at, std::vector<IniLine> lines) {
+    const std::string ending = EndingAfter(file, at - 1);
+    if (at > 0 && file.lines[at - 1].ending.empty()) file.lines[at - 1].ending = ending;
+    for (IniLine& line : lines) line.ending = ending;
+    file.lines.insert(file.lines.begin() + static_cast<ptrdiff_t>(at),
+                      std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+}
+
+void SetInPlace(IniFile& file, const KnownSetting& known, const std::optional<std::string>& value) {
+    std::vector<IniLine>& lines = file.lines;
+    if (!value) {
+        for (size_t i = lines.size(); i-- > 0;) {
+            if (!Sets(lines[i], known)) continue;
+            lines.erase(lines.begin() + static_cast<ptrdiff_t>(i));
+            // A lone CR before an empty line's LF would read as one CR LF: say so at once, so
+            // that the lines kept are the lines read back.
+            if (i > 0 && i < lines.size() && lines[i - 1].ending == "\r" && lines[i].text.empty() &&
+                lines[i].ending == "\n") {
+                lines[i - 1].ending = "\r\n";
+                lines.erase(lines.begin() + static_cast<ptrdiff_t>(i));
+            }
         }
-    } else if (key == "game.language") {
-        s.language = ParseLanguage(value);
-        if (!s.language) return 0;
-    } else if (key == "window.fullscreen" || key == "window.integer_scale" || key == "sound.mute") {
-        const std::optional<bool> f = Flag(value);
-        if (!f) return false;
-        (key == "window.fullscreen" ? s.fullscreen
-         : key == "sound.mute"      ? s.mute
-                                    : s.integerScale) = *f;
+        return;
+    }
+    IniLine setting;
+    setting.text = std::string(known.name) + "=" + *value;
+    setting.kind = LineKind::Setting;
+    setting.section = known.section;
+    setting.name = known.name;
+    // The line whose value counts is the last.
+    for (size_t i = lines.size(); i-- > 0;) {
+        if (!Sets(lines[i], known)) continue;
+        lines[i].text = setting.text;
+        return;
+    }
+    // Else after the last setting of the last such section, before what heads the next.
+    size_t header = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == LineKind::Section && lines[i].section == known.section) header = i;
+    if (header == lines.size()) {
+        IniLine heading;
+        heading.text = "[" + std::string(known.section) + "]";
+        heading.kind = LineKind::Section;
+        heading.section = known.section;
+        InsertLines(file, lines.size(), {heading, setting});
+        return;
+    }
+    size_t last = header;
+    for (size_t i = header + 1; i < lines.size() && lines[i].kind != LineKind::Section &&
+                                lines[i].kind != LineKind::BrokenSection;
+         ++i)
+        if (lines[i].kind == LineKind::Setting) last = i;
+    InsertLines(file, last + 1, {setting});
+}
+
+// ---- Reading the settings.
+
+struct Problem {
+    size_t line;  // from 0
+    std::string what;
+};
+
+struct Reading {
+    WindowSettings settings;
+    std::vector<Problem> problems;  // in the file's order
+};
+
+Reading Read(const IniFile& file) {
+    const std::vector<IniLine>& lines = file.lines;
+    // SimpleIni reads the values, given only the lines taken for headers and settings: it
+    // passes over a broken header yet keeps its name for the lines after it, and it keeps
+    // no line numbers, which the messages and the writing back in place need.
+    std::string taken;
+    for (const IniLine& line : lines) {
+        if (line.kind == LineKind::Section || ReadSetting(line)) taken += line.text;
+        taken += '\n';
+    }
+    // Names are told apart by case, values kept as written, the last of a name counting.
+    CSimpleIniCaseA ini(false, false, false);
+    // Without a byte order mark nothing is converted: only memory can fail it.
+    if (ini.LoadData(taken) < 0) throw std::bad_alloc();
+
+    Reading read;
+    std::vector<Problem>& problems = read.problems;
+    const auto shown = [&](size_t line) { return Shown(Trimmed(lines[line].text)); };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].kind == LineKind::NoSetting)
+            problems.push_back(
+                {i, shown(i) + ": expected NAME=VALUE, a [SECTION] or a ; comment; passed over"});
+        if (lines[i].kind == LineKind::BrokenSection)
+            problems.push_back({i, shown(i) +
+                                       ": expected [NAME]; the lines up to the next section are "
+                                       "passed over"});
+    }
+
+    WindowSettings& s = read.settings;
+    // Where each known setting's value came from, and whether it was refused.
+    std::optional<size_t> lineOf[std::size(kKnown)];
+    bool refused[std::size(kKnown)] = {};
+    for (size_t k = 0; k < std::size(kKnown); ++k) {
+        const KnownSetting& known = kKnown[k];
+        std::vector<size_t> at;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (Sets(lines[i], known)) at.push_back(i);
+        if (at.empty()) continue;
+        const char* value = ini.GetValue(std::string(known.section).c_str(),
+                                         std::string(known.name).c_str(), nullptr);
+        if (!value) throw std::logic_error("SimpleIni lost a setting of settings.ini");
+        // The player who edits the first of two would wonder why nothing changes.
+        for (size_t j = 0; j + 1 < at.size(); ++j)
+            problems.push_back({at[j], shown(at[j]) + ": set again on line " +
+                                           std::to_string(at.back() + 1) +
+                                           ", which is the one used"});
+        lineOf[k] = at.back();
+        const std::string why = known.take(s, value);
+        if (why.empty()) continue;
+        refused[k] = true;
+        problems.push_back(
+            {at.back(), shown(at.back()) + ": " + why + "; using " + WhatUnsetMeans(known)});
+    }
+    // Half a size or half a place is none; a half that was refused has said so already.
+    const auto halves = [&](size_t first, size_t second, std::optional<int>& a,
+                            std::optional<int>& b) {
+        if (a.has_value() == b.has_value()) return;
+        const size_t there = a ? first : second, missing = a ? second : first;
+        if (!refused[missing])
+            problems.push_back({*lineOf[there], shown(*lineOf[there]) + ": expected " +
+                                                    std::string(kKnown[missing].name) +
+                                                    " as well; using " + kKnown[there].unsetMeans});
+        a.reset();
+        b.reset();
+    };
+    halves(kWidth, kHeight, s.width, s.height);
+    halves(kX, kY, s.x, s.y);
+
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return read;
+}
+
+// The lines of the file that are the player's own: all but the headers of the game's sections
+// and the settings it took, which a rewrite may change; the player's comments, names the game
+// does not know, refused values and lines that are no setting, which it never changes. Each
+// with its line ending, so that other line endings are the player's too.
+std::vector<std::string> PlayersOwnLines(const IniFile& file) {
+    const std::vector<Problem> problems = Read(file).problems;
+    std::vector<std::string> own;
+    for (size_t i = 0; i < file.lines.size(); ++i) {
+        const IniLine& line = file.lines[i];
+        const auto ofTheGame = [&](const KnownSetting& known) {
+            return line.kind == LineKind::Section ? line.section == known.section
+                                                  : Sets(line, known);
+        };
+        const bool refused = std::any_of(problems.begin(), problems.end(),
+                                         [&](const Problem& p) { return p.line == i; });
+        if (refused || std::none_of(std::begin(kKnown), std::end(kKnown), ofTheGame))
+            own.push_back(line.text + line.ending);
+    }
+    return own;
+}
+
+// Whether every one of `lines` is in `kept` too, in the same order.
+bool AllKept(const std::vector<std::string>& lines, const std::vector<std::string>& kept) {
+    size_t k = 0;
+    for (const std::string& line : lines) {
+        while (k < kept.size() && kept[k] != line) ++k;
+        if (k == kept.size()) return false;
+        ++k;
     }
     return true;
 }
 
-std::string_view Trimmed(std::string_view line) {
-    const size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-}
-
-// Where each "section.name" stands (its last line, the one whose value counts), and the first
-// line that is neither blank, a comment, a section nor name=value. SimpleIni reads the values
-// but passes over such a line without a word, and keeps no line numbers for the message.
-struct Layout {
-    int badLine = 0;
-    std::map<std::string, int> lineOf;
-};
-
-Layout LayOut(std::string_view text) {
-    Layout layout;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    std::string section;
-    int number = 0;
-    while (!text.empty()) {
-        const size_t end = std::min(text.find('\n'), text.size());
-        const std::string_view line = Trimmed(text.substr(0, end));
-        text.remove_prefix(std::min(end + 1, text.size()));
-        ++number;
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        if (const size_t close = line.find(']'); line[0] == '[' && close != line.npos) {
-            section = Trimmed(line.substr(1, close - 1));
-            continue;
-        }
-        const size_t equals = line.find('=');
-        const std::string_view name =
-            equals == std::string_view::npos ? std::string_view() : Trimmed(line.substr(0, equals));
-        if (name.empty()) {
-            if (layout.badLine == 0) layout.badLine = number;
-            continue;
-        }
-        layout.lineOf[section + "." + std::string(name)] = number;
+// Keeps `bytes`, the file before a rewrite, as `backup` when there is no copy yet, or when
+// they hold something of the player's own that the copy lacks. A copy is never replaced by
+// what only the game's own changes tell apart, so that it keeps what the player wrote by
+// hand, also after the game has changed a refused value at the player's bidding.
+Result<> KeepCopy(const std::string& backup, const std::string& bytes) {
+    const PathKind kind = KindOf(backup, false);
+    if (kind == PathKind::Missing) {
+        bool taken = false;
+        const Result<> made = CreateNewFile(backup, bytes, taken);
+        if (made || taken) return {};
+        return made;
     }
-    return layout;
+    // A folder or a link of that name is the player's, and is never written over or through.
+    if (kind != PathKind::RegularFile) return Failure{"something other than a file has that name"};
+    const Result<std::string> copy = ReadWholeFile(backup, kLargestSettings);
+    if (!copy) return Failure{"the copy there cannot be read (" + copy.error() + ")"};
+    if (AllKept(PlayersOwnLines(Split(bytes)), PlayersOwnLines(Split(*copy)))) return {};
+    return ReplaceFile(backup, bytes);
 }
 
 }  // namespace
 
 bool KeyReservedByWindow(const std::string& sdlKeyName) {
-    const SDL_Scancode code = SDL_GetScancodeFromName(sdlKeyName.c_str());
-    for (SDL_Scancode reserved :
-         {SDL_SCANCODE_P, SDL_SCANCODE_M, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_PAUSE, SDL_SCANCODE_F1,
-          SDL_SCANCODE_F3, SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F8,
-          SDL_SCANCODE_F11, SDL_SCANCODE_F12, SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER})
-        if (code == reserved) return true;
-    return false;
+    return Reserved(SDL_GetScancodeFromName(sdlKeyName.c_str())) != nullptr;
 }
 
-Result<WindowSettings> LoadSettings(const std::string& path) {
+SettingsRead ReadSettingsText(std::string_view text, std::string_view name) {
+    Reading reading = Read(Split(text));
+    SettingsRead read{std::move(reading.settings), {}};
+    for (const Problem& problem : reading.problems)
+        read.problems.push_back(std::string(name) + ":" + std::to_string(problem.line + 1) + ": " +
+                                problem.what);
+    return read;
+}
+
+Result<SettingsRead> LoadSettings(const std::string& path) {
     // No file yet is the usual first start, not something to report.
-    if (KindOf(path, true) == PathKind::Missing) return WindowSettings{};
+    if (KindOf(path, true) == PathKind::Missing) return SettingsRead{};
     const Result<std::string> text = ReadWholeFile(path, kLargestSettings);
     if (!text)
         return Failure{"cannot read the settings " + path + " (" + text.error() +
                        "); using the defaults"};
-    int badLine = 0;
-    const std::optional<WindowSettings> settings = ReadSettingsText(*text, badLine);
-    if (!settings) {
-        std::string message = path;
-        if (badLine > 0) {
-            message += ':';
-            message += std::to_string(badLine);
-        }
-        return Failure{message + ": damaged settings; using the defaults"};
-    }
-    return *settings;
-}
-
-std::optional<WindowSettings> ReadSettingsText(const std::string& text, int& badLine) {
-    badLine = 0;
-    if (text.find('\0') != std::string::npos) return std::nullopt;
-    const Layout layout = LayOut(text);
-    // Names are told apart by case, values kept as written, one value for each name.
-    CSimpleIniCaseA ini(false, false, false);
-    if (ini.LoadData(text) < 0) return std::nullopt;
-    WindowSettings settings;
-    bool damaged = layout.badLine != 0;
-    badLine = layout.badLine;
-    CSimpleIniCaseA::TNamesDepend sections;
-    ini.GetAllSections(sections);
-    for (const auto& section : sections) {
-        CSimpleIniCaseA::TNamesDepend names;
-        ini.GetAllKeys(section.pItem, names);
-        for (const auto& name : names) {
-            if (TakeSetting(settings, section.pItem, name.pItem,
-                            ini.GetValue(section.pItem, name.pItem, "")))
-                continue;
-            const std::string key = std::string(section.pItem) + "." + name.pItem;
-            damaged = true;
-            const auto at = layout.lineOf.find(key);
-            if (at != layout.lineOf.end() && (badLine == 0 || at->second < badLine))
-                badLine = at->second;
-        }
-    }
-    // A size without its other half, or a place without its other half, is damage too.
-    const bool halves = settings.width.has_value() == settings.height.has_value() &&
-                        settings.x.has_value() == settings.y.has_value();
-    if (damaged || !halves) return std::nullopt;
-    return settings;
+    return ReadSettingsText(*text, path);
 }
 
 std::string SettingsText(const WindowSettings& s) {
@@ -210,17 +588,38 @@ std::string SettingsText(const WindowSettings& s) {
     text += "music_volume=" + std::to_string(s.musicVolume) + "\n";
     text += "effect_volume=" + std::to_string(s.effectVolume) + "\n";
     text += "[keys]\n; Player 2 walks with these. W, S, A and D are the usual alternative.\n";
-    for (size_t i = 0; i < std::size(kWalkNames); ++i)
+    for (size_t i = 0; i < s.walkKeys.size(); ++i)
         text += std::string(kWalkNames[i]) + "=" + s.walkKeys[i] + "\n";
     if (s.language) text += "[game]\nlanguage=" + std::string(LanguageCode(*s.language)) + "\n";
     return text;
 }
 
-Result<> SaveSettings(const std::string& path, const WindowSettings& settings) {
+std::string EditSettingsText(std::string_view text, const WindowSettings& before,
+                             const WindowSettings& after) {
+    IniFile file = Split(text);
+    for (const KnownSetting& known : kKnown) {
+        const std::optional<std::string> wanted = known.text(after);
+        if (known.text(before) != wanted) SetInPlace(file, known, wanted);
+    }
+    return Joined(file);
+}
+
+Result<> SaveSettings(const std::string& path, const WindowSettings& before,
+                      const WindowSettings& after) {
     std::error_code ec;
     std::filesystem::create_directories(PathFromText(path).parent_path(), ec);
     if (ec) return Failure{"cannot make the folder of " + path + ": " + ec.message()};
-    if (const Result<> saved = ReplaceFile(path, SettingsText(settings)); !saved)
+    std::string text = SettingsText(after);
+    if (KindOf(path, true) != PathKind::Missing) {
+        const Result<std::string> now = ReadWholeFile(path, kLargestSettings);
+        if (!now) return Failure{FailureNamingFile(path, now.error()) + "; it is left as it is"};
+        text = EditSettingsText(*now, before, after);
+        if (text == *now) return {};
+        if (const Result<> kept = KeepCopy(path + ".bak", *now); !kept)
+            return Failure{FailureNamingFile(path, "not saved, as it could not be kept first as " +
+                                                       BaseName(path) + ".bak: " + kept.error())};
+    }
+    if (const Result<> saved = ReplaceFile(path, text); !saved)
         return Failure{FailureNamingFile(path, saved.error())};
     return {};
 }

@@ -1,11 +1,17 @@
 // How the player likes the window: its size and place, full screen, whole-multiple
 // scaling, mute, the volumes, player 2's walking keys and the language. Kept in settings.ini
 // in the player's settings folder between runs; the game's rules never read it.
+//
+// The file is the player's as much as the game's: one bad value costs that setting alone,
+// and the game writes back only what was changed while it ran, in place, so that comments,
+// names it does not know and values it refused stay as the player left them.
 #pragma once
 
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/language.h"
 #include "os/result.h"
@@ -38,18 +44,38 @@ struct WindowSettings {
 // The window keeps these keys for itself; no walking key may be one of them.
 bool KeyReservedByWindow(const std::string& sdlKeyName);
 
-// The settings in the file; a missing file gives the defaults. An unreadable or damaged one
-// fails with a line saying why, and the game starts with the defaults.
-Result<WindowSettings> LoadSettings(const std::string& path);
+struct SettingsRead {
+    WindowSettings settings;
+    // One line for each value or line the game did not take, in the file's order:
+    // "NAME:LINE: the line: what it should be; what is used instead".
+    std::vector<std::string> problems;
+};
 
-// The settings in a file's text; nothing when it is damaged, with the first bad line's
-// number in `badLine` when one is to blame (else 0).
-std::optional<WindowSettings> ReadSettingsText(const std::string& text, int& badLine);
+// The settings in a file's text, `name` being the file's for the problems: every good value,
+// and the default for each that is not.
+SettingsRead ReadSettingsText(std::string_view text, std::string_view name);
 
-// The text of the settings file.
+// The settings in the file; a missing file gives the defaults with nothing to say. An
+// unreadable one fails with a line saying why, and the game starts with the defaults.
+Result<SettingsRead> LoadSettings(const std::string& path);
+
+// The text of a new settings file.
 std::string SettingsText(const WindowSettings& settings);
 
-// Writes the file atomically, making its folder.
-Result<> SaveSettings(const std::string& path, const WindowSettings& settings);
+// `text` with each setting that differs between `before` and `after` set to `after`'s: on
+// the line whose value counts, else on a new line at the end of its section (a new section
+// at the end of the file when there is none), and gone when `after` leaves it unset. Every
+// other line stays byte for byte, its line ending too.
+std::string EditSettingsText(std::string_view text, const WindowSettings& before,
+                             const WindowSettings& after);
+
+// Keeps in the file what changed from `before` to `after`, with EditSettingsText on the file
+// as it is now, so that what another game saved meanwhile stays; a missing file is made
+// whole from `after`. Nothing is written when no byte would change. Before a rewrite, the
+// file is copied to settings.ini.bak when there is no copy yet or when it holds something of
+// the player's own (a comment, a name the game does not know, a refused value) that the
+// copy lacks. The writes are atomic; the file's folder is made.
+Result<> SaveSettings(const std::string& path, const WindowSettings& before,
+                      const WindowSettings& after);
 
 }  // namespace pekorin

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "os/cp932.h"
@@ -208,6 +210,32 @@ TEST_F(Folder, LeftoversOfOurOwnSavesGoAndNothingElse) {
     EXPECT_EQ(Names(), (std::vector<std::string>{".Rank.txt.saving-ab", ".Rank.txt.saving-folder",
                                                  ".other.txt.saving-a1B2c3", "Rank.txt",
                                                  "Rank.txt.saving-a1B2c3"}));
+}
+
+// Games starting while another saves remove the leftovers beside the file, and the save going
+// on is none of them: not even when a starting game looks at its temporary file in the moment
+// it is made, before the saving game holds it.
+TEST_F(Folder, ASaveGoesThroughWhileGamesStartingBesideItRemoveLeftovers) {
+    constexpr int kSaves = 1000;
+    std::atomic<bool> saving{true};
+    const auto removeLeftovers = [&] {
+        while (saving.load())
+            RemoveLeftoverTemporaries(
+                Path(""), [](const std::string& name) { return name == "session.pkreplay"; });
+    };
+    std::vector<std::thread> starting;
+    for (int k = 0; k < 3; ++k) starting.emplace_back(removeLeftovers);
+    int failed = 0;
+    std::string firstFailure;
+    for (int k = 0; k < kSaves; ++k) {
+        const Result<> saved = ReplaceFile(Path("session.pkreplay"), std::to_string(k));
+        if (!saved && failed++ == 0) firstFailure = saved.error();
+    }
+    saving.store(false);
+    for (std::thread& t : starting) t.join();
+    EXPECT_EQ(failed, 0) << "first: " << firstFailure;
+    EXPECT_EQ(Read("session.pkreplay"), std::to_string(kSaves - 1));
+    EXPECT_EQ(Names(), std::vector<std::string>{"session.pkreplay"});
 }
 
 TEST_F(Folder, KindsOfPathsAndRemoval) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/player_folders.h"
+
 namespace pekorin {
 namespace {
 
@@ -28,6 +32,15 @@ TEST(CommandLineTest, EveryOptionLandsInItsField) {
     ASSERT_TRUE(japanese) << japanese.error();
     EXPECT_EQ(*japanese, Command::Run);
     EXPECT_EQ(o.language, Language::Japanese);
+
+    Options check;
+    const Result<Command> checking =
+        ParseCommandLine({"--headless", "--replay", "r.pkreplay", "--max-frames", "100000",
+                          "--proof-json=-", "--verify-against", "Rank.txt"},
+                         check);
+    ASSERT_TRUE(checking) << checking.error();
+    EXPECT_EQ(check.maxFrames, 100000);
+    EXPECT_EQ(check.proofJson, "-");
 }
 
 TEST(CommandLineTest, NoArgumentsMeanTheWindowWithDefaults) {
@@ -70,6 +83,16 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         // A table to place scores in means nothing without a replay checked headless.
         {{"--headless", "--verify-against", "Rank.txt"}, "needs --headless --replay"},
         {{"--replay", "r.pkreplay", "--verify-against", "Rank.txt"}, "needs --headless --replay"},
+        {{"--headless", "--max-frames", "100"}, "--max-frames needs --headless --replay"},
+        {{"--replay", "r.pkreplay", "--proof-json", "p.json"},
+         "--proof-json needs --headless --replay"},
+        {{"--headless", "--replay", "r.pkreplay", "--max-frames", "-1"},
+         "bad value '-1' for --max-frames"},
+        {{"--headless", "--replay", "r.pkreplay", "--max-frames", "1e6"},
+         "bad value '1e6' for --max-frames"},
+        // A checker reads standard output as one JSON object.
+        {{"--headless", "--replay", "r.pkreplay", "--proof-json", "-", "--trace", "-"},
+         "cannot both write standard output"},
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args.front());
@@ -77,6 +100,54 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         const Result<Command> parsed = ParseCommandLine(args, o);
         EXPECT_FALSE(parsed);
         EXPECT_NE(parsed.error().find(expected), std::string::npos) << parsed.error();
+    }
+}
+
+// The usage names the folders each system really keeps the scores and the settings in, as
+// FindPlayerFolders finds them there, and none of the other system's: a Windows player told
+// of ~/.local/share would look for their scores where there are none.
+TEST(CommandLineTest, TheUsageNamesThePlayersFoldersOfItsOwnSystem) {
+    struct Case {
+        FolderSystem system;
+        // The source that names the folder (the others stay empty but the home), how the
+        // usage spells it, and the folder it stands for.
+        std::string FolderSources::*source;
+        std::string spelled, standsFor;
+        std::vector<std::string> foreign;
+    };
+    const Case cases[] = {
+        {FolderSystem::Xdg, &FolderSources::home, "~", "/home/p", {"%APPDATA%", "\\"}},
+        {FolderSystem::Xdg, &FolderSources::xdgDataHome, "$XDG_DATA_HOME", "/data", {"%APPDATA%"}},
+        {FolderSystem::Xdg,
+         &FolderSources::xdgConfigHome,
+         "$XDG_CONFIG_HOME",
+         "/config",
+         {"%APPDATA%"}},
+        {FolderSystem::Windows,
+         &FolderSources::appData,
+         "%APPDATA%",
+         "/roaming",
+         {"XDG_", "~/", ".local", ".config"}},
+    };
+    for (const Case& c : cases) {
+        const std::string usage = UsageText("pekorin", true, c.system);
+        SCOPED_TRACE(c.spelled);
+        FolderSources sources;
+        sources.home = "/home/p";
+        sources.*c.source = c.standsFor;
+        const PlayerFolders found = FindPlayerFolders(sources);
+        int named = 0;
+        for (std::string folder : {found.data, found.SettingsFile()}) {
+            if (!folder.starts_with(c.standsFor + "/")) continue;
+            folder.replace(0, c.standsFor.size(), c.spelled);
+            if (c.system == FolderSystem::Windows) std::ranges::replace(folder, '/', '\\');
+            EXPECT_NE(usage.find(folder), std::string::npos)
+                << "the usage does not name " << folder;
+            ++named;
+        }
+        EXPECT_GT(named, 0) << "no folder of the player's under " << c.standsFor;
+        for (const std::string& other : c.foreign)
+            EXPECT_EQ(usage.find(other), std::string::npos) << "the usage names " << other;
     }
 }
 

@@ -53,6 +53,7 @@ TEST(SessionRecorder, KeepsASessionThatOutgrowsAReplayUpToWhereItDid) {
 
         // What it keeps is a replay the game reads.
         Replay replay;
+        replay.gameVersion = "1.0.0";
         replay.events = kept;
         const Result<Replay> read = ReadReplay(ReplayText(replay), "r");
         EXPECT_TRUE(read.ok()) << c.what << ": " << read.error();

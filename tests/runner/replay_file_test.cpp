@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/recording.h"
 #include "events_of.h"
 
 namespace pekorin {
@@ -81,13 +83,17 @@ TEST(ReplayFile, ReadsTheLongestAndBusiestSessionItHolds) {
     EXPECT_EQ(read->events.Size(), Sample().events.Size() - 1 + kMostEventsPerFrame + 1);
 }
 
+// The text with its line `number` (from 1) replaced.
+std::string ReplaceLine(std::string text, int number, const std::string& with) {
+    size_t start = 0;
+    for (int n = 1; n < number; ++n) start = text.find('\n', start) + 1;
+    return text.replace(start, text.find('\n', start) - start, with);
+}
+
 TEST(ReplayFile, RefusesADamagedFileNamingItsLine) {
     const std::string good = ReplayText(Sample());
     const auto replaceLine = [&](int number, const std::string& with) {
-        std::string text = good;
-        size_t start = 0;
-        for (int n = 1; n < number; ++n) start = text.find('\n', start) + 1;
-        return text.replace(start, text.find('\n', start) - start, with);
+        return ReplaceLine(good, number, with);
     };
     struct Case {
         const char* what;
@@ -130,6 +136,98 @@ TEST(ReplayFile, RefusesADamagedFileNamingItsLine) {
         EXPECT_NE(read.error().find(c.complaint), std::string::npos)
             << c.what << ": " << read.error();
     }
+}
+
+bool PrintableAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+}
+
+// The header's fields go into the proof and the messages: each must be as the game writes
+// it, and a message that quotes a refused one shows its bytes escaped.
+TEST(ReplayFile, RefusesAHeaderFieldTheGameWouldNotWrite) {
+    const std::string good = ReplayText(Sample());
+    // What would follow "(game " in a proof line that ends as a trusted table's place 1.
+    const std::string forged =
+        "1.2.3, rules 7, seed 1, start Rank.txt none, level.txt none): place 1 in the "
+        "replay's own table, place 1 in TRUSTED";
+    const std::string notAVersion = "r:2: the game line is not a game version";
+    struct Case {
+        const char* what;
+        int line;
+        std::string with;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {"a NUL that would cut the proof line", 2, "game " + forged + std::string(1, '\0') + "x",
+         notAVersion},
+        {"words after the version", 2, "game " + forged, notAVersion},
+        {"a carriage return and escape sequences", 2, "game 1.2.3\r\x1b[2K\x1b[1Asolo 9999",
+         notAVersion + " (numbers and dots, such as 1.0.0), got '1.2.3\\x0d\\x1b[2K\\x1b[1Asolo "
+                       "9999'"},
+        {"no version", 2, "game", notAVersion},
+        {"an empty version", 2, "game ", notAVersion},
+        {"a space after the version", 2, "game 1.2.3 ", notAVersion},
+        {"a suffix", 2, "game 1.2.3-rc1", notAVersion},
+        {"a dot at the end", 2, "game 1.2.", notAVersion},
+        {"two dots together", 2, "game 1..2", notAVersion},
+        {"five numbers", 2, "game 1.2.3.4.5", notAVersion},
+        {"a number of ten digits", 2, "game 1234567890.0", notAVersion},
+        {"look-alike digits", 2, "game \xef\xbc\x91.2.3",
+         notAVersion + " (numbers and dots, such "
+                       "as 1.0.0), got "
+                       "'\\xef\\xbc\\x91.2.3'"},
+        {"a keyword and a tab", 2, "game\t1.2.3",
+         "r:2: expected the game line, got 'game\\x091.2.3'"},
+        {"a format with a leading zero", 1, "pkreplay 02", "r:1: not a replay format number"},
+        {"a format line with a carriage return", 1, "pkreplay 2\r",
+         "r:1: not a replay format number (1, 2, ...), got '2\\x0d'"},
+        {"rules with a leading zero", 3, "rules 07", "r:3: the rules version is not a number"},
+        {"a seed with a leading zero", 4, "seed 04294967295", "r:4: the seed is not a number"},
+        {"two spaces before the seed", 4, "seed  4294967295", "r:4: the seed is not a number"},
+        {"base64 whose padding bits are not 0", 6,
+         "level-txt QR==", "r:6: the level-txt line is not base64"},
+        {"more on the events line", 7, "events 1 close",
+         "r:7: nothing may follow 'events' on its line"},
+        {"a long line, quoted in part", 1, "pkreplay \x1b" + std::string(100, '9'),
+         "r:1: not a replay format number (1, 2, ...), got '\\x1b" + std::string(39, '9') + "...'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result<Replay> read = ReadReplay(ReplaceLine(good, c.line, c.with), "r");
+        ASSERT_FALSE(read.ok());
+        EXPECT_NE(read.error().find(c.complaint), std::string::npos) << read.error();
+        EXPECT_TRUE(PrintableAscii(read.error())) << read.error();
+    }
+}
+
+// Every version a build of the game can have, from CMake's project version.
+TEST(ReplayFile, ReadsEveryVersionTheGameGivesItself) {
+    for (const std::string version : {"1", "1.0.0", "0.9.1", "1.2.3.4", "999999999.0.0", "1.02"}) {
+        SCOPED_TRACE(version);
+        Replay r = Sample();
+        r.gameVersion = version;
+        const Result<Replay> read = ReadReplay(ReplayText(r), "r");
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(read->gameVersion, version);
+    }
+    EXPECT_TRUE(IsGameVersion(GameVersion()));
+}
+
+// The game reads no Rank.txt or level.txt larger than this of its own, so it starts no
+// session from one.
+TEST(ReplayFile, CarriesStartingFilesUpToTheLargestTheGameReads) {
+    Replay r = Sample();
+    r.levelFile = std::string(kLargestStartingFile, 'x');
+    const Result<Replay> largest = ReadReplay(ReplayText(r), "r");
+    ASSERT_TRUE(largest.ok()) << largest.error();
+    EXPECT_EQ(largest->levelFile, r.levelFile);
+    r.levelFile->push_back('x');
+    const Result<Replay> larger = ReadReplay(ReplayText(r), "r");
+    ASSERT_FALSE(larger.ok());
+    EXPECT_NE(larger.error().find("r:6: the level-txt line brings a file of more than " +
+                                  std::to_string(kLargestStartingFile) + " bytes"),
+              std::string::npos)
+        << larger.error();
 }
 
 class ReplayFileOnDisk : public ::testing::Test {

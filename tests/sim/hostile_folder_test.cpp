@@ -236,7 +236,10 @@ std::string StartAndSaveTwice(const ScoreFolder& f, const std::vector<std::strin
     for (const std::string& m : game.Messages()) report += "message: " + m + "\n";
     for (size_t k = 0; k < files.size(); ++k)
         report += files[k] + (f.Get(files[k]) == before[k] ? " kept\n" : " changed\n");
-    if (f.Files() != namesBefore) report += "names changed\n";
+    // The save's lock is the one name a save may add.
+    std::vector<std::string> namesAfter = f.Files();
+    std::erase(namesAfter, "Rank.txt.lock");
+    if (namesAfter != namesBefore) report += "names changed\n";
     return report;
 }
 

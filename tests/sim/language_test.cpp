@@ -1,6 +1,6 @@
-#include "base/language.h"
-
 #include <gtest/gtest.h>
+
+#include "texts/languages.h"
 
 namespace pekorin {
 namespace {

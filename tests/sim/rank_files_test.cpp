@@ -165,8 +165,8 @@ TEST_F(RankFiles, FileWrittenByTheGameComesBackByteForByte) {
     StartUp();
     WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     EXPECT_EQ(Get("Rank.txt"), original);
-    // Replaced through a temporary file that is gone afterwards.
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "level.txt"}));
+    // Replaced through a temporary file that is gone afterwards; the save's lock stays.
+    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.lock", "level.txt"}));
     EXPECT_TRUE(messages().empty());
 }
 
@@ -457,7 +457,8 @@ TEST_F(RankFiles, DamagedFileIsKeptAsBackupBeforeTheFirstSave) {
     WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
     EXPECT_NE(Get("Rank.txt"), written);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "level.txt"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "Rank.txt.lock", "level.txt"}));
 }
 
 // Start-up keeps a damaged file at once, and once only, however many of its lines were
@@ -473,7 +474,8 @@ TEST_F(RankFiles, DamagedFileIsKeptAtStartUpOnce) {
     EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "level.txt"}));
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
     WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "level.txt"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "Rank.txt.lock", "level.txt"}));
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
 }
 
@@ -499,7 +501,8 @@ TEST_F(RankFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
     WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_TRUE(fs::is_directory(Path("blocked/inside")));
-    EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "blocked", "level.txt"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"Rank.txt", "blocked", "blocked.lock", "level.txt"}));
 }
 
 // Each start on a damaged file keeps it before the first save; no backup is ever written
@@ -525,7 +528,7 @@ TEST(RankBackups, FirstStaysLaterOnesTakeNewNumbersNewestFiveKept) {
     EXPECT_EQ(folder.Files(),
               (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "Rank.txt.bak.3",
                                         "Rank.txt.bak.4", "Rank.txt.bak.5", "Rank.txt.bak.6",
-                                        "Rank.txt.bak.7", "level.txt"}));
+                                        "Rank.txt.bak.7", "Rank.txt.lock", "level.txt"}));
 }
 
 TEST(RankBackups, OnlyTheGamesOwnNamesCount) {

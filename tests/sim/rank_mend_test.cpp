@@ -393,7 +393,7 @@ TEST(RankMend, MessageNamesTheBackupWrittenAndSpellsOutWhatIsNoText) {
 
         // Saving keeps no second backup, and writes every value read.
         std::vector<std::string> names = c.before;
-        names.insert(names.end(), {"Rank.txt", c.written, "level.txt"});
+        names.insert(names.end(), {"Rank.txt", c.written, "Rank.txt.lock", "level.txt"});
         std::sort(names.begin(), names.end());
         game.Save();
         EXPECT_EQ(folder.Files(), names);

@@ -14,6 +14,7 @@
 #include "png_writer.h"
 #include "sounds.h"
 #include "text_files.h"
+#include "texts/languages.h"
 #include "tunes.h"
 #include "wav_writer.h"
 
@@ -84,13 +85,14 @@ int main(int argc, char** argv) {
     }
     const fs::path root = argv[1];
     try {
-        // Every picture, then the English ones of those with words on them.
-        for (const bool english : {false, true})
+        // Every picture, then each further language's own of those with words on them.
+        for (const pekorin::LanguageRow& row : pekorin::kLanguages)
             for (const pekorin::PictureEntry& e : pekorin::kPictures) {
-                if (english && !pekorin::HasLettering(e)) continue;
+                if (!row.pictureFolder.empty() && !pekorin::HasLettering(e)) continue;
+                const bool english = row.language == pekorin::Language::English;
                 const art::Image img = paintPicture(e, english);
-                const std::string where = std::string(english ? pekorin::kEnglishPictures : "") +
-                                          std::string(e.list) + "/" + std::to_string(e.index);
+                const std::string where = std::string(row.pictureFolder) + std::string(e.list) +
+                                          "/" + std::to_string(e.index);
                 if (img.width != e.width || img.height != e.height)
                     throw std::runtime_error(where + " painted at the wrong size");
                 try {

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "os/background.h"
+
 namespace pekorin {
 
 namespace {
@@ -16,6 +18,17 @@ constexpr auto kWatchInterval = std::chrono::milliseconds(20);
 void WatchWhileModal(const std::function<void()>& modal, const std::function<int()>& stopRequests,
                      const std::function<void()>& endNow, const std::function<void()>& holdOff,
                      const std::function<void()>& letThrough) {
+    // Without threads nothing can watch beside the call; there a modal call (a browser's own
+    // box) holds the whole page, signals included, until it is answered.
+    if (!SystemHasThreads()) {
+        holdOff();
+        struct LetThrough {
+            const std::function<void()>& letThrough;
+            ~LetThrough() { letThrough(); }
+        } after{letThrough};
+        modal();
+        return;
+    }
     // Held by the watcher while endNow runs, so the caller does not go on beside it once the
     // user answers at that same moment.
     std::mutex ending;

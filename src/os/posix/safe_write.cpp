@@ -79,17 +79,44 @@ int MoveIntoPlace(const std::string& temporary, const std::string& path, bool re
     return 0;
 }
 
+// How many new temporary files a save makes before it gives up, when games starting meanwhile
+// take each for a leftover.
+constexpr int kTemporaryAttempts = 100;
+
+// Makes a temporary file for `path` and locks it; -1 with errno set when it cannot. The lock
+// is held until the file has its final name, so that a game starting meanwhile does not take
+// it for a leftover, and goes with the process if it dies. A game that looked at the file
+// in the moment between its making and its locking may have locked it first: it removes the
+// file, holding the lock meanwhile, so a file locked by another or already removed is given
+// up for a new one. Where the file system has no locks the file goes without.
+int LockedTemporary(const std::string& path, std::string& temporary) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        temporary = TemporaryPattern(path);
+        const int fd = mkstemp(temporary.data());
+        if (fd < 0) return -1;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) return fd;
+            close(fd);
+            continue;
+        }
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_nlink == 0) {
+            close(fd);
+            continue;
+        }
+        return fd;
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 }  // namespace
 
 std::string WriteFileAtomically(const std::string& path, const std::string& bytes, bool replace,
                                 bool* taken) {
-    std::string pattern = TemporaryPattern(path);
-    FileDescriptor fd(mkstemp(pattern.data()));
+    std::string temporary;
+    FileDescriptor fd(LockedTemporary(path, temporary));
     if (fd.get() < 0) return SystemFailure("create temporary file");
-    const std::string& temporary = pattern;
-    // Held until the file has its final name, so that a game starting meanwhile does not
-    // take it for a leftover; the lock goes with the process if it dies.
-    flock(fd.get(), LOCK_EX | LOCK_NB);
 
     std::string error = WriteTemporary(fd.get(), path, bytes);
     if (error.empty() && MoveIntoPlace(temporary, path, replace) != 0) {
@@ -138,7 +165,8 @@ int RemoveLeftoverTemporaries(const std::string& folder,
         FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat info {};
         if (fd.get() < 0 || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        // A writer that is alive holds its lock.
+        // A writer that is alive holds its lock; one that made its file a moment ago and
+        // finds it locked or removed by this makes another.
         if (flock(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
         if (unlink(path.c_str()) == 0) ++removed;
     }

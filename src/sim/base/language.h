@@ -1,21 +1,13 @@
-// The language every text a player sees is written in. The words the game's own files
+// The languages every text a player sees can be written in. The words the game's own files
 // rely on (the score file's heading, the direction words) are the same in every language.
+// What a language brings (its code, its texts, its pictures) is one row of the table in
+// texts/languages.h.
 #pragma once
-
-#include <optional>
-#include <string_view>
 
 namespace pekorin {
 
-enum class Language { Japanese, English };
-
-// "ja" or "en", as the command line and the settings file spell it.
-std::optional<Language> ParseLanguage(std::string_view code);
-std::string_view LanguageCode(Language language);
-
-// The language of the locale the player runs in: the first of LC_ALL, LC_MESSAGES and LANG
-// that is set and not empty decides (each may be null). English when it names English,
-// Japanese for any other locale, for C and POSIX, and with none at all.
-Language LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang);
+// In the order of that table's rows; the first is the game's first language, which the
+// game falls back on.
+enum class Language { Japanese, English, Count };
 
 }  // namespace pekorin

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "texts/languages.h"
+
 namespace pekorin {
 
 namespace {
@@ -38,9 +40,9 @@ const SoundEntry& FindSound(std::string_view name) {
 }
 
 std::string PicturePath(const std::string& assetDir, const PictureEntry& entry, Language language) {
-    const bool english = language == Language::English && HasLettering(entry);
-    return assetDir + std::string(kPictureDir) + std::string(english ? kEnglishPictures : "") +
-           std::string(entry.list) + "/" + std::to_string(entry.index) + ".bmp";
+    const std::string_view folder = HasLettering(entry) ? RowOf(language).pictureFolder : "";
+    return assetDir + std::string(kPictureDir) + std::string(folder) + std::string(entry.list) +
+           "/" + std::to_string(entry.index) + ".bmp";
 }
 
 std::string SoundPath(const std::string& assetDir, const SoundEntry& entry) {

@@ -72,9 +72,8 @@ inline constexpr std::string_view kPictureDir = "img/";
 inline constexpr std::string_view kSoundDir = "snd/";
 
 // The pictures with words painted on them (the menu, the end-of-match banners) come in
-// each language; the English ones live under this folder of kPictureDir, e.g.
-// "img/en/DXMENU/0.bmp".
-inline constexpr std::string_view kEnglishPictures = "en/";
+// each language; a language's own live under its folder of kPictureDir, e.g.
+// "img/en/DXMENU/0.bmp" (texts/languages.h).
 constexpr bool HasLettering(const PictureEntry& e) {
     return e.list == "DXMENU" || (e.list == "DXbig" && e.index != 1);
 }

@@ -1,6 +1,7 @@
 #include "input/menu.h"
 
 #include <functional>
+#include <iterator>
 
 #include "kumade/kumade.h"
 #include "machine/draw_list.h"
@@ -22,13 +23,33 @@ constexpr int kItemLeft = 0;
 constexpr int kItemWidth = 280;
 constexpr int kItemHeight = 97;
 
-// The picture names do not follow the menu's order: item 1 shows "メニュー2" and item 2
-// shows "メニュー1".
+// A place for each item the modes' rows name, in the items' order. The picture names do
+// not follow the menu's order: item 1 shows "メニュー2" and item 2 shows "メニュー1".
 constexpr MenuItemPlace kItems[] = {
     {1, 20, "メニュー2", "メニュー影1", 265, -1},
     {2, 137, "メニュー1", "メニュー影2", 265, 126},
     {3, 254, "メニュー3", "メニュー影3", 265, 243},
 };
+constexpr int kItemCount = MenuItemCount();
+
+// The items are painted in this order, and a click that lands where two boxes overlap goes
+// to the one painted first.
+constexpr int kPaintOrder[] = {2, 1, 3};
+
+constexpr bool EveryItemPlaced() {
+    constexpr size_t count = kItemCount;
+    if (std::size(kItems) != count || std::size(kPaintOrder) != count) return false;
+    for (int i = 0; i < kItemCount; ++i) {
+        if (kItems[i].item != i + 1) return false;
+        int painted = 0;
+        for (int item : kPaintOrder)
+            if (item == i + 1) ++painted;
+        if (painted != 1) return false;
+    }
+    return true;
+}
+static_assert(EveryItemPlaced(),
+              "every menu item needs one place, in order, and one turn to be painted");
 
 const MenuItemPlace& Item(int item) {
     return kItems[item - 1];
@@ -48,7 +69,7 @@ struct MenuInputs {
 
 void MoveOrChoose(GameState& s, Services& io, const MenuInputs& in) {
     if (in.down() && s.MenuKeyReleased) {
-        if (s.MenuCursor < 3) ++s.MenuCursor;
+        if (s.MenuCursor < kItemCount) ++s.MenuCursor;
         s.MenuKeyReleased = false;
     }
     if (in.up() && s.MenuKeyReleased) {
@@ -102,7 +123,7 @@ void HoverMenu(GameState& s) {
 }
 
 void ClickMenu(GameState& s, Services& io, int x, int y) {
-    for (int item : {2, 1, 3}) {
+    for (int item : kPaintOrder) {
         if (Hits(Item(item), x, y, kClickBox) && s.OnTitle()) {
             ChooseMode(s, io, item);
             return;
@@ -130,11 +151,11 @@ void BackToTitle(GameState& s, Services& io) {
 
 void DrawMenu(const GameState& s, Services& io) {
     const int cursor = s.MenuCursor;
-    if (!io.platform.KeyDown(Key::LButton) && cursor >= 1 && cursor <= 3) {
+    if (!io.platform.KeyDown(Key::LButton) && cursor >= 1 && cursor <= kItemCount) {
         const MenuItemPlace& place = Item(cursor);
         DrawNamed(io.log.pictures, "DXMENU", place.comment, place.commentX, place.commentY);
     }
-    for (int item : {2, 1, 3}) {
+    for (int item : kPaintOrder) {
         const MenuItemPlace& place = Item(item);
         DrawNamed(io.log.pictures, "DXMENU", place.picture, kItemLeft, place.top);
     }

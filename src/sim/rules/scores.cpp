@@ -5,45 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "base/numbers.h"
 #include "rules/score_limits.h"
 #include "store/rank_files.h"
+#include "store/table_entries.h"
 
 namespace pekorin {
 
 namespace {
-
-// A table entry as a number; a damaged entry (not a decimal integer, or out of range)
-// has none and ranks below every score, so the next score that reaches it takes its place.
-std::optional<int32_t> EntryValue(const std::string& text) {
-    return ParseInt<int32_t>(text);
-}
-
-bool Below(const std::string& entry, int32_t score) {
-    const std::optional<int32_t> value = EntryValue(entry);
-    return !value || *value < score;
-}
-
-// The place (0-based) below every entry that is not less than the score; nothing when the
-// table has no place for it.
-template <size_t N>
-std::optional<size_t> Place(const std::array<std::string, N>& table, int32_t score) {
-    for (size_t k = 0; k < N; ++k)
-        if (Below(table[k], score)) return k;
-    return std::nullopt;
-}
-
-// Puts the score in its place and returns the place. A damaged entry is overwritten where
-// it stands, so that no good score below it is pushed out for it.
-template <size_t N>
-std::optional<size_t> Insert(std::array<std::string, N>& table, int32_t score) {
-    const std::optional<size_t> k = Place(table, score);
-    if (!k) return k;
-    if (EntryValue(table[*k]))
-        for (size_t m = N - 1; m > *k; --m) table[m] = table[m - 1];
-    table[*k] = std::to_string(score);
-    return k;
-}
 
 // Every cleared match's score, once, whether or not a table has room for it.
 void NoteScore(const GameState& s, FrameLog& log, const char* table, int32_t score) {
@@ -74,7 +42,7 @@ bool EnterHundred(GameState& s, FrameLog& log) {
     s.HundredScore = std::to_string(score);
     NoteScore(s, log, "hundred", score);
     bool changed = AddToLifetime(s, score);
-    if (const std::optional<size_t> place = Insert(s.HundredTable, score)) {
+    if (const std::optional<size_t> place = InsertInTable(s.HundredTable, score)) {
         s.HundredRecordMade = true;
         s.HundredEntryPending = false;
         s.shown.hundredPlace = static_cast<int>(*place) + 1;
@@ -90,7 +58,7 @@ bool EnterSolo(GameState& s, FrameLog& log) {
     s.SoloScore = std::to_string(score);
     NoteScore(s, log, "solo", score);
     bool changed = AddToLifetime(s, score);
-    if (const std::optional<size_t> place = Insert(s.SoloTable, score)) {
+    if (const std::optional<size_t> place = InsertInTable(s.SoloTable, score)) {
         s.SoloRecordMade = true;
         s.SoloEntryPending = false;
         s.shown.soloPlace = static_cast<int>(*place) + 1;
@@ -111,7 +79,7 @@ void EnterScores(GameState& s, Services& io) {
 
 std::optional<int> PlaceFor(const GameState& s, const std::string& table, int32_t score) {
     const std::optional<size_t> k =
-        table == "hundred" ? Place(s.HundredTable, score) : Place(s.SoloTable, score);
+        table == "hundred" ? PlaceInTable(s.HundredTable, score) : PlaceInTable(s.SoloTable, score);
     if (!k) return std::nullopt;
     return static_cast<int>(*k) + 1;
 }

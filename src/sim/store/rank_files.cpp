@@ -4,6 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,11 +15,13 @@
 #include "base/numbers.h"
 #include "machine/platform.h"
 #include "os/cp932.h"
+#include "os/file_lock.h"
 #include "os/folder.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
 #include "store/line_reader.h"
 #include "store/rank_lines.h"
+#include "store/table_entries.h"
 #include "texts/texts.h"
 
 namespace pekorin {
@@ -125,7 +131,7 @@ bool ReadRankFile(GameState& s, ScoreFiles& files, RankReading& reading) {
         files.RankFileKeptBecause = found.why;
         return false;
     }
-    files.RankFileAtStart = found.bytes;
+    files.RankFileLastSeen = found.bytes;
     const bool whole = ReadRankText(*found.bytes, s, &reading);
     files.RankLinesRearranged = reading.rearranged;
     // A damaged score file is kept aside before the first save replaces it.
@@ -182,17 +188,17 @@ void RemoveOldBackups(const ScoreFiles& s) {
 // The first backup keeps its name for good; each later one takes the next number. A name
 // that is taken, by a file, a folder or a link, is never written over or through. The path
 // written, or why not, naming the file that could not be written.
-Result<std::string> WriteBackup(const ScoreFiles& s) {
+Result<std::string> WriteBackup(const ScoreFiles& s, const std::string& bytes) {
     const std::string first = s.RankFile + ".bak";
     std::string path = first;
     bool taken = false;
-    std::string error = CreateNewFile(path, *s.RankFileAtStart, taken).error();
+    std::string error = CreateNewFile(path, bytes, taken).error();
     if (taken) {
         const auto backups = NumberedBackups(s);
         int64_t next = backups.empty() ? 1 : int64_t{backups.back().first} + 1;
         for (int tries = 0; taken && tries < kBackupNameTries; ++tries, ++next) {
             path = first + "." + std::to_string(next);
-            error = CreateNewFile(path, *s.RankFileAtStart, taken).error();
+            error = CreateNewFile(path, bytes, taken).error();
         }
         if (taken && error.empty()) error = "every name for it is taken";
         if (error.empty()) RemoveOldBackups(s);
@@ -201,12 +207,14 @@ Result<std::string> WriteBackup(const ScoreFiles& s) {
     return path;
 }
 
-bool KeepBackup(ScoreFiles& s, Platform& platform, Language language) {
-    if (!s.RankFileAtStart) {
+// `bytes`: the damaged file about to be replaced.
+bool KeepBackup(ScoreFiles& s, const std::optional<std::string>& bytes, Platform& platform,
+                Language language) {
+    if (!bytes) {
         s.RankFileNeedsBackup = false;  // there was no file to keep
         return true;
     }
-    const Result<std::string> kept = WriteBackup(s);
+    const Result<std::string> kept = WriteBackup(s, *bytes);
     if (!kept) {
         platform.ShowMessage(Say(language, Text::RankNotBackedUp, {kept.error()}));
         return false;
@@ -219,8 +227,8 @@ bool KeepBackup(ScoreFiles& s, Platform& platform, Language language) {
 // A damaged file is kept at once, so that start-up can say where. Quietly: should it fail,
 // the first save tries again and says why it cannot go on.
 void KeepDamagedFileNow(ScoreFiles& s) {
-    if (!s.RankFileNeedsBackup || s.FilesInMemory || !s.RankFileAtStart) return;
-    const Result<std::string> kept = WriteBackup(s);
+    if (!s.RankFileNeedsBackup || s.FilesInMemory || !s.RankFileLastSeen) return;
+    const Result<std::string> kept = WriteBackup(s, *s.RankFileLastSeen);
     if (!kept) return;
     s.RankFileBackup = *kept;
     s.RankFileNeedsBackup = false;
@@ -276,6 +284,86 @@ void ReportMend(const ScoreFiles& files, const RankReading& reading, Platform& p
 const std::string& EntryText(const std::string& entry) {
     static const std::string zero = "0";
     return ParseInteger(entry) ? entry : zero;
+}
+
+RankValues ValuesOf(const GameState& s) {
+    return {{s.HundredTable.begin(), s.HundredTable.end()},
+            s.LifetimeCount,
+            {s.SoloTable.begin(), s.SoloTable.end()},
+            s.P1Device,
+            s.P2Device};
+}
+
+// The scores in `now` that `before` did not have, counted as often as they appear, the
+// highest first: the entries a table gained. A damaged entry is no score.
+template <size_t N>
+std::vector<int32_t> GainedEntries(const std::vector<std::string>& before,
+                                   const std::array<std::string, N>& now) {
+    std::map<int32_t, int> had;
+    for (const std::string& entry : before)
+        if (const std::optional<int32_t> value = TableEntryValue(entry)) ++had[*value];
+    std::vector<int32_t> gained;
+    for (const std::string& entry : now) {
+        const std::optional<int32_t> value = TableEntryValue(entry);
+        if (!value) continue;
+        if (had[*value] > 0)
+            --had[*value];
+        else
+            gained.push_back(*value);
+    }
+    std::sort(gained.begin(), gained.end(), std::greater<>());
+    return gained;
+}
+
+// What this game changed since its last save. A new entry or a device switch is saved at
+// once, so there is mostly one change; after a save that failed they add up until one
+// goes through.
+struct OwnChanges {
+    std::vector<int32_t> hundred;
+    std::vector<int32_t> solo;
+    int64_t lifetimePoints = 0;
+    bool p1Switched = false;
+    bool p2Switched = false;
+
+    bool Any() const {
+        return !hundred.empty() || !solo.empty() || lifetimePoints != 0 || p1Switched || p2Switched;
+    }
+};
+
+OwnChanges ChangesSince(const RankValues& saved, const GameState& s) {
+    OwnChanges c;
+    c.hundred = GainedEntries(saved.hundredTable, s.HundredTable);
+    c.solo = GainedEntries(saved.soloTable, s.SoloTable);
+    c.lifetimePoints = int64_t{s.LifetimeCount} - saved.lifetimeCount;
+    c.p1Switched = s.P1Device != saved.p1Device;
+    c.p2Switched = s.P2Device != saved.p2Device;
+    return c;
+}
+
+// The file as another game left it, read as start-up reads one, with this game's own
+// changes applied: its new entries entered where the other's tables have room for them,
+// its points added to the other's lifetime count, and a device it switched as it set it.
+// A damaged file is kept as a backup before it is replaced, as at start-up.
+std::optional<std::string> MergedText(const std::optional<std::string>& there,
+                                      const OwnChanges& own, const GameState& s, ScoreFiles& files,
+                                      Platform& platform) {
+    auto merged = std::make_unique<GameState>();
+    bool whole = !there || ReadRankText(*there, *merged);
+    const bool p1 = ConvertDevice(merged->P1DeviceText, merged->P1Device);
+    const bool p2 = ConvertDevice(merged->P2DeviceText, merged->P2Device);
+    // A file that is not there holds no devices, and nothing that needs keeping.
+    if (there && !(p1 && p2)) whole = false;
+    files.RankFileNeedsBackup = !whole;
+    if (!whole) ReportDamage(files, platform, s.TextLanguage);
+
+    for (const int32_t score : own.hundred) InsertInTable(merged->HundredTable, score);
+    for (const int32_t score : own.solo) InsertInTable(merged->SoloTable, score);
+    const int64_t sum = merged->LifetimeCount + own.lifetimePoints;
+    merged->LifetimeCount = static_cast<int32_t>(std::clamp<int64_t>(
+        sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    if (own.p1Switched) merged->P1Device = s.P1Device;
+    if (own.p2Switched) merged->P2Device = s.P2Device;
+    return RankFileText(*merged);
 }
 
 }  // namespace
@@ -364,6 +452,7 @@ void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform) {
     RemoveInterruptedSaves(files);
     RankReading reading;
     const bool rankWhole = ReadRankFile(s, files, reading);
+    files.SavedValues = ValuesOf(s);
     KeepDamagedFileNow(files);
     const bool levelWhole = ReadLevelFile(s, files);
     if (!rankWhole || !levelWhole) ReportDamage(files, platform, s.TextLanguage);
@@ -374,6 +463,10 @@ void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform) {
 void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform) {
     const bool p1 = ConvertDevice(s.P1DeviceText, s.P1Device);
     const bool p2 = ConvertDevice(s.P2DeviceText, s.P2Device);
+    if (files.SavedValues) {
+        files.SavedValues->p1Device = s.P1Device;
+        files.SavedValues->p2Device = s.P2Device;
+    }
     if (p1 && p2) return;
     // Kept once only, however many of its lines were damaged.
     if (files.RankFileBackup.empty()) files.RankFileNeedsBackup = true;
@@ -390,27 +483,60 @@ void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
         files.RankFileKeptReported = true;
         return;
     }
-    const std::optional<std::string> bytes = RankFileText(s);
+    std::optional<std::string> bytes = RankFileText(s);
     if (!bytes) {
         platform.ShowMessage(std::string(Say(s.TextLanguage, Text::RankUnwritableChars)));
         return;
     }
-    // Nothing in memory outlives the game, so there is nothing to keep a backup for.
+    // Nothing in memory outlives the game, so there is nothing to keep a backup for, and no
+    // other game shares it.
     if (files.FilesInMemory) {
         (*files.FilesInMemory)[files.RankFile] = *bytes;
         files.RankFileNeedsBackup = false;
         return;
     }
-    if (files.RankFileNeedsBackup && !KeepBackup(files, platform, s.TextLanguage)) return;
+    const auto notSaved = [&](const std::string& path, const std::string& error) {
+        platform.ShowMessage(
+            Say(s.TextLanguage, Text::RankNotSaved, {FailureNamingFile(path, error)}));
+    };
     // A Rank.txt that is a link (into a synced folder, say) stays one: the file it leads to
-    // is replaced, beside itself.
+    // is replaced, beside itself, and locked there, where every game that saves it looks.
     const std::string target = FinalTarget(files.RankFile);
+    const std::string lockPath = target + ".lock";
+    const Result<FileLock> lock =
+        target.empty() ? Result<FileLock>(FileLock()) : LockFile(lockPath, files.LockPatience);
+    if (!lock) {
+        // This game's changes are still its own and go with its next save.
+        notSaved(lockPath, lock.error());
+        return;
+    }
+
+    const FoundFile now = Find(files, files.RankFile);
+    if (!now.missing && !now.bytes) {
+        notSaved(files.RankFile, now.why);
+        return;
+    }
+    if (files.SavedValues && now.bytes != files.RankFileLastSeen) files.RankFileShared = true;
+    if (files.RankFileShared) {
+        const OwnChanges own = ChangesSince(*files.SavedValues, s);
+        // Nothing of this game's own to add: what is there stays as the other left it.
+        if (!own.Any()) return;
+        bytes = MergedText(now.bytes, own, s, files, platform);
+        if (!bytes) {
+            platform.ShowMessage(std::string(Say(s.TextLanguage, Text::RankUnwritableChars)));
+            return;
+        }
+    }
+    if (files.RankFileNeedsBackup && !KeepBackup(files, now.bytes, platform, s.TextLanguage))
+        return;
     const std::string error = target.empty() ? std::string("links go round in a loop")
                                              : ReplaceFile(target, *bytes).error();
-    if (!error.empty())
-        platform.ShowMessage(
-            Say(s.TextLanguage, Text::RankNotSaved,
-                {FailureNamingFile(target.empty() ? files.RankFile : target, error)}));
+    if (!error.empty()) {
+        notSaved(target.empty() ? files.RankFile : target, error);
+        return;
+    }
+    files.RankFileLastSeen = bytes;
+    files.SavedValues = ValuesOf(s);
 }
 
 void SaveScores(const GameState& s, ScoreFiles& files, Platform& platform) {

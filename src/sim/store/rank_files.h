@@ -1,6 +1,8 @@
 // "Rank.txt" and "level.txt" in the game's directory.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +12,15 @@ namespace pekorin {
 
 class Platform;
 struct GameState;
+
+// The values of "Rank.txt" as one game holds them.
+struct RankValues {
+    std::vector<std::string> hundredTable;
+    int32_t lifetimeCount = 0;
+    std::vector<std::string> soloTable;
+    int32_t p1Device = 0;
+    int32_t p2Device = 0;
+};
 
 // Where the two files are, and what start-up learnt of them that the saves need.
 struct ScoreFiles {
@@ -27,8 +38,21 @@ struct ScoreFiles {
     bool RankLinesRearranged = false;
     // Where start-up kept the damaged "Rank.txt"; empty until it has been kept.
     std::string RankFileBackup;
-    // "Rank.txt" as start-up read it, for that backup; none when there was no file.
-    std::optional<std::string> RankFileAtStart;
+    // "Rank.txt" as this game last read or wrote it; none when there was no file.
+    std::optional<std::string> RankFileLastSeen;
+    // The values as this game last saved them, or read them at start-up; none before. What
+    // the game holds beyond them are its own changes since: the entries its tables gained,
+    // the points its lifetime count grew by, the devices it switched.
+    std::optional<RankValues> SavedValues;
+    // Another game (or the player) has written "Rank.txt" since this game read it. From then
+    // on each save reads the file again and applies this game's own changes to what is
+    // there, so that what the other saved survives; the game itself plays on with its own
+    // tables, as its replay will.
+    bool RankFileShared = false;
+    // How long a save waits for another game to let go of the lock. It holds it only while
+    // it reads and replaces the file, a few milliseconds; one that holds it far longer is
+    // stuck, and this save gives way (and says so) rather than hang the game.
+    std::chrono::milliseconds LockPatience = std::chrono::seconds(5);
     // Why "Rank.txt" must never be written over (it is no regular file, or it could not be
     // read), empty when it may be; and whether a save has said so already.
     std::string RankFileKeptBecause;
@@ -41,7 +65,10 @@ void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform);
 // Turns the device texts into P1Device and P2Device.
 void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform);
 // Writes "Rank.txt" safely (never leaves a half-written file), after keeping a damaged one
-// as a backup.
+// as a backup. Under a lock beside it ("Rank.txt.lock") that every game saving it takes, it
+// reads the file again first: while no other game has written it since this one read it,
+// the game's own tables are written as they are; once another has, this game's own changes
+// are applied to what that game saved.
 void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform);
 // A score entered a table, the lifetime count grew or a device was switched: the score file
 // is saved at once, so that a crash later cannot lose it. A failure is shown in a message

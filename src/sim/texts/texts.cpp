@@ -1,9 +1,11 @@
 #include "texts/texts.h"
 
+#include "texts/languages.h"
+
 namespace pekorin {
 
 const TextTable& TextsOf(Language language) {
-    return language == Language::English ? kEnglishTexts : kJapaneseTexts;
+    return *RowOf(language).texts;
 }
 
 std::string_view Say(Language language, Text text) {
@@ -27,9 +29,8 @@ std::string Say(Language language, Text text, std::initializer_list<std::string_
 }
 
 std::string_view RankTitleIn(Language language, std::string_view title) {
-    if (language == Language::English)
-        for (const auto& [japanese, english] : kEnglishRankTitles)
-            if (title == japanese) return english;
+    for (const auto& [shipped, name] : RowOf(language).rankTitles)
+        if (title == shipped) return name;
     return title;
 }
 

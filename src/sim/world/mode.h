@@ -2,18 +2,21 @@
 // row of rules, so that a new mode is a new row and the code that asks a row stays as it is.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace pekorin {
 
-enum class Mode { Title, Solo, Hundred, Versus };
+// In the order of kModeRules' rows.
+enum class Mode { Title, Solo, Hundred, Versus, Count };
 
 // Where a cleared match's score goes.
 enum class ScoreTable { None, Solo, Hundred };
 
 struct ModeRules {
     Mode mode = Mode::Title;
-    // The title menu's item (1 … 3) that starts the mode; 0 for the title screen.
+    // The title menu's item (1, 2, …) that starts the mode; 0 for the title screen.
     int menuItem = 0;
     // A match runs: the clock, the hazards, the match tunes and the results.
     bool match = false;
@@ -105,6 +108,34 @@ inline constexpr ModeRules kModeRules[] = {
      .net = true,
      .critterSpeed = 3.5},
 };
+
+inline constexpr size_t kModeCount = static_cast<size_t>(Mode::Count);
+
+// How many items the title menu has: one for each mode an item starts.
+constexpr int MenuItemCount() {
+    int count = 0;
+    for (const ModeRules& r : kModeRules)
+        if (r.menuItem != 0) ++count;
+    return count;
+}
+
+// A row for every mode, in the enum's order, and the menu's items numbered 1, 2, … with
+// none left out and none twice.
+constexpr bool EveryModeInOrder() {
+    if (std::size(kModeRules) != kModeCount) return false;
+    for (size_t i = 0; i < kModeCount; ++i)
+        if (kModeRules[i].mode != static_cast<Mode>(i)) return false;
+    for (int item = 1; item <= MenuItemCount(); ++item) {
+        int starting = 0;
+        for (const ModeRules& r : kModeRules)
+            if (r.menuItem == item) ++starting;
+        if (starting != 1) return false;
+    }
+    return true;
+}
+static_assert(EveryModeInOrder(),
+              "kModeRules: a row out of the enum's order, or a menu item "
+              "started by no mode or by two");
 
 constexpr const ModeRules& RulesOf(Mode mode) {
     return kModeRules[static_cast<int>(mode)];

@@ -1,4 +1,4 @@
-#include "app/sdl_app.h"
+#include "app/window_app.h"
 
 #include <SDL.h>
 #if !defined(_WIN32)
@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/pad_notes.h"
@@ -19,12 +20,12 @@
 #include "app/replay_window.h"
 #include "app/session.h"
 #include "app/window_chrome.h"
-#include "app/window_loop.h"
 #include "app/window_overlay.h"
 #include "game/form.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
 #include "platform/recorder.h"
+#include "platform/replay_file.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_platform.h"
@@ -57,7 +58,12 @@ void UseUtf8Characters() {
 }
 
 int NoDisplay(const std::string& why) {
+#if defined(_WIN32)
+    // Windows names no display in the environment; Wine, the one place without one, does.
+    Report("no display: " + why + "; under Wine set DISPLAY, or use --headless");
+#else
     Report("no display: " + why + "; set DISPLAY, or use --headless");
+#endif
     return 1;
 }
 
@@ -88,6 +94,19 @@ std::string DisplaysNamed() {
         names += (names.empty() ? " (" : ", ") + std::string(name) + "=" + value;
     }
     return names.empty() ? names : names + ")";
+}
+
+// Windows' video driver always starts and always counts a display, also where no window
+// can be made on it (Wine without an X display). A hidden window tried first tells, before
+// the player's settings are blamed and SDL's reason is shown: a Windows error left over
+// from elsewhere ("Environment variable not found").
+bool DesktopTakesWindows() {
+#if defined(_WIN32)
+    const WindowPtr probe(SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN));
+    return probe != nullptr;
+#else
+    return true;
+#endif
 }
 
 bool ShowsNothing(const char* videoDriver) {
@@ -142,6 +161,8 @@ class LiveDriver : public WindowDriver {
         nextDue_ = d.nextDue;
         return d.run;
     }
+
+    uint64_t NextDue() const override { return overlay_.GameRuns() ? nextDue_ : 0; }
 
     void Handle(const SDL_Event& windowEvent) override {
         platform_.Pads().HandleEvent(windowEvent);
@@ -242,136 +263,255 @@ class LiveDriver : public WindowDriver {
 
 }  // namespace
 
-int RunWindow(const Options& options, const std::string& appDir, const std::string& rankFile,
-              const PlayerFolders& folders) {
+// Everything the window game is made of, in the order it is made; it is taken apart the other
+// way round, SDL last.
+struct WindowParts {
+    SdlSession sdl;
+    // The controls' captions and the overlay's text; stopped before SDL is.
+    std::optional<FontLibrary> fonts;
+    WindowSettings settings;
+    std::string settingsPath;
+    Language language = Language::Japanese;
+    GameWindow window;
+    std::optional<SdlPlatform> platform;
+    std::optional<WindowChrome> chrome;
+    // The replay being watched, which the session reads its inputs from.
+    std::optional<Replay> replay;
+    std::unique_ptr<Session> session;
+    Catalogue catalogue;
+    std::unique_ptr<FieldPainter> painter;
+    std::optional<WindowOverlay> overlay;
+    std::unique_ptr<WindowDriver> driver;
+};
+
+WindowApp::WindowApp(const Options& options) : options_(options) {}
+
+WindowApp::~WindowApp() = default;
+
+WindowApp::Opened WindowApp::Open(const Options& options, const std::string& appDir,
+                                  const std::string& rankFile, const PlayerFolders& folders) {
+    Opened opened;
+    opened.app.reset(new WindowApp(options));
+    if (const std::optional<int> status = opened.app->Build(appDir, rankFile, folders)) {
+        opened.app.reset();
+        opened.status = *status;
+    }
+    return opened;
+}
+
+std::optional<int> WindowApp::Build(const std::string& appDir, const std::string& rankFile,
+                                    const PlayerFolders& folders) {
+    const Options& options = options_;
     // From the start: a stop asked for while the window is still being set up ends the
     // game the same orderly way, scores saved.
     CatchStopSignals();
     UseUtf8Characters();
     if (!ChooseVideoDriver()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    SdlSession sdl;
-    if (!sdl.videoOk) return NoDisplay(SDL_GetError() + DisplaysNamed());
+    parts_ = std::make_unique<WindowParts>();
+    WindowParts& w = *parts_;
+    if (!w.sdl.videoOk) return NoDisplay(SDL_GetError() + DisplaysNamed());
     if (ShowsNothing(SDL_GetCurrentVideoDriver()))
         return NoDisplay(std::string("the video driver ") + SDL_GetCurrentVideoDriver() +
                          " shows no window");
-    if (!sdl.ok) {
+    if (!DesktopTakesWindows()) return NoDisplay("no window can be opened on this desktop");
+    if (!w.sdl.ok) {
         Report(std::string("cannot start SDL: ") + SDL_GetError());
         return 1;
     }
-    // The controls' captions and the overlay's text; stopped before SDL is.
-    std::optional<FontLibrary> fonts;
     try {
-        fonts.emplace();
+        w.fonts.emplace();
     } catch (const std::runtime_error& e) {
         Report(e.what());
         return 1;
     }
     // A replay being watched neither reads nor writes the player's settings.
-    WindowSettings settings;
-    const std::string settingsPath = options.replay ? std::string() : folders.SettingsFile();
+    w.settingsPath = options.replay ? std::string() : folders.SettingsFile();
     // Without a home the game still plays; it says once what it cannot keep.
     if (!folders.problem.empty()) Report(folders.problem);
-    if (!settingsPath.empty()) {
-        const Result<WindowSettings> kept = LoadSettings(settingsPath);
-        if (kept)
-            settings = *kept;
-        else
+    if (!w.settingsPath.empty()) {
+        const Result<SettingsRead> kept = LoadSettings(w.settingsPath);
+        if (kept) {
+            w.settings = kept->settings;
+            for (const std::string& problem : kept->problems) Report(problem);
+        } else {
             Report(kept.error());
+        }
     }
-    if (options.mute) settings.mute = true;
+    if (options.mute) w.settings.mute = true;
     // A replay still speaks the player's language.
-    std::optional<Language> chosen = settings.language;
+    std::optional<Language> chosen = w.settings.language;
     if (options.replay && !folders.SettingsFile().empty())
-        if (const Result<WindowSettings> kept = LoadSettings(folders.SettingsFile()))
-            chosen = kept->language;
-    const Language language = SessionLanguage(options, chosen);
-    const std::string title(Say(language, Text::WindowCaption));
+        if (const Result<SettingsRead> kept = LoadSettings(folders.SettingsFile()))
+            chosen = kept->settings.language;
+    w.language = SessionLanguage(options, chosen);
+    const std::string title(Say(w.language, Text::WindowCaption));
     // The application's own name where SDL passes one on (the sound server's stream name,
     // read when the sound starts). X11's WM_CLASS is a Latin-1 property, so it keeps the
     // executable's name.
-    SDL_SetHint(SDL_HINT_APP_NAME, std::string(Say(language, Text::ApplicationTitle)).c_str());
-    GameWindow window;
+    SDL_SetHint(SDL_HINT_APP_NAME, std::string(Say(w.language, Text::ApplicationTitle)).c_str());
     const auto why = [] { return *SDL_GetError() ? SDL_GetError() : "SDL gives no reason"; };
-    const WindowPlan plan = PlanWindow(settings, options.scale, options.fullscreen, Displays());
+    const WindowPlan plan = PlanWindow(w.settings, options.scale, options.fullscreen, Displays());
     if (!plan.note.empty()) Report(plan.note);
-    if (!window.Open(plan, title)) {
+    if (!w.window.Open(plan, title)) {
         // Kept settings must never lock the game out: once more as a first start would.
         const WindowPlan fresh = PlanWindow({}, std::nullopt, false, Displays());
         Report(std::string("cannot open the window as asked (") + why() +
                "); trying the defaults, " + std::to_string(fresh.width) + " x " +
                std::to_string(fresh.height));
-        if (!window.Open(fresh, title)) {
+        if (!w.window.Open(fresh, title)) {
             Report(std::string("cannot open the window: ") + why());
             return 1;
         }
     }
-    SdlPlatform platform(window.window.get(), window.renderer.get(), appDir);
-    platform.UseLanguage(language);
-    WindowChrome chrome(window, platform, settings, settingsPath, folders.screenshots);
-    const auto reportStats = [&] {
-        if (options.stats)
-            Report("stats (renderer " + window.RendererName() +
-                   "): " + Describe(chrome.Stats().Summary()));
-    };
+    w.platform.emplace(w.window.window.get(), w.window.renderer.get(), appDir);
+    w.platform->UseLanguage(w.language);
+    w.chrome.emplace(w.window, *w.platform, w.settings, w.settingsPath, folders.screenshots);
     if (options.replay) {
-        const int status = WatchReplay(window, platform, chrome, options, appDir, language);
-        reportStats();
+        const std::optional<int> status = BuildReplay(appDir);
+        if (status) ReportStats();
         return status;
     }
+    return BuildLive(appDir, rankFile);
+}
 
+std::optional<int> WindowApp::BuildLive(const std::string& appDir, const std::string& rankFile) {
+    WindowParts& w = *parts_;
     // Every session is recorded, so that a record can be proved and a fault replayed.
     SessionParts parts;
     parts.appDir = appDir;
     parts.rankFile = rankFile;
-    parts.seed = SessionSeed(options);
-    parts.language = language;
-    parts.window = &platform;
+    parts.seed = SessionSeed(options_);
+    parts.language = w.language;
+    parts.window = &*w.platform;
     parts.record = true;
-    parts.recordTo = options.record;
+    parts.recordTo = options_.record;
     parts.width = ShownWidth;
     // A trace of real play, for replays and bug reports.
-    parts.trace = options.trace;
-    const std::unique_ptr<Session> session = OpenSession(std::move(parts));
-    if (!session) return 1;
-    const auto finish = [&] {
-        const Session::Ending ending = session->Finish();
-        for (const std::string& line : ending.notes) Report(line);
-        for (const std::string& line : ending.failures) Report(line);
-    };
+    parts.trace = options_.trace;
+    w.session = OpenSession(std::move(parts));
+    if (!w.session) return 1;
     // A stop while a message box waits for its answer: the box's thread stays blocked in
     // it, untouched, while this saves and ends.
-    platform.OnStopWhileModal([&] {
-        finish();
+    w.platform->OnStopWhileModal([this] {
+        const int status = EndSession();
         std::fflush(nullptr);
-        std::_Exit(0);
+        std::_Exit(status);
     });
-    Catalogue catalogue;
-    std::unique_ptr<FieldPainter> painter;
     try {
-        if (!StopRequested()) catalogue.Load(appDir, language);
-        if (!StopRequested()) painter = std::make_unique<FieldPainter>(catalogue);
+        if (!StopRequested()) w.catalogue.Load(appDir, w.language);
+        if (!StopRequested()) w.painter = std::make_unique<FieldPainter>(w.catalogue);
     } catch (const std::exception& e) {
         Report(std::string("a picture or sound is missing or damaged: ") + e.what());
         return 1;
     }
-    // Up to here nothing was read or written: a stop that came meanwhile just ends. From
-    // start-up on, the loop below runs no frame after a stop and the scores are saved.
-    if (StopRequested()) return 0;
+    // Up to here nothing of the player's was read or written: after a stop that came
+    // meanwhile the game never starts, and its ending keeps only the replay that --record
+    // asked for, one with no frame. From start-up on, no frame runs after a stop and the
+    // scores are saved.
+    if (StopRequested()) return EndSession();
     try {
-        session->Start();
+        w.session->Start();
     } catch (const std::exception& e) {
         // Any other start-up error (a damaged device entry) is shown; the game still runs.
-        platform.ShowMessage(e.what());
+        w.platform->ShowMessage(e.what());
     }
+    w.overlay.emplace(*w.platform, w.catalogue, w.language);
+    w.driver = std::make_unique<LiveDriver>(*w.session, *w.platform, w.window, *w.painter,
+                                            *w.chrome, *w.overlay);
+    return std::nullopt;
+}
 
-    WindowOverlay overlay(platform, catalogue, language);
-    LiveDriver live(*session, platform, window, *painter, chrome, overlay);
-    RunWindowLoop(*session, chrome, live);
+std::optional<int> WindowApp::BuildReplay(const std::string& appDir) {
+    WindowParts& w = *parts_;
+    if (const std::optional<int> refused = ReadReplayToWatch(*options_.replay, w.replay))
+        return refused;
+    try {
+        w.catalogue.Load(appDir, w.language);
+        w.painter = std::make_unique<FieldPainter>(w.catalogue);
+    } catch (const std::exception& e) {
+        Report(e.what());
+        return 1;
+    }
+    // The replay's inputs steer the game; what it plays and shows goes to the window.
+    SessionParts parts;
+    parts.appDir = appDir;
+    parts.seed = w.replay->seed;
+    parts.language = w.language;
+    parts.window = &*w.platform;
+    parts.scripted = true;
+    parts.replay = &*w.replay;
+    parts.width = ShownWidth;
+    parts.trace = options_.trace;
+    w.session = OpenSession(std::move(parts));
+    if (!w.session) return 1;
+    w.platform->Attach(&w.session->Form(), w.painter.get(), nullptr);
+    try {
+        w.session->Start();
+    } catch (const std::exception& e) {
+        w.platform->ShowMessage(e.what());
+    }
+    w.driver = MakeReplayDriver(w.window, *w.platform, *w.chrome, *w.session);
+    return std::nullopt;
+}
+
+bool WindowApp::Step(uint64_t now) {
+    WindowParts& w = *parts_;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) quit_ = true;
+        w.driver->Handle(event);
+    }
+    if (StopRequested() || quit_) return false;
+    w.chrome->KeepSettings(false);
+    w.driver->BeforeTick();
+    if (w.driver->TickDue(now)) {
+        w.chrome->FrameStarted();
+        w.session->Tick();
+        w.driver->AfterTick();
+    }
+    return true;
+}
+
+uint64_t WindowApp::NextDue() const {
+    return parts_->driver->NextDue();
+}
+
+int WindowApp::Finish() {
     ReleaseStopSignals();
-    chrome.KeepSettings(true);
-    finish();
-    reportStats();
-    return 0;
+    // A replay being watched keeps nothing: its Rank.txt is the replay's own copy, gone with
+    // the game.
+    if (options_.replay) {
+        parts_->session->Finish();
+        ReportStats();
+        return 0;
+    }
+    parts_->chrome->KeepSettings(true);
+    const int status = EndSession();
+    ReportStats();
+    return status;
+}
+
+// The exit status: 1 when something asked for (the --record replay, the trace) could not be
+// written, as headless.
+int WindowApp::EndSession() {
+    const Session::Ending ending = parts_->session->Finish();
+    for (const std::string& line : ending.notes) Report(line);
+    for (const std::string& line : ending.failures) Report(line);
+    return ending.failures.empty() ? 0 : 1;
+}
+
+void WindowApp::ReportStats() const {
+    if (options_.stats)
+        Report("stats (renderer " + parts_->window.RendererName() +
+               "): " + Describe(parts_->chrome->Stats().Summary()));
+}
+
+int RunWindow(const Options& options, const std::string& appDir, const std::string& rankFile,
+              const PlayerFolders& folders) {
+    WindowApp::Opened opened = WindowApp::Open(options, appDir, rankFile, folders);
+    if (!opened.app) return opened.status;
+    RunFrameLoop(*opened.app);
+    return opened.app->Finish();
 }
 
 }  // namespace pekorin

@@ -1,15 +1,15 @@
-#include "base/language.h"
+#include "texts/languages.h"
 
 namespace pekorin {
 
 std::optional<Language> ParseLanguage(std::string_view code) {
-    if (code == "ja") return Language::Japanese;
-    if (code == "en") return Language::English;
+    for (const LanguageRow& row : kLanguages)
+        if (row.code == code) return row.language;
     return std::nullopt;
 }
 
 std::string_view LanguageCode(Language language) {
-    return language == Language::English ? "en" : "ja";
+    return RowOf(language).code;
 }
 
 Language LanguageOfLocale(const char* lcAll, const char* lcMessages, const char* lang) {
@@ -17,10 +17,9 @@ Language LanguageOfLocale(const char* lcAll, const char* lcMessages, const char*
         if (!value || !*value) continue;
         // A locale name is language[_territory][.codeset][@modifier]: only the language counts.
         const std::string_view name = value;
-        const std::string_view code = name.substr(0, name.find_first_of("_.@"));
-        return code == "en" ? Language::English : Language::Japanese;
+        return ParseLanguage(name.substr(0, name.find_first_of("_.@"))).value_or(Language{});
     }
-    return Language::Japanese;
+    return Language{};
 }
 
 }  // namespace pekorin

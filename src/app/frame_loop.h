@@ -1,0 +1,45 @@
+// What calls the game each frame. The game is an object with a Step for one turn of its
+// loop; whoever hosts it decides when to call: on the desktop, the loop here, which sleeps
+// until the next frame is due; in a browser, the page's animation frames.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace pekorin {
+
+// The window's side of a turn: its events, then a tick of the session when the driver (live
+// play, or a replay being watched) says one is due.
+class WindowDriver {
+  public:
+    virtual ~WindowDriver() = default;
+    // One event of the window; the app itself takes only SDL_QUIT. The driver hands the
+    // event to the chrome in its own order.
+    virtual void Handle(const SDL_Event& event) = 0;
+    // Between the events and the tick: the pointer's shape, a menu drawn without frames.
+    virtual void BeforeTick() {}
+    // Whether a tick runs at `now` (milliseconds); the driver keeps its own pace.
+    virtual bool TickDue(uint64_t now) = 0;
+    // When the next tick is due, after the last TickDue; 0 while none is coming (paused,
+    // unfocused, a replay at its end).
+    virtual uint64_t NextDue() const = 0;
+    virtual void AfterTick() {}
+};
+
+// Something the frame loop calls.
+class SteppedApp {
+  public:
+    virtual ~SteppedApp() = default;
+    // One turn at `now` (milliseconds on the host's clock). False once the app is done.
+    virtual bool Step(uint64_t now) = 0;
+    // When the next turn has a frame to run; 0 when none is coming.
+    virtual uint64_t NextDue() const = 0;
+};
+
+// The desktop's host: calls Step until it returns false, sleeping in between on a steady
+// high-resolution clock until the next frame's due time, and no longer than a short while
+// when none is due, so that the window's events are still taken.
+void RunFrameLoop(SteppedApp& app);
+
+}  // namespace pekorin
