@@ -365,16 +365,20 @@ TEST(RankMend, MessageNamesTheBackupWrittenAndSpellsOutWhatIsNoText) {
         const char* what;
         std::vector<std::string> before;  // the backups there are already
         std::string written;
+        bool keptAlready = false;  // the newest of them holds this very file
     } cases[] = {
         {"the first", {}, "Rank.txt.bak"},
         {"the first one taken", {"Rank.txt.bak"}, "Rank.txt.bak.1"},
         {"after the newest", {"Rank.txt.bak", "Rank.txt.bak.3"}, "Rank.txt.bak.4"},
+        // A start again on a file that was never saved over, or a second game on it.
+        {"this file kept already", {"Rank.txt.bak", "Rank.txt.bak.3"}, "Rank.txt.bak.3", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testing::ScoreFolder folder("mend-names");
         folder.Put("level.txt", testing::kGoodLevelFile);
-        for (const std::string& name : c.before) folder.Put(name, "earlier " + name);
+        for (const std::string& name : c.before)
+            folder.Put(name, c.keptAlready && name == c.written ? bytes : "earlier " + name);
         folder.Put("Rank.txt", bytes);
         testing::ScoreGame game(folder.Dir());
         game.Start();
@@ -389,11 +393,16 @@ TEST(RankMend, MessageNamesTheBackupWrittenAndSpellsOutWhatIsNoText) {
                   std::string::npos)
             << message;
         EXPECT_EQ(folder.Get(c.written), bytes);
-        for (const std::string& name : c.before) EXPECT_EQ(folder.Get(name), "earlier " + name);
+        for (const std::string& name : c.before) {
+            if (name != c.written) {
+                EXPECT_EQ(folder.Get(name), "earlier " + name);
+            }
+        }
 
         // Saving keeps no second backup, and writes every value read.
         std::vector<std::string> names = c.before;
-        names.insert(names.end(), {"Rank.txt", c.written, "Rank.txt.lock", "level.txt"});
+        names.insert(names.end(), {"Rank.txt", "Rank.txt.lock", "level.txt"});
+        if (!c.keptAlready) names.push_back(c.written);
         std::sort(names.begin(), names.end());
         game.Save();
         EXPECT_EQ(folder.Files(), names);

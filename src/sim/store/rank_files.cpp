@@ -224,13 +224,32 @@ bool KeepBackup(ScoreFiles& s, const std::optional<std::string>& bytes, Platform
     return true;
 }
 
+// The backup that holds these bytes already, of those no later backup removes: the first
+// and the newest. A game started again on a file it could not save, or a second game on
+// the same file, keeps it once. A link or a folder of that name holds nothing of ours.
+std::string KeptAlready(const ScoreFiles& s, const std::string& bytes) {
+    std::vector<std::string> backups = {s.RankFile + ".bak"};
+    const auto numbered = NumberedBackups(s);
+    if (!numbered.empty()) backups.push_back(numbered.back().second);
+    for (const std::string& path : backups) {
+        if (KindOf(path, false) != PathKind::RegularFile) continue;
+        const Result<std::string> held = ReadWholeFile(path, bytes.size() + 1);
+        if (held && *held == bytes) return path;
+    }
+    return {};
+}
+
 // A damaged file is kept at once, so that start-up can say where. Quietly: should it fail,
 // the first save tries again and says why it cannot go on.
 void KeepDamagedFileNow(ScoreFiles& s) {
     if (!s.RankFileNeedsBackup || s.FilesInMemory || !s.RankFileLastSeen) return;
-    const Result<std::string> kept = WriteBackup(s, *s.RankFileLastSeen);
-    if (!kept) return;
-    s.RankFileBackup = *kept;
+    std::string kept = KeptAlready(s, *s.RankFileLastSeen);
+    if (kept.empty()) {
+        const Result<std::string> written = WriteBackup(s, *s.RankFileLastSeen);
+        if (!written) return;
+        kept = *written;
+    }
+    s.RankFileBackup = kept;
     s.RankFileNeedsBackup = false;
 }
 
