@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/pad_notes.h"
-#include "app/pause.h"
+#include "window/pad_notes.h"
+#include "window/pause.h"
 #include "present/cover.h"
 
 namespace pekorin {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/form.h"
-#include "platform/recorder.h"
+#include "tape/recorder.h"
 #include "platform/sdl_popup.h"
 
 namespace pekorin {
