@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runner/proof.h"
 #include "fuzz_check.h"
+#include "runner/proof.h"
 #include "tape/replay_file.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "json_reader.h"
+#include "run_game.h"
 #include "runner/proof.h"
 #include "runner/recording.h"
-#include "json_reader.h"
 #include "tape/replay_file.h"
-#include "run_game.h"
 
 namespace pekorin {
 namespace {

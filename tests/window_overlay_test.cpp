@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "present/cover.h"
 #include "window/pad_notes.h"
 #include "window/pause.h"
-#include "present/cover.h"
 
 namespace pekorin {
 namespace {

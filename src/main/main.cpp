@@ -2,9 +2,9 @@
 #include <SDL.h>
 
 #include "runner/headless_app.h"
-#include "window/headless_pictures.h"
 #include "runner/player_folders.h"
 #include "runner/start.h"
+#include "window/headless_pictures.h"
 #include "window/window_app.h"
 
 int main(int argc, char** argv) {

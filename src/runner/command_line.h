@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/options.h"
 #include "os/result.h"
+#include "runner/options.h"
 
 namespace pekorin {
 

@@ -7,21 +7,21 @@
 #include <optional>
 #include <sstream>
 
-#include "runner/proof.h"
-#include "runner/recording.h"
-#include "runner/replay_data.h"
-#include "runner/session.h"
 #include "game/form.h"
 #include "os/report.h"
 #include "os/safe_write.h"
 #include "os/stop_signals.h"
 #include "os/whole_file.h"
+#include "rules/scores.h"
+#include "runner/proof.h"
+#include "runner/recording.h"
+#include "runner/replay_data.h"
+#include "runner/session.h"
+#include "store/rank_files.h"
 #include "tape/recorder.h"
 #include "tape/replay_file.h"
 #include "tape/script.h"
 #include "tape/scripted_platform.h"
-#include "rules/scores.h"
-#include "store/rank_files.h"
 
 namespace pekorin {
 

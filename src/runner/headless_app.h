@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "runner/options.h"
 #include "os/result.h"
+#include "runner/options.h"
 
 namespace pekorin {
 

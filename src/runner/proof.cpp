@@ -1,8 +1,8 @@
 #include "runner/proof.h"
 
+#include "base/printable.h"
 #include "runner/json_text.h"
 #include "runner/sha256.h"
-#include "base/printable.h"
 
 namespace pekorin {
 

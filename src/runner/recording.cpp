@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "runner/file_names.h"
-#include "runner/player_folders.h"
 #include "game/form.h"
 #include "machine/draw_list.h"
 #include "os/path_text.h"
 #include "os/report.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
+#include "runner/file_names.h"
+#include "runner/player_folders.h"
 #include "tape/replay_file.h"
 
 namespace pekorin {

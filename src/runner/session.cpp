@@ -6,11 +6,11 @@
 #include <cstring>
 #include <iostream>
 
-#include "runner/recording.h"
-#include "runner/replay_data.h"
 #include "game/form.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
+#include "runner/recording.h"
+#include "runner/replay_data.h"
 #include "tape/recorder.h"
 #include "tape/replay_file.h"
 #include "tape/scripted_platform.h"

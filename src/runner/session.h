@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "runner/options.h"
-#include "runner/trace.h"
 #include "base/language.h"
 #include "machine/frame_log.h"
 #include "os/result.h"
+#include "runner/options.h"
+#include "runner/trace.h"
 #include "tape/event_tape.h"
 #include "tape/script.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "os/folder.h"
+#include "os/report.h"
 #include "runner/command_line.h"
 #include "runner/player_folders.h"
 #include "runner/recording.h"
-#include "os/folder.h"
-#include "os/report.h"
 
 namespace pekorin {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/json_text.h"
 #include "game/form.h"
+#include "runner/json_text.h"
 
 namespace pekorin {
 

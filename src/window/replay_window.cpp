@@ -6,21 +6,21 @@
 #include <cstdio>
 #include <memory>
 
-#include "runner/replay_data.h"
-#include "runner/session.h"
-#include "window/window_chrome.h"
 #include "game/form.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
-#include "tape/replay_file.h"
-#include "tape/scripted_platform.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_window.h"
 #include "present/catalogue.h"
 #include "present/field_painter.h"
 #include "present/render_window.h"
+#include "runner/replay_data.h"
+#include "runner/session.h"
+#include "tape/replay_file.h"
+#include "tape/scripted_platform.h"
 #include "texts/texts.h"
+#include "window/window_chrome.h"
 
 namespace pekorin {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "window/frame_loop.h"
 #include "tape/replay_file.h"
+#include "window/frame_loop.h"
 
 namespace pekorin {
 

@@ -14,18 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "window/pad_notes.h"
-#include "runner/player_folders.h"
-#include "runner/recording.h"
-#include "window/replay_window.h"
-#include "runner/session.h"
-#include "window/window_chrome.h"
-#include "window/window_overlay.h"
 #include "game/form.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
-#include "tape/recorder.h"
-#include "tape/replay_file.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_platform.h"
@@ -35,7 +26,16 @@
 #include "present/field_painter.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
+#include "runner/player_folders.h"
+#include "runner/recording.h"
+#include "runner/session.h"
+#include "tape/recorder.h"
+#include "tape/replay_file.h"
 #include "texts/texts.h"
+#include "window/pad_notes.h"
+#include "window/replay_window.h"
+#include "window/window_chrome.h"
+#include "window/window_overlay.h"
 
 namespace pekorin {
 

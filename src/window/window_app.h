@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "window/frame_loop.h"
-#include "runner/options.h"
 #include "base/language.h"
+#include "runner/options.h"
+#include "window/frame_loop.h"
 
 namespace pekorin {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "runner/file_names.h"
 #include "os/path_text.h"
 #include "os/report.h"
 #include "os/safe_write.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_window.h"
+#include "runner/file_names.h"
 
 namespace pekorin {
 

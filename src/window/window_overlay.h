@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "window/pad_notes.h"
-#include "window/pause.h"
 #include "base/language.h"
 #include "present/cover.h"
+#include "window/pad_notes.h"
+#include "window/pause.h"
 
 namespace pekorin {
 

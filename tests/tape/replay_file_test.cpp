@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/recording.h"
 #include "events_of.h"
+#include "runner/recording.h"
 
 namespace pekorin {
 namespace {
