@@ -1,4 +1,4 @@
-# cmake -DCORE=src/sim -P check_core_includes.cmake
+# cmake -DCORE=src/core -P check_core_includes.cmake
 # Fails when a source of the game core includes a path that climbs out of it, a library of
 # a layer above it, or an operating-system header: the core reaches the machine only
 # through the os library, so that it builds anywhere a C++ compiler does. Fails too when a

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/proof.h"
 #include "fuzz_check.h"
-#include "platform/replay_file.h"
+#include "runner/proof.h"
+#include "tape/replay_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Where the game looks for its data and keeps the player's files: the build tree, an
 // installed tree that the player cannot write, a folder named on the command line, and the
 // player's folders whatever the environment says of them.
-#include "app/player_folders.h"
+#include "runner/player_folders.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

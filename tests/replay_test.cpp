@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/proof.h"
-#include "app/recording.h"
 #include "json_reader.h"
-#include "platform/replay_file.h"
 #include "run_game.h"
+#include "runner/proof.h"
+#include "runner/recording.h"
+#include "tape/replay_file.h"
 
 namespace pekorin {
 namespace {

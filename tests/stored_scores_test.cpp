@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "data_dir.h"
-#include "platform/replay_file.h"
+#include "tape/replay_file.h"
 
 namespace pekorin {
 namespace {

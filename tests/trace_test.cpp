@@ -1,4 +1,4 @@
-#include "app/trace.h"
+#include "runner/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <limits>
 #include <sstream>
 
-#include "app/json_text.h"
 #include "catalogue/catalogue_lookup.h"
 #include "fake_platform.h"
 #include "json_reader.h"
 #include "present/render_window.h"
+#include "runner/json_text.h"
 
 namespace pekorin {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/pad_notes.h"
-#include "app/pause.h"
 #include "present/cover.h"
+#include "window/pad_notes.h"
+#include "window/pause.h"
 
 namespace pekorin {
 namespace {

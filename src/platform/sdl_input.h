@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/form.h"
-#include "platform/recorder.h"
 #include "platform/sdl_popup.h"
+#include "tape/recorder.h"
 
 namespace pekorin {
 

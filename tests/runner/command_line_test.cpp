@@ -1,10 +1,10 @@
-#include "app/command_line.h"
+#include "runner/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "app/player_folders.h"
+#include "runner/player_folders.h"
 
 namespace pekorin {
 namespace {

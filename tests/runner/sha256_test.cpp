@@ -1,6 +1,6 @@
 // Our own SHA-256, which the builds without nettle fingerprint the proof lines' files with,
 // against the standard's examples and against nettle's.
-#include "app/sha256.h"
+#include "runner/sha256.h"
 
 #include <gtest/gtest.h>
 

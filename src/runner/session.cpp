@@ -1,0 +1,229 @@
+#include "runner/session.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "game/form.h"
+#include "os/report.h"
+#include "os/stop_signals.h"
+#include "runner/recording.h"
+#include "runner/replay_data.h"
+#include "tape/recorder.h"
+#include "tape/replay_file.h"
+#include "tape/scripted_platform.h"
+#include "texts/languages.h"
+
+namespace pekorin {
+
+uint32_t SessionSeed(const Options& options) {
+    if (options.seed) return *options.seed;
+    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<uint32_t>(now ^ (now >> 32));
+}
+
+Language SessionLanguage(const Options& options, std::optional<Language> setting) {
+    if (options.language) return *options.language;
+    if (setting) return *setting;
+    return LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+}
+
+void TraceOutput::Open(const std::optional<std::string>& where) {
+    if (!where) return;
+    if (*where == "-") {
+        out_ = &std::cout;
+    } else {
+        file_.open(*where, std::ios::binary | std::ios::trunc);
+        if (!file_)
+            throw std::runtime_error("cannot write the trace " + *where + ": " +
+                                     std::strerror(errno));
+        out_ = &file_;
+    }
+    writer_ = std::make_unique<TraceWriter>(*out_, width_);
+}
+
+bool TraceOutput::Flush() {
+    if (!out_) return true;
+    out_->flush();
+    return static_cast<bool>(*out_);
+}
+
+Session::Session(SessionParts parts) : parts_(std::move(parts)), trace_(parts_.width) {
+    trace_.Open(parts_.trace);
+    Platform* platform = parts_.window;
+    if (parts_.scripted || !platform) {
+        scripted_ = std::make_unique<ScriptedPlatform>(parts_.window);
+        platform = scripted_.get();
+    }
+    if (parts_.record) {
+        // Reads the starting files before the game can change them.
+        recording_ = std::make_unique<SessionRecording>(parts_.seed, parts_.rankFile,
+                                                        parts_.appDir + "level.txt");
+        recordingPlatform_ = std::make_unique<RecordingPlatform>(*platform, recording_->Recorder());
+        platform = recordingPlatform_.get();
+    }
+    form_ = std::make_unique<TForm1>(*platform, parts_.appDir, parts_.language);
+    form_->files.RankFile = parts_.rankFile;
+    // A replay keeps its scores to itself, never in the player's score file.
+    if (parts_.replay) {
+        UseReplayFiles(*parts_.replay, *form_);
+        Play(parts_.replay->events);
+    }
+}
+
+Session::~Session() = default;
+
+void Session::Start() {
+    started_ = true;
+    form_->FormCreate(parts_.seed);
+}
+
+void Session::Play(EventTape events) {
+    pending_ = std::move(events);
+    next_ = pending_.Read();
+}
+
+bool Session::Tick() {
+    // Checked before the frame, so that a stop during start-up runs none at all.
+    if (StopRequests() > 0 || !started_) ended_ = true;
+    if (ended_) return false;
+    while (!ended_ && !next_.AtEnd() && next_.NextFrame() <= nextTick_) Apply(next_.Next());
+    // Events that come one at a time through a pipe need not be kept once applied.
+    if (next_.AtEnd() && !pending_.Empty()) {
+        pending_.Clear();
+        next_ = pending_.Read();
+    }
+    if (ended_) return false;
+    // A tick while another application is active passes without a frame.
+    if (active_) {
+        form_->RunFrame();
+        ++framesRun_;
+        AfterFrame();
+        if (TraceWriter* trace = trace_.Writer())
+            trace->WriteFrame(*form_, framesRun_);
+        else
+            form_->log.Clear();
+    }
+    ++nextTick_;
+    return true;
+}
+
+void Session::Apply(const ScriptEvent& e) {
+    // Keys, the cursor and pads are noted as the game reads them; what works on the form
+    // at once is noted here.
+    const auto note = [&](const ScriptEvent& event) {
+        if (recording_) recording_->Recorder().Note(event);
+    };
+    switch (e.command) {
+        case ScriptCommand::Key:
+            scripted_->SetKey(e.key, e.down);
+            break;
+        case ScriptCommand::Cursor:
+            scripted_->SetCursor({e.x, e.y});
+            break;
+        case ScriptCommand::Press:
+            note(e);
+            form_->DXDraw1MouseDown(e.button, e.x, e.y);
+            break;
+        case ScriptCommand::Click:
+            note(e);
+            form_->ClickByName(e.target);
+            break;
+        case ScriptCommand::Shortcut:
+            note(e);
+            form_->ShortcutCtrlZ();
+            break;
+        case ScriptCommand::Track: {
+            // The mouse can only move a track bar that is on screen.
+            Control* c = form_->FindControl(e.target);
+            if (!c || !c->visible || !c->enabled) break;
+            c->SetPosition(e.position);
+            ScriptEvent moved = e;
+            moved.position = c->position;
+            note(moved);
+            break;
+        }
+        case ScriptCommand::Pad:
+            scripted_->SetPad(e.pad, TJoyInfo{e.padX, e.padY, e.padButtons});
+            break;
+        case ScriptCommand::PadOff:
+            scripted_->DisconnectPad(e.pad);
+            break;
+        case ScriptCommand::Active:
+            active_ = e.down;
+            break;
+        case ScriptCommand::Close:
+            ended_ = true;
+            break;
+        case ScriptCommand::Nop:
+            break;
+    }
+}
+
+// While the frame's draw list still stands, before its trace line.
+void Session::AfterFrame() {
+    if (scripted_) scripted_->FrameDone();
+    for (TableEntry made : form_->log.scored) {
+        for (const TableEntry& entered : form_->log.entered)
+            if (entered.table == made.table && entered.score == made.score)
+                made.place = entered.place;
+        scores_.push_back({made, framesRun_});
+    }
+    if (recording_) recording_->AfterFrame(*form_);
+    for (const auto& [due, file] : parts_.screenshots)
+        if (due == framesRun_) TakeScreenshot(file);
+}
+
+void Session::TakeScreenshot(const std::string& file) {
+    const std::string what = "screenshot " + file + " after frame " + std::to_string(framesRun_);
+    if (!parts_.takePicture) {
+        failures_.push_back(what + ": nothing to paint the play field with");
+        return;
+    }
+    if (const Result<> taken = parts_.takePicture(*form_, file); !taken)
+        failures_.push_back(what + ": " + taken.error());
+}
+
+void Session::ReportMissedScreenshots() {
+    for (const auto& [frame, file] : parts_.screenshots)
+        if (frame > framesRun_)
+            failures_.push_back("screenshot " + file + " after frame " + std::to_string(frame) +
+                                ": only " + std::to_string(framesRun_) + " frames ran");
+}
+
+Session::Ending Session::Finish() {
+    Ending ending;
+    if (finished_) return ending;
+    finished_ = true;
+    if (started_) form_->FormDestroy();
+    if (recording_) {
+        recording_->FinishSaving();
+        if (parts_.recordTo) {
+            if (const Result<> fits = recording_->FitsInReplay(); !fits)
+                ending.notes.push_back(fits.error());
+            if (const Result<> written = WriteReplay(*parts_.recordTo, recording_->SoFar());
+                !written)
+                ending.failures.push_back("cannot write the replay: " + written.error());
+        }
+    }
+    if (!trace_.Flush()) ending.failures.push_back("writing the trace failed");
+    return ending;
+}
+
+std::unique_ptr<Session> OpenSession(SessionParts parts) {
+    try {
+        return std::make_unique<Session>(std::move(parts));
+    } catch (const std::runtime_error& e) {
+        Report(e.what());
+        return nullptr;
+    }
+}
+
+void RunThrough(Session& session, int64_t last) {
+    while (session.NextTick() <= last && session.Tick()) {
+    }
+}
+
+}  // namespace pekorin

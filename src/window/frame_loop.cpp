@@ -1,0 +1,35 @@
+#include "window/frame_loop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace pekorin {
+
+namespace {
+
+// With no frame due (paused, unfocused, a menu open without frames), how often the window's
+// events are still looked at: short enough that a key or the focus coming back is answered
+// at once, long enough that waiting costs nothing.
+constexpr uint64_t kIdleTurnMs = 5;
+
+}  // namespace
+
+void RunFrameLoop(SteppedApp& app) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto now = [&] {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+    };
+    while (app.Step(now())) {
+        const uint64_t at = now();
+        const uint64_t due = app.NextDue();
+        // A due time already past runs at the next turn without a sleep; one far off still
+        // wakes for the events.
+        const uint64_t wake = due != 0 ? std::min(due, at + kIdleTurnMs) : at + kIdleTurnMs;
+        if (wake > at) std::this_thread::sleep_until(start + std::chrono::milliseconds(wake));
+    }
+}
+
+}  // namespace pekorin

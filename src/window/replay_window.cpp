@@ -1,0 +1,136 @@
+#include "window/replay_window.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "game/form.h"
+#include "os/report.h"
+#include "os/stop_signals.h"
+#include "platform/sdl_pacing.h"
+#include "platform/sdl_platform.h"
+#include "platform/sdl_window.h"
+#include "present/catalogue.h"
+#include "present/field_painter.h"
+#include "present/render_window.h"
+#include "runner/replay_data.h"
+#include "runner/session.h"
+#include "tape/replay_file.h"
+#include "tape/scripted_platform.h"
+#include "texts/texts.h"
+#include "window/window_chrome.h"
+
+namespace pekorin {
+
+namespace {
+
+// Half, normal, double and four times the game's own pace.
+constexpr std::array<double, 4> kSpeeds = {0.5, 1.0, 2.0, 4.0};
+constexpr size_t kNormalSpeed = 1;
+
+// Watching: the replay's inputs steer the game at the pace the viewer sets.
+class ReplayDriver : public WindowDriver {
+  public:
+    ReplayDriver(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome, Session& session)
+        : window_(window), platform_(platform), chrome_(chrome), session_(session) {
+        ShowCaption();
+    }
+
+    bool TickDue(uint64_t now) override {
+        if (session_.Ended() || !(step_ || (!paused_ && now >= due_))) return false;
+        due_ = pekorin::NextDue(now, due_, static_cast<uint64_t>(kTickMs / kSpeeds[speed_]));
+        step_ = false;
+        return true;
+    }
+
+    uint64_t NextDue() const override {
+        if (session_.Ended() || (paused_ && !step_)) return 0;
+        return due_;
+    }
+
+    void AfterTick() override { ShowCaption(); }
+
+    void Handle(const SDL_Event& event) override {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            platform_.Present();
+        if (chrome_.Handle(event)) return;
+        if (event.type != SDL_KEYDOWN) return;
+        switch (event.key.keysym.sym) {
+            // The keys that pause a game pause its replay too; the tune holds meanwhile.
+            case SDLK_SPACE:
+            case SDLK_p:
+            case SDLK_PAUSE:
+            case SDLK_ESCAPE:
+                paused_ = !paused_;
+                platform_.SetPaused(paused_);
+                break;
+            case SDLK_RIGHT:
+                step_ = paused_;
+                break;
+            case SDLK_PLUS:
+            case SDLK_EQUALS:
+            case SDLK_KP_PLUS:
+                if (speed_ + 1 < kSpeeds.size()) ++speed_;
+                break;
+            case SDLK_MINUS:
+            case SDLK_KP_MINUS:
+                if (speed_ > 0) --speed_;
+                break;
+            default:
+                return;
+        }
+        ShowCaption();
+    }
+
+  private:
+    void ShowCaption() {
+        const Language language = session_.Form().state.TextLanguage;
+        std::string caption =
+            Say(language, Text::ReplayCaption,
+                {Say(language, Text::WindowCaption), std::to_string(session_.FramesRun())});
+        if (session_.Ended()) caption += Say(language, Text::ReplayEnded);
+        if (paused_ && !session_.Ended()) caption += Say(language, Text::ReplayPaused);
+        if (speed_ != kNormalSpeed) {
+            char speed[16];
+            std::snprintf(speed, sizeof speed, " ×%g", kSpeeds[speed_]);
+            caption += speed;
+        }
+        SDL_SetWindowTitle(window_.window.get(), caption.c_str());
+    }
+
+    GameWindow& window_;
+    SdlPlatform& platform_;
+    WindowChrome& chrome_;
+    Session& session_;
+    bool paused_ = false;
+    bool step_ = false;
+    size_t speed_ = kNormalSpeed;
+    uint64_t due_ = 0;
+};
+
+}  // namespace
+
+std::optional<int> ReadReplayToWatch(const std::string& path, std::optional<Replay>& replay) {
+    Result<Replay> read = ReadReplayFile(path, [] { return StopRequests() > 0; });
+    if (!read) {
+        // A stop fails without words.
+        if (read.error().empty()) return 0;
+        Report(read.error());
+        return 2;
+    }
+    if (const Result<> own = OwnRules(*read, path); !own) {
+        Report(own.error());
+        return 3;
+    }
+    replay.emplace(std::move(*read));
+    return std::nullopt;
+}
+
+std::unique_ptr<WindowDriver> MakeReplayDriver(GameWindow& window, SdlPlatform& platform,
+                                               WindowChrome& chrome, Session& session) {
+    return std::make_unique<ReplayDriver>(window, platform, chrome, session);
+}
+
+}  // namespace pekorin
