@@ -20,6 +20,7 @@
 
 #include "os/file_lock.h"
 #include "os/folder.h"
+#include "test_folder.h"
 
 namespace pekorin {
 namespace {
@@ -42,28 +43,13 @@ const bool kHoldingForTheTest = [] {
 }();
 #endif
 
-class Lock : public ::testing::Test {
+class Lock : public TestFolder {
   protected:
-    void SetUp() override {
-        std::random_device seed;
-        root_ = fs::temp_directory_path() / ("pekorin-lock-" + std::to_string(seed()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    std::string Path(const std::string& name) const {
-        return reinterpret_cast<const char*>(root_.generic_u8string().c_str()) + std::string("/") +
-               name;
-    }
     // Whether the lock can be had at once, letting go of it again.
     bool Free(const std::string& name) const {
         const Result<FileLock> lock = LockFile(Path(name), milliseconds(0));
         return lock && lock->Held();
     }
-
-    fs::path root_;
 };
 
 TEST_F(Lock, OneHolderAtATimeAndTheFileStaysForTheNext) {

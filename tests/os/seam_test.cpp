@@ -18,28 +18,15 @@
 #include "os/path_text.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
+#include "test_folder.h"
 
 namespace pekorin {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Folder : public ::testing::Test {
+class Folder : public TestFolder {
   protected:
-    void SetUp() override {
-        std::random_device seed;
-        root_ = fs::temp_directory_path() / ("pekorin-seam-" + std::to_string(seed()));
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    // Paths go to the seam as UTF-8 with forward slashes, as the game builds them.
-    std::string Path(const std::string& name) const {
-        return reinterpret_cast<const char*>(root_.generic_u8string().c_str()) + std::string("/") +
-               name;
-    }
     std::string Read(const std::string& name) const {
         const Result<std::string> bytes = ReadWholeFile(Path(name), 1 << 20);
         return bytes ? *bytes : "<unreadable: " + bytes.error() + ">";
@@ -49,8 +36,6 @@ class Folder : public ::testing::Test {
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    fs::path root_;
 };
 
 // The characters where CP932 differs from plain Shift_JIS, both ways.
