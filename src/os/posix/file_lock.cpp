@@ -34,16 +34,6 @@ int OpenLockFile(const std::string& path) {
 
 }  // namespace
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, kNone)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        FileLock gone(std::move(*this));
-        handle_ = std::exchange(other.handle_, kNone);
-    }
-    return *this;
-}
-
 // Closing the file lets go of the lock, as the end of the process does.
 FileLock::~FileLock() {
     if (Held()) close(static_cast<int>(handle_));

@@ -42,16 +42,6 @@ bool LockFirstByte(HANDLE h, DWORD flags) {
 
 }  // namespace
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, kNone)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        FileLock gone(std::move(*this));
-        handle_ = std::exchange(other.handle_, kNone);
-    }
-    return *this;
-}
-
 // Unlocked before the handle is closed: the system lets go of a lock left to the closing
 // "in time", which may be later than the next game asks for it.
 FileLock::~FileLock() {
