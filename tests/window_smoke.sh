@@ -74,6 +74,17 @@ if [ "${1:-}" = "--inside" ]; then
         done
     }
 
+    # The same for what comes after the game has ended, such as its windows leaving the X
+    # server, which happens a moment after the process has gone (longer on a busy machine).
+    await_after_end() {
+        local what=$1
+        shift
+        until "$@"; do
+            [ "$SECONDS" -lt "$deadline" ] || fail "no $what before the deadline"
+            sleep 0.1
+        done
+    }
+
     finish() {
         until ended; do
             [ "$SECONDS" -lt "$deadline" ] || fail "the game did not end"
@@ -132,7 +143,7 @@ if [ "${1:-}" = "--inside" ]; then
     kill -TERM "$game" 2>/dev/null || true
     finish
     [ "$status" = 0 ] || fail "SIGTERM during the box: exit status $status"
-    await "end of the box with the game" box_gone
+    await_after_end "end of the box with the game" box_gone
     [ "$(head -c 1 "$work/damaged/Rank.txt")" = "{" ] || fail "SIGTERM during the box: Rank.txt not saved"
     grep -q "not a score" "$work/damaged/Rank.txt.bak" || fail "SIGTERM during the box: damaged file not kept"
 
