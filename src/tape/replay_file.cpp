@@ -148,6 +148,10 @@ class ReplayReader {
             Fail("expected the " + std::string(kHeader[step_]) + " line, got " + Quoted(line));
         const std::string_view value =
             space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        // A carried file of no bytes is written "rank-txt ", with the space: without it the
+        // line is not the game's, though its value would read the same.
+        if (space == std::string_view::npos && (step_ == 4 || step_ == 5))
+            Fail("the " + std::string(kHeader[step_]) + " line has no value after its name");
         switch (step_) {
             case 0: {
                 const std::optional<int> format = WrittenNumber<int>(value);

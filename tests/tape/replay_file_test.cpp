@@ -184,6 +184,8 @@ TEST(ReplayFile, RefusesAHeaderFieldTheGameWouldNotWrite) {
         {"rules with a leading zero", 3, "rules 07", "r:3: the rules version is not a number"},
         {"a seed with a leading zero", 4, "seed 04294967295", "r:4: the seed is not a number"},
         {"two spaces before the seed", 4, "seed  4294967295", "r:4: the seed is not a number"},
+        {"a carried file without the space before its value", 5, "rank-txt",
+         "r:5: the rank-txt line has no value after its name"},
         {"base64 whose padding bits are not 0", 6,
          "level-txt QR==", "r:6: the level-txt line is not base64"},
         {"more on the events line", 7, "events 1 close",
