@@ -22,7 +22,7 @@ void RunMatchFrames(benchmark::State& bench, int item, int critters, bool paint)
     FieldPainter painter(catalogue);
     TForm1 form(platform, data);
     form.FormCreate(42);
-    form.Hand1.SetPosition(critters);
+    form.game.Hand1.SetPosition(critters);
     form.DXTimer1Timer();
     form.DXDraw1MouseDown(1, 10, 20 + 117 * (item - 1) + 30);
     platform.keys[Key::Right] = true;

@@ -54,7 +54,7 @@ struct DrawFrameTest : ::testing::Test {
     }
     std::vector<std::string> Frame() {
         form.log.Clear();
-        DrawFrame(form.state, form.log.pictures);
+        DrawFrame(form.game.state, form.log.pictures);
         painter.Paint(form.log.pictures);
         return testing::DrawnNames(form.log.pictures);
     }

@@ -58,7 +58,7 @@ struct RenderWindowTest : ::testing::Test {
 };
 
 TEST_F(RenderWindowTest, PlayFieldShowsUnchangedWhereNoControlLiesOverIt) {
-    for (Control* c : {&form.Hand1, &form.hand2, &form.Text1, &form.Text2}) c->visible = false;
+    for (Control* c : {&form.game.Hand1, &form.game.hand2, &form.game.Text1, &form.game.Text2}) c->visible = false;
     Render();
     ASSERT_EQ(shot->w, 845);
     ASSERT_EQ(shot->h, 637);
@@ -78,7 +78,7 @@ TEST_F(RenderWindowTest, WithoutADrawingSurfaceTheFieldIsWhite) {
 
 TEST_F(RenderWindowTest, TrackBarsAndCaptionsCoverTheFieldOnlyWhileShown) {
     for (bool shown : {true, false}) {
-        for (Control* c : {&form.Hand1, &form.hand2, &form.Text1, &form.Text2}) {
+        for (Control* c : {&form.game.Hand1, &form.game.hand2, &form.game.Text1, &form.game.Text2}) {
             c->visible = shown;
             Render();
             const int covered = Covered(*c);
@@ -97,22 +97,22 @@ TEST_F(RenderWindowTest, TimeBarShowsItsWidthAndColour) {
         uint32_t colour;
     };
     for (const Case& c : {Case{4, clAqua}, Case{300, clRed}, Case{1, clYellow}}) {
-        form.Label4.width = c.width;
-        form.Label4.color = c.colour;
+        form.game.Label4.width = c.width;
+        form.game.Label4.color = c.colour;
         Render();
-        const int middle = form.Label4.top + form.Label4.height / 2;
-        EXPECT_EQ(At(shot, form.Label4.left, middle), c.colour) << c.width;
-        EXPECT_EQ(At(shot, form.Label4.left + c.width - 1, form.Label4.top), c.colour) << c.width;
+        const int middle = form.game.Label4.top + form.game.Label4.height / 2;
+        EXPECT_EQ(At(shot, form.game.Label4.left, middle), c.colour) << c.width;
+        EXPECT_EQ(At(shot, form.game.Label4.left + c.width - 1, form.game.Label4.top), c.colour) << c.width;
         EXPECT_EQ(
-            At(shot, form.Label4.left + c.width - 1, form.Label4.top + form.Label4.height - 1),
+            At(shot, form.game.Label4.left + c.width - 1, form.game.Label4.top + form.game.Label4.height - 1),
             c.colour);
-        EXPECT_EQ(At(shot, form.Label4.left + c.width, middle), 0xFFFFFFu) << c.width;
-        EXPECT_EQ(At(shot, form.Label4.left, form.Label4.top + form.Label4.height), 0xFFFFFFu);
+        EXPECT_EQ(At(shot, form.game.Label4.left + c.width, middle), 0xFFFFFFu) << c.width;
+        EXPECT_EQ(At(shot, form.game.Label4.left, form.game.Label4.top + form.game.Label4.height), 0xFFFFFFu);
     }
 }
 
 TEST_F(RenderWindowTest, AutoSizedLabelFitsItsText) {
-    Control& label = form.nowranking;  // nominally 110 wide
+    Control& label = form.game.nowranking;  // nominally 110 wide
     label.color = clYellow;
     struct Case {
         const char* caption;
@@ -142,16 +142,16 @@ TEST_F(RenderWindowTest, CaptionsAreDrawnAndDisabledButtonsGreyed) {
         return dark;
     };
     Render();
-    EXPECT_LT(darkest(form.SpeedButton1), 0x40);
-    EXPECT_LT(darkest(form.Label3), 0x40);
-    form.SpeedButton1.enabled = false;
+    EXPECT_LT(darkest(form.game.SpeedButton1), 0x40);
+    EXPECT_LT(darkest(form.game.Label3), 0x40);
+    form.game.SpeedButton1.enabled = false;
     Render();
-    EXPECT_GE(darkest(form.SpeedButton1), 0x80);
-    EXPECT_LT(darkest(form.SpeedButton1), 0xC0);  // the grey caption is still there
+    EXPECT_GE(darkest(form.game.SpeedButton1), 0x80);
+    EXPECT_LT(darkest(form.game.SpeedButton1), 0xC0);  // the grey caption is still there
 }
 
 TEST_F(RenderWindowTest, ThumbSitsAtThePositionThatAClickThereSelects) {
-    Control& bar = form.Hand1;
+    Control& bar = form.game.Hand1;
     for (int position = bar.min; position <= bar.max; ++position) {
         bar.position = position;
         Render();
@@ -177,24 +177,24 @@ TEST_F(RenderWindowTest, KeptPictureEqualsAWholeDrawingAfterEveryChange) {
     const Step steps[] = {
         {"the first picture", [] {}},
         {"nothing but the field changes", [&] { pattern = 1; }},
-        {"an auto-sized label grows", [&] { form.nowranking.caption = "ただいまのスコア12345"; }},
+        {"an auto-sized label grows", [&] { form.game.nowranking.caption = "ただいまのスコア12345"; }},
         {"and shrinks, uncovering what was beside it",
-         [&] { form.nowranking.caption.assign(1, '7'); }},
-        {"the time bar narrows", [&] { form.Label4.width = 40; }},
-        {"and changes colour", [&] { form.Label4.color = clRed; }},
-        {"a track bar over the field hides", [&] { form.Hand1.visible = false; }},
+         [&] { form.game.nowranking.caption.assign(1, '7'); }},
+        {"the time bar narrows", [&] { form.game.Label4.width = 40; }},
+        {"and changes colour", [&] { form.game.Label4.color = clRed; }},
+        {"a track bar over the field hides", [&] { form.game.Hand1.visible = false; }},
         {"and shows again, moved",
          [&] {
-             form.Hand1.visible = true;
-             form.Hand1.SetPosition(form.Hand1.max);
+             form.game.Hand1.visible = true;
+             form.game.Hand1.SetPosition(form.game.Hand1.max);
          }},
-        {"a caption over the field changes", [&] { form.Text1.caption = "ほかのそうさ"; }},
-        {"a button is greyed", [&] { form.SpeedButton1.enabled = false; }},
-        {"a label moves", [&] { form.Label3.left += 30; }},
+        {"a caption over the field changes", [&] { form.game.Text1.caption = "ほかのそうさ"; }},
+        {"a button is greyed", [&] { form.game.SpeedButton1.enabled = false; }},
+        {"a label moves", [&] { form.game.Label3.left += 30; }},
         {"the field and a label at once",
          [&] {
              pattern = 2;
-             form.Label2.caption = "べつのタイトル";
+             form.game.Label2.caption = "べつのタイトル";
          }},
         {"the field goes", [&] { field.reset(); }},
     };

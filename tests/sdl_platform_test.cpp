@@ -358,13 +358,13 @@ TEST(SdlInput, LeftClicksReachTheControlOnTop) {
         {"track bar covers the surface", none, 300, 420, {}},
         {"caption of a track bar covers it", none, 40, 450, {}},
         {"hidden track bar uncovers it",
-         [](TForm1& f) { f.Hand1.visible = false; },
+         [](TForm1& f) { f.game.Hand1.visible = false; },
          300,
          420,
          {SurfacePress(kMouseLeft, 300, 380)}},
         {"back-to-title button", none, 30, 500, {ClickOn("SpeedButton1")}},
-        {"disabled button", [](TForm1& f) { f.SpeedButton1.enabled = false; }, 30, 500, {}},
-        {"hidden button", [](TForm1& f) { f.joybutton1.visible = false; }, 190, 615, {}},
+        {"disabled button", [](TForm1& f) { f.game.SpeedButton1.enabled = false; }, 30, 500, {}},
+        {"hidden button", [](TForm1& f) { f.game.joybutton1.visible = false; }, 190, 615, {}},
         {"player 2 device button", none, 60, 615, {ClickOn("joyButton2")}},
         {"player 1 device button", none, 190, 615, {ClickOn("joybutton1")}},
     };
@@ -389,7 +389,7 @@ TEST(SdlInput, FlatButtonActsOnlyWhenLetGoOverItself) {
 
 TEST(SdlInput, TrackBarFollowsClickAndDragWithinItsRange) {
     TestForm t;
-    Control& bar = t.form.Hand1;
+    Control& bar = t.form.game.Hand1;
     InputRouter router(t.form);
     const int leftEnd = TrackBarValueX(bar, bar.min);
     const int rightEnd = TrackBarValueX(bar, bar.max);
@@ -405,7 +405,7 @@ TEST(SdlInput, TrackBarFollowsClickAndDragWithinItsRange) {
     router.Route(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, leftEnd, 420));
     router.Route(Motion(rightEnd, 420));
     EXPECT_EQ(bar.position, bar.min) << "moves after letting go do not drag";
-    EXPECT_EQ(t.form.hand2.position, 3) << "the other bar is untouched";
+    EXPECT_EQ(t.form.game.hand2.position, 3) << "the other bar is untouched";
 }
 
 TEST(SdlInput, RightPressOpensTheMenuAndStillReachesTheSurface) {
@@ -443,7 +443,7 @@ TEST(SdlInput, OpenMenuTakesTheNextPress) {
     };
     for (const Case& c : cases) {
         TestForm t;
-        t.form.N2.enabled = c.enabled;
+        t.form.game.N2.enabled = c.enabled;
         InputRouter router(t.form);
         Click(router, 300, 200, SDL_BUTTON_RIGHT);
         ASSERT_TRUE(router.Popup().IsOpen()) << c.what;
@@ -480,7 +480,7 @@ TEST(SdlInput, HandPointerOnlyOverTheUncoveredSurface) {
     EXPECT_TRUE(router.OverSurface(100, 100));
     EXPECT_FALSE(router.OverSurface(300, 420));  // Hand1
     EXPECT_FALSE(router.OverSurface(700, 100));
-    t.form.Hand1.visible = false;
+    t.form.game.Hand1.visible = false;
     EXPECT_TRUE(router.OverSurface(300, 420));
 }
 
@@ -529,9 +529,9 @@ TEST(SdlPopup, DrawsCheckAndGreyText) {
     TTF_Font* font = ControlFont(12, false, false);
     auto draw = [&](bool checked, bool enabled) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 60, 32, SDL_PIXELFORMAT_XRGB8888);
-        t.form.N2.checked = checked;
-        t.form.N2.enabled = enabled;
-        menu.Draw(s, t.form.N1, t.form.N2, font);
+        t.form.game.N2.checked = checked;
+        t.form.game.N2.enabled = enabled;
+        menu.Draw(s, t.form.game.N1, t.form.game.N2, font);
         std::vector<Uint32> px(static_cast<Uint32*>(s->pixels),
                                static_cast<Uint32*>(s->pixels) + s->w * s->h);
         SDL_FreeSurface(s);

@@ -139,11 +139,11 @@ TEST(TraceTest, LineHoldsEveryVariableAndControl) {
     t.s.RankNames = {"見習い", "名人"};
     t.s.RankThresholds = {"100", "0"};
     t.s.FieldObjects[3] = {200, 60, 50, 98, fkFire};
-    t.form.Hand1.position = 9;
-    t.form.hand2.visible = false;
-    t.form.alranking2.color = clYellow;
-    t.form.N2.enabled = false;
-    t.form.N2.checked = true;
+    t.form.game.Hand1.position = 9;
+    t.form.game.hand2.visible = false;
+    t.form.game.alranking2.color = clYellow;
+    t.form.game.N2.enabled = false;
+    t.form.game.N2.checked = true;
     const JsonValue line = ParseLine(TraceLine(t.form, 42, ShownWidth));
 
     EXPECT_EQ(line["frame"].Int(), 42);
@@ -222,7 +222,7 @@ TEST(TraceTest, LineHoldsEveryVariableAndControl) {
     EXPECT_EQ(fire["Kind"].Int(), 2);
 
     const JsonValue& controls = line["controls"];
-    for (Control* c : t.form.AllControls()) {
+    for (Control* c : t.form.game.AllControls()) {
         SCOPED_TRACE(c->name);
         const JsonValue* json = controls.Find(c->name);
         ASSERT_NE(json, nullptr);
@@ -254,7 +254,7 @@ TEST(TraceTest, WriterPutsOneLinePerFrameAndEmptiesTheFrameLog) {
     t.form.log.sounds = {"死亡1", "復活1"};
     t.form.log.music = {"open bgm/menu.mid", "play"};
     t.form.log.pictures = {{&FindPicture("DXbig", "背景")}, {&GetPicture("DXImageList5", 3)}};
-    t.form.state.TimeLeftText = "line\nbreak";
+    t.form.game.state.TimeLeftText = "line\nbreak";
     writer.WriteFrame(t.form, 1);
     EXPECT_TRUE(t.form.log.sounds.empty());
     EXPECT_TRUE(t.form.log.music.empty());
@@ -294,13 +294,13 @@ TEST(TraceTest, SelfSizingLabelsReportTheWidthOfTheirText) {
     auto widthOf = [&](const char* name) {
         return ParseLine(TraceLine(t.form, 1, ShownWidth))["controls"][name]["width"].Int();
     };
-    t.form.nowranking.caption = "格付 ：見習い";
+    t.form.game.nowranking.caption = "格付 ：見習い";
     const auto shortWidth = widthOf("nowranking");
-    t.form.nowranking.caption = "格付 ：見習いハンターのそのまた見習い";
+    t.form.game.nowranking.caption = "格付 ：見習いハンターのそのまた見習い";
     const auto longWidth = widthOf("nowranking");
     EXPECT_GT(shortWidth, 0);
     EXPECT_GT(longWidth, shortWidth);
-    t.form.Label3.caption = "短い";
+    t.form.game.Label3.caption = "短い";
     EXPECT_EQ(widthOf("Label3"), 505);
 }
 

@@ -47,21 +47,21 @@ std::vector<InputCommand> InputRouter::Press(const SDL_MouseButtonEvent& e) {
     if (popup_.IsOpen()) {
         // An open menu takes the press, whatever it lands on.
         const PopupMenu::Hit hit = popup_.HitTest(e.x, e.y);
-        const bool chosen = button == kMouseLeft && hit == PopupMenu::Hit::Item && form_.N2.enabled;
+        const bool chosen = button == kMouseLeft && hit == PopupMenu::Hit::Item && form_.game.N2.enabled;
         // The window's own item: the game never sees it, nor does the replay.
         if (button == kMouseLeft && hit == PopupMenu::Hit::HelpItem) helpRequested_ = true;
         popup_.Close();
-        if (chosen) return {{InputCommand::Kind::Click, form_.N2.name, button, 0, 0}};
+        if (chosen) return {{InputCommand::Kind::Click, form_.game.N2.name, button, 0, 0}};
         return {};
     }
 
     std::vector<InputCommand> out;
-    Control* c = ControlAt(form_.AllControls(), e.x, e.y);
+    Control* c = ControlAt(form_.game.AllControls(), e.x, e.y);
     // Any button chooses a title-menu item, the right one too, so a right press over the
     // surface both reaches the surface and opens the context menu.
-    if (c == &form_.DXDraw1)
-        out.push_back({InputCommand::Kind::SurfacePress, "", button, e.x - form_.DXDraw1.left,
-                       e.y - form_.DXDraw1.top});
+    if (c == &form_.game.DXDraw1)
+        out.push_back({InputCommand::Kind::SurfacePress, "", button, e.x - form_.game.DXDraw1.left,
+                       e.y - form_.game.DXDraw1.top});
     if (button == kMouseRight) {
         popup_.Open(e.x, e.y, kClientWidth, kClientHeight);
         return out;
@@ -81,46 +81,19 @@ std::vector<InputCommand> InputRouter::Release(const SDL_MouseButtonEvent& e) {
     Control* was = pressed_;
     pressed_ = nullptr;
     // Like a push button: it acts only when let go over itself, still usable.
-    if (!was || !was->visible || !was->enabled || ControlAt(form_.AllControls(), e.x, e.y) != was)
+    if (!was || !was->visible || !was->enabled || ControlAt(form_.game.AllControls(), e.x, e.y) != was)
         return {};
     return {{InputCommand::Kind::Click, was->name, kMouseLeft, 0, 0}};
 }
 
 void InputRouter::MoveTrackBar(Control& bar, int x) {
-    const int before = bar.position;
-    bar.SetPosition(TrackBarValueAt(bar, x));
-    if (!recorder_ || bar.position == before) return;
-    ScriptEvent e;
-    e.command = ScriptCommand::Track;
-    e.target = bar.name;
-    e.position = bar.position;
-    recorder_->Note(e);
-}
-
-void InputRouter::Note(const InputCommand& c) {
-    if (!recorder_) return;
-    ScriptEvent e;
-    switch (c.kind) {
-        case InputCommand::Kind::SurfacePress:
-            e.command = ScriptCommand::Press;
-            e.x = c.x;
-            e.y = c.y;
-            e.button = c.button;
-            break;
-        case InputCommand::Kind::CtrlZ:
-            e.command = ScriptCommand::Shortcut;
-            break;
-        case InputCommand::Kind::Click:
-            e.command = ScriptCommand::Click;
-            e.target = c.target;
-            break;
-    }
-    recorder_->Note(e);
+    Control moved = bar;
+    moved.SetPosition(TrackBarValueAt(bar, x));
+    if (moved.position != bar.position) form_.DragTrackBar(bar.name, moved.position);
 }
 
 void InputRouter::Run(const std::vector<InputCommand>& commands) {
     for (const InputCommand& c : commands) {
-        Note(c);
         switch (c.kind) {
             case InputCommand::Kind::SurfacePress:
                 form_.DXDraw1MouseDown(c.button, c.x, c.y);
@@ -136,7 +109,7 @@ void InputRouter::Run(const std::vector<InputCommand>& commands) {
 }
 
 bool InputRouter::OverSurface(int x, int y) {
-    return ControlAt(form_.AllControls(), x, y) == &form_.DXDraw1;
+    return ControlAt(form_.game.AllControls(), x, y) == &form_.game.DXDraw1;
 }
 
 void InputRouter::Reset() {

@@ -11,7 +11,6 @@
 
 #include "game/form.h"
 #include "platform/sdl_popup.h"
-#include "tape/recorder.h"
 
 namespace pekorin {
 
@@ -31,9 +30,6 @@ class InputRouter {
   public:
     explicit InputRouter(TForm1& form) : form_(form) {}
 
-    // Notes every command run and every track-bar move for the session's replay.
-    void RecordInto(SessionRecorder* recorder) { recorder_ = recorder; }
-
     // Track-bar drags take effect at once; everything else comes back as commands.
     std::vector<InputCommand> Route(const SDL_Event& event);
     // Runs the commands on the form, each guarded like any handler.
@@ -51,13 +47,11 @@ class InputRouter {
     std::vector<InputCommand> Press(const SDL_MouseButtonEvent& e);
     std::vector<InputCommand> Release(const SDL_MouseButtonEvent& e);
     void MoveTrackBar(Control& bar, int x);
-    void Note(const InputCommand& command);
 
     TForm1& form_;
     PopupMenu popup_;
     Control* pressed_ = nullptr;   // flat button under a held left button
     Control* dragging_ = nullptr;  // track bar under a held left button
-    SessionRecorder* recorder_ = nullptr;
     bool helpRequested_ = false;
 };
 

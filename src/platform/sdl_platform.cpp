@@ -115,7 +115,7 @@ void SdlPlatform::Present() {
     if (menuOpen || cover_) {
         SDL_BlitSurface(client, nullptr, composed_.get(), nullptr);
         if (cover_) SDL_BlitSurface(cover_, nullptr, composed_.get(), nullptr);
-        if (menuOpen) popup_->Draw(composed_.get(), form_->N1, form_->N2, menuFont_);
+        if (menuOpen) popup_->Draw(composed_.get(), form_->game.N1, form_->game.N2, menuFont_);
         SDL_UpdateTexture(texture_.get(), nullptr, composed_->pixels, composed_->pitch);
         textureWhole_ = false;
     } else if (!textureWhole_) {

@@ -190,7 +190,7 @@ SurfacePtr RenderClientArea(const TForm1& form, SDL_Surface* field) {
     SurfacePtr out = NewXrgbSurface(kClientWidth, kClientHeight);
     if (!out) return nullptr;
     try {
-        const std::vector<const Control*> controls = form.AllControls();
+        const std::vector<const Control*> controls = form.game.AllControls();
         DrawControls(out.get(), controls, DrawnBoxes(controls, field), field);
     } catch (const FontMissing& e) {
         SDL_SetError("%s", e.what());
@@ -207,7 +207,7 @@ bool ClientAreaPainter::Update(const TForm1& form, SDL_Surface* field) {
     if (!surface_) return false;
     SDL_Surface* dst = surface_.get();
     try {
-        const std::vector<const Control*> controls = form.AllControls();
+        const std::vector<const Control*> controls = form.game.AllControls();
         std::vector<SDL_Rect> boxes = DrawnBoxes(controls, field);
         std::vector<SDL_Rect> dirty;
         const bool sameList = controls.size() == kept_.size() && !redrawAll_;

@@ -185,7 +185,7 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
         }
     try {
         if (pictures && !StopRequested())
-            pictures->Load(appDir, session->Form().state.TextLanguage);
+            pictures->Load(appDir, session->Form().game.state.TextLanguage);
         if (pictures && screenshots && !StopRequested()) pictures->MakePainter();
         // Up to here nothing of the player's was read or written: after a stop that came
         // meanwhile the game never starts, and the ending below keeps only the replay that

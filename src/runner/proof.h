@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/frame_log.h"
+#include "machine/frame_output.h"
 #include "tape/replay_file.h"
 
 namespace pekorin {

@@ -9,10 +9,10 @@ namespace pekorin {
 
 void UseReplayFiles(const Replay& replay, TForm1& form) {
     ScoreFiles& f = form.files;
-    f.RankFile = form.DataDir() + "Rank.txt";
+    f.RankFile = form.game.DataDir() + "Rank.txt";
     std::map<std::string, std::string> files;
     if (replay.rankFile) files[f.RankFile] = *replay.rankFile;
-    if (replay.levelFile) files[form.DataDir() + "level.txt"] = *replay.levelFile;
+    if (replay.levelFile) files[form.game.DataDir() + "level.txt"] = *replay.levelFile;
     f.FilesInMemory = std::move(files);
 }
 

@@ -61,11 +61,13 @@ Session::Session(SessionParts parts) : parts_(std::move(parts)), trace_(parts_.w
         // Reads the starting files before the game can change them.
         recording_ = std::make_unique<SessionRecording>(parts_.seed, parts_.rankFile,
                                                         parts_.appDir + "level.txt");
-        recordingPlatform_ = std::make_unique<RecordingPlatform>(*platform, recording_->Recorder());
-        platform = recordingPlatform_.get();
     }
     form_ = std::make_unique<TForm1>(*platform, parts_.appDir, parts_.language);
     form_->files.RankFile = parts_.rankFile;
+    if (recording_)
+        form_->noteTaken = [this](const InputEvent& e) {
+            recording_->Recorder().Note(ScriptEventOf(e));
+        };
     // A replay keeps its scores to itself, never in the player's score file.
     if (parts_.replay) {
         UseReplayFiles(*parts_.replay, *form_);
@@ -111,11 +113,9 @@ bool Session::Tick() {
 }
 
 void Session::Apply(const ScriptEvent& e) {
-    // Keys, the cursor and pads are noted as the game reads them; what works on the form
-    // at once is noted here.
-    const auto note = [&](const ScriptEvent& event) {
-        if (recording_) recording_->Recorder().Note(event);
-    };
+    // Keys, the cursor and pads are held by the scripted machine and read before the next
+    // frame; what works on the form at once is taken now. The form notes what it took for
+    // the replay.
     switch (e.command) {
         case ScriptCommand::Key:
             scripted_->SetKey(e.key, e.down);
@@ -124,27 +124,17 @@ void Session::Apply(const ScriptEvent& e) {
             scripted_->SetCursor({e.x, e.y});
             break;
         case ScriptCommand::Press:
-            note(e);
             form_->DXDraw1MouseDown(e.button, e.x, e.y);
             break;
         case ScriptCommand::Click:
-            note(e);
             form_->ClickByName(e.target);
             break;
         case ScriptCommand::Shortcut:
-            note(e);
             form_->ShortcutCtrlZ();
             break;
-        case ScriptCommand::Track: {
-            // The mouse can only move a track bar that is on screen.
-            Control* c = form_->FindControl(e.target);
-            if (!c || !c->visible || !c->enabled) break;
-            c->SetPosition(e.position);
-            ScriptEvent moved = e;
-            moved.position = c->position;
-            note(moved);
+        case ScriptCommand::Track:
+            form_->DragTrackBar(e.target, e.position);
             break;
-        }
         case ScriptCommand::Pad:
             scripted_->SetPad(e.pad, TJoyInfo{e.padX, e.padY, e.padButtons});
             break;

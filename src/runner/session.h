@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "base/language.h"
-#include "machine/frame_log.h"
+#include "machine/frame_output.h"
 #include "os/result.h"
 #include "runner/options.h"
 #include "runner/trace.h"
@@ -27,7 +27,6 @@
 namespace pekorin {
 
 class Platform;
-class RecordingPlatform;
 class ScriptedPlatform;
 class SessionRecording;
 class TForm1;
@@ -150,7 +149,6 @@ class Session {
     SessionParts parts_;
     std::unique_ptr<ScriptedPlatform> scripted_;
     std::unique_ptr<SessionRecording> recording_;
-    std::unique_ptr<RecordingPlatform> recordingPlatform_;
     std::unique_ptr<TForm1> form_;
     TraceOutput trace_;
     EventTape pending_;

@@ -101,7 +101,7 @@ void WriteFieldObject(std::string& out, const TFieldObject& f) {
 
 void WriteControls(std::string& out, TForm1& form, const ControlWidth& width) {
     JsonObject controls(out);
-    for (const Control* c : form.AllControls()) {
+    for (const Control* c : form.game.AllControls()) {
         JsonObject o(controls.Key(c->name));
         o.Text("caption", c->caption);
         o.Text("color", ColourText(c->color));
@@ -117,10 +117,10 @@ void WriteControls(std::string& out, TForm1& form, const ControlWidth& width) {
         player.Int("width", kMediaPlayerWidth);
         player.Bool("visible", false);
     }
-    JsonObject n2(controls.Key(form.N2.name));
-    n2.Text("caption", form.N2.caption);
-    n2.Bool("checked", form.N2.checked);
-    n2.Bool("enabled", form.N2.enabled);
+    JsonObject n2(controls.Key(form.game.N2.name));
+    n2.Text("caption", form.game.N2.caption);
+    n2.Bool("checked", form.game.N2.checked);
+    n2.Bool("enabled", form.game.N2.enabled);
 }
 
 void WriteState(JsonObject& o, const GameState& s) {
@@ -190,7 +190,7 @@ std::string TraceLine(TForm1& form, int64_t frame, const ControlWidth& width) {
     {
         JsonObject o(line);
         o.Int("frame", frame);
-        WriteState(o, form.state);
+        WriteState(o, form.game.state);
         WriteControls(o.Key("controls"), form, width);
         o.Texts("sounds", form.log.sounds);
         o.Texts("music", form.log.music);

@@ -38,54 +38,47 @@ EventTape SessionRecorder::SoFar() const {
     return events;
 }
 
-bool RecordingPlatform::KeyDown(Key key) {
-    const bool down = machine_.KeyDown(key);
-    bool& known = keys_[static_cast<size_t>(key)];
-    if (down != known) {
-        ScriptEvent e;
-        e.command = ScriptCommand::Key;
-        e.key = key;
-        e.down = down;
-        recorder_.Note(e);
-        known = down;
+ScriptEvent ScriptEventOf(const InputEvent& taken) {
+    using K = InputEvent::Kind;
+    ScriptEvent e;
+    e.key = taken.key;
+    e.down = taken.down;
+    e.x = taken.x;
+    e.y = taken.y;
+    e.button = taken.button;
+    e.target = taken.target;
+    e.position = taken.position;
+    e.pad = taken.pad;
+    switch (taken.kind) {
+        case K::Key:
+            e.command = ScriptCommand::Key;
+            break;
+        case K::Cursor:
+            e.command = ScriptCommand::Cursor;
+            break;
+        case K::Pad:
+            e.command = ScriptCommand::Pad;
+            e.padX = taken.info.wXpos;
+            e.padY = taken.info.wYpos;
+            e.padButtons = taken.info.wButtons;
+            break;
+        case K::PadOff:
+            e.command = ScriptCommand::PadOff;
+            break;
+        case K::Press:
+            e.command = ScriptCommand::Press;
+            break;
+        case K::Click:
+            e.command = ScriptCommand::Click;
+            break;
+        case K::Shortcut:
+            e.command = ScriptCommand::Shortcut;
+            break;
+        case K::Track:
+            e.command = ScriptCommand::Track;
+            break;
     }
-    return down;
-}
-
-TPoint RecordingPlatform::Cursor() {
-    const TPoint p = machine_.Cursor();
-    if (p.x != cursor_.x || p.y != cursor_.y) {
-        ScriptEvent e;
-        e.command = ScriptCommand::Cursor;
-        e.x = p.x;
-        e.y = p.y;
-        recorder_.Note(e);
-        cursor_ = p;
-    }
-    return p;
-}
-
-bool RecordingPlatform::ReadPad(int pad, TJoyInfo& out) {
-    const bool connected = machine_.ReadPad(pad, out);
-    if (pad < 1 || pad > 2) return connected;
-    PadReading& known = pads_[static_cast<size_t>(pad - 1)];
-    const bool same =
-        connected == known.connected &&
-        (!connected || (out.wXpos == known.info.wXpos && out.wYpos == known.info.wYpos &&
-                        out.wButtons == known.info.wButtons));
-    if (!same) {
-        ScriptEvent e;
-        e.command = connected ? ScriptCommand::Pad : ScriptCommand::PadOff;
-        e.pad = pad;
-        if (connected) {
-            e.padX = out.wXpos;
-            e.padY = out.wYpos;
-            e.padButtons = out.wButtons;
-        }
-        recorder_.Note(e);
-        known = {connected, connected ? out : TJoyInfo{}};
-    }
-    return connected;
+    return e;
 }
 
 }  // namespace pekorin

@@ -86,7 +86,7 @@ class ReplayDriver : public WindowDriver {
 
   private:
     void ShowCaption() {
-        const Language language = session_.Form().state.TextLanguage;
+        const Language language = session_.Form().game.state.TextLanguage;
         std::string caption =
             Say(language, Text::ReplayCaption,
                 {Say(language, Text::WindowCaption), std::to_string(session_.FramesRun())});

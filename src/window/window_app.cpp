@@ -145,7 +145,6 @@ class LiveDriver : public WindowDriver {
           chrome_(chrome),
           overlay_(overlay) {
         platform_.Attach(&session.Form(), &painter, &input_.Popup());
-        input_.RecordInto(&session.Recording()->Recorder());
         input_.Popup().SetHelpCaption(std::string(Say(overlay_.Speaks(), Text::HelpItem)));
         focused_ = window_.HasFocus();
         if (!focused_) {
@@ -181,7 +180,7 @@ class LiveDriver : public WindowDriver {
   private:
     // The pause, the page and the notes: the game's pads and the volume keys are told of.
     void UpdateOverlay() {
-        const GameState& s = session_.Form().state;
+        const GameState& s = session_.Form().game.state;
         const int pads = platform_.Pads().Connected();
         overlay_.NotePads(padWatch_.Look({s.P1Device, s.P2Device, pads, s.mode == Mode::Versus}),
                           pads);

@@ -27,8 +27,8 @@ void Place(TCritter& c, int x, int y, bool dead = false) {
 
 // Steps 17 and 18 of a frame.
 void DecideFrame(TForm1& form) {
-    MarkCorpseInMeadow(form.state);
-    SetModeParameters(form.state);
+    MarkCorpseInMeadow(form.game.state);
+    SetModeParameters(form.game.state);
 }
 
 TEST(CritterBehaviour, EachModeSetsItsOwnParameters) {

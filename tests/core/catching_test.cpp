@@ -18,7 +18,7 @@ using testing::TestForm;
 void StartSolo(TestForm& t, int critters) {
     testing::EnterMode(t.s, Mode::Solo);
     t.s.Critters.resize(critters);
-    ResetMatch(t.form.state, t.form.random);
+    ResetMatch(t.form.game.state, t.form.game.random);
     t.s.PlayerX = 0;
     t.s.PlayerY = 400;
     // Spread out far from the meadow and from each other.
@@ -30,7 +30,7 @@ void StartSolo(TestForm& t, int critters) {
 
 // The pairwise step of a frame, walked in table order as the frame does.
 void PairwiseFrame(TestForm& t) {
-    for (int i = 0; i < t.s.CritterCount(); ++i) PairwiseStep(t.form.state, t.form.io, i);
+    for (int i = 0; i < t.s.CritterCount(); ++i) PairwiseStep(t.form.game.state, t.form.io, i);
 }
 
 int CountDead(const GameState& s) {
@@ -39,7 +39,7 @@ int CountDead(const GameState& s) {
 }
 
 int CountWaves(const TestForm& t, const std::string& name) {
-    return static_cast<int>(std::count(t.platform.waves.begin(), t.platform.waves.end(), name));
+    return static_cast<int>(std::count(t.form.log.sounds.begin(), t.form.log.sounds.end(), name));
 }
 
 // Player offset from the critter's corner; only the middle 16 × 16 of the critter counts.
@@ -64,13 +64,13 @@ TEST_P(CatchBox, OnlyTheMiddleOfTheCritterCatches) {
     t.s.Critters[0].Rescuing = true;
     t.s.PlayerX = t.s.Critters[0].X + c.dx;
     t.s.PlayerY = t.s.Critters[0].Y + c.dy;
-    CatchTest(t.form.state, t.form.io, 0);
+    CatchTest(t.form.game.state, t.form.io, 0);
     EXPECT_EQ(t.s.Critters[0].Dead, c.caught);
     EXPECT_EQ(t.s.Caught, c.caught ? 1 : 0);
     EXPECT_EQ(t.s.Critters[0].Rescuing, !c.caught);
-    EXPECT_EQ(t.platform.waves.size(), c.caught ? 1u : 0u);
+    EXPECT_EQ(t.form.log.sounds.size(), c.caught ? 1u : 0u);
     if (c.caught) {
-        EXPECT_TRUE(t.platform.waves[0] == "死亡1" || t.platform.waves[0] == "死亡2");
+        EXPECT_TRUE(t.form.log.sounds[0] == "死亡1" || t.form.log.sounds[0] == "死亡2");
     }
 }
 
@@ -88,14 +88,14 @@ TEST(Catch, NothingIsCaughtOnceTheTimeIsUpOrTwice) {
     t.s.PlayerX = t.s.Critters[0].X;
     t.s.PlayerY = t.s.Critters[0].Y;
     t.s.TimeUp = true;
-    CatchTest(t.form.state, t.form.io, 0);
+    CatchTest(t.form.game.state, t.form.io, 0);
     EXPECT_FALSE(t.s.Critters[0].Dead);
 
     t.s.TimeUp = false;
-    CatchTest(t.form.state, t.form.io, 0);
-    CatchTest(t.form.state, t.form.io, 0);
+    CatchTest(t.form.game.state, t.form.io, 0);
+    CatchTest(t.form.game.state, t.form.io, 0);
     EXPECT_EQ(t.s.Caught, 1);
-    EXPECT_EQ(t.platform.waves.size(), 1u);
+    EXPECT_EQ(t.form.log.sounds.size(), 1u);
 }
 
 TEST(Catch, WorksOnTheTitleScreenToo) {
@@ -104,7 +104,7 @@ TEST(Catch, WorksOnTheTitleScreenToo) {
     testing::EnterMode(t.s, Mode::Title);
     t.s.PlayerX = t.s.Critters[1].X;
     t.s.PlayerY = t.s.Critters[1].Y;
-    CatchTest(t.form.state, t.form.io, 1);
+    CatchTest(t.form.game.state, t.form.io, 1);
     EXPECT_TRUE(t.s.Critters[1].Dead);
     EXPECT_EQ(t.s.Caught, 1);
 }
@@ -151,7 +151,7 @@ TEST_F(Revival, OneLiveCritterRevivesBothCorpsesItTouchesInOneFrame) {
         EXPECT_EQ(CountDead(t.s), 0) << "live " << live;
         EXPECT_EQ(t.s.Caught, 0) << "live " << live;
         EXPECT_EQ(CountWaves(t, "復活1"), 2) << "live " << live;
-        t.platform.waves.clear();
+        t.form.log.sounds.clear();
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(Revival, ARevivedPairIsPushedApartInTheSameStep) {
         Place(1 - corpse, 350, 160);
         t.s.Critters[1].ClearDirs = 4;
         for (TCritter& c : t.s.Critters) c.VX = c.VY = 0;
-        PairwiseStep(t.form.state, t.form.io, 1);
+        PairwiseStep(t.form.game.state, t.form.io, 1);
         EXPECT_EQ(t.s.Caught, 0) << "corpse " << corpse;
         const TCritter& a = t.s.Critters[0];
         const TCritter& b = t.s.Critters[1];
@@ -246,7 +246,7 @@ TEST(PushApartStep, NeedsTwoIdleCrittersBothAliveOrBothDead) {
         i.ClearDirs = 4;
         c.change(i, j);
         t.s.Caught = (i.Dead ? 1 : 0) + (j.Dead ? 1 : 0);
-        PairwiseStep(t.form.state, t.form.io, 1);
+        PairwiseStep(t.form.game.state, t.form.io, 1);
         EXPECT_EQ(i.VX != 0 || j.VX != 0, c.pushed) << c.what;
     }
 }

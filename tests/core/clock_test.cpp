@@ -24,7 +24,7 @@ void StartMatch(TestForm& t, Mode mode, int speed = 3) {
     t.s.FramesPerSecond = 40;
     t.s.SpeedBar = speed;
     t.s.Critters.resize(mode == Mode::Hundred ? 100 : 6);
-    ResetMatch(t.form.state, t.form.random);
+    ResetMatch(t.form.game.state, t.form.game.random);
     // Out of the fire's way unless a test puts it there.
     t.s.PlayerX = 600;
     t.s.PlayerY = 10;
@@ -32,9 +32,9 @@ void StartMatch(TestForm& t, Mode mode, int speed = 3) {
 
 // The clock's share of a match frame, in frame order, and the window as the frame ends.
 void ClockFrame(TestForm& t) {
-    SetMatchLimits(t.form.state);
-    RunClock(t.form.state);
-    ShowControls(t.form);
+    SetMatchLimits(t.form.game.state);
+    RunClock(t.form.game.state);
+    ShowControls(t.form.game);
 }
 
 std::string TimeText(int seconds) {
@@ -65,9 +65,9 @@ TEST_P(ClockFirstFrame, CountsOneTickAndShowsAFullAquaBar) {
     EXPECT_EQ(t.s.Elapsed, 1);
     EXPECT_FALSE(t.s.HurryPhase);
     EXPECT_FALSE(t.s.TimeUp);
-    EXPECT_EQ(t.form.Label3.caption, TimeText(c.seconds));
-    EXPECT_EQ(t.form.Label4.width, c.barWidth);
-    EXPECT_EQ(t.form.Label4.color, clAqua);
+    EXPECT_EQ(t.form.game.Label3.caption, TimeText(c.seconds));
+    EXPECT_EQ(t.form.game.Label4.width, c.barWidth);
+    EXPECT_EQ(t.form.game.Label4.color, clAqua);
     EXPECT_EQ(t.s.TimeLeftText, c.ticksLeft);
 }
 
@@ -104,8 +104,8 @@ TEST_P(ClockCountdown, ShowsTheTicksLeft) {
     ClockFrame(t);
     EXPECT_EQ(t.s.Elapsed, c.elapsedAfter);
     EXPECT_EQ(t.s.TimeUp, c.timeUp);
-    EXPECT_EQ(t.form.Label3.caption, TimeText(c.seconds));
-    EXPECT_EQ(t.form.Label4.width, c.barWidth);
+    EXPECT_EQ(t.form.game.Label3.caption, TimeText(c.seconds));
+    EXPECT_EQ(t.form.game.Label4.width, c.barWidth);
     EXPECT_EQ(t.s.TimeLeftText, std::to_string(1640 - c.elapsedAfter));
 }
 
@@ -127,7 +127,7 @@ TEST(Clock, HurryTurnsTheBarRedAtOnceAndRaisesTheTopStepTheFrameAfter) {
         ClockFrame(t);
         EXPECT_EQ(t.s.Elapsed, 1360);
         EXPECT_TRUE(t.s.HurryPhase);
-        EXPECT_EQ(t.form.Label4.color, clRed);
+        EXPECT_EQ(t.form.game.Label4.color, clRed);
         EXPECT_EQ(t.s.PlayerTopStep, 3);
         ClockFrame(t);
         EXPECT_EQ(t.s.PlayerTopStep, 4);
@@ -154,10 +154,10 @@ TEST_P(ClockTopStep, FollowsModeAndPhase) {
     const TopStepCase& c = GetParam();
     TestForm t;
     StartMatch(t, c.mode, c.hand2);
-    SetMatchLimits(t.form.state);
+    SetMatchLimits(t.form.game.state);
     EXPECT_EQ(t.s.PlayerTopStep, c.normal);
     t.s.HurryPhase = true;
-    SetMatchLimits(t.form.state);
+    SetMatchLimits(t.form.game.state);
     EXPECT_EQ(t.s.PlayerTopStep, c.hurry);
 }
 
@@ -175,13 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Clock, LimitsAndSpeedSettingByMode) {
     TestForm t;
     StartMatch(t, Mode::Hundred, 2);
-    SetMatchLimits(t.form.state);
+    SetMatchLimits(t.form.game.state);
     EXPECT_EQ(t.s.TimeLimit, 800);
     EXPECT_EQ(t.s.HurryAt, 400);
     EXPECT_EQ(t.s.SpeedSetting, 6);
 
     StartMatch(t, Mode::Versus, 2);
-    SetMatchLimits(t.form.state);
+    SetMatchLimits(t.form.game.state);
     EXPECT_EQ(t.s.TimeLimit, 1640);
     EXPECT_EQ(t.s.HurryAt, 1360);
     EXPECT_EQ(t.s.SpeedSetting, 2);
@@ -196,17 +196,17 @@ TEST(Clock, RunsOutOnceAndThenHoldsAtTheLimit) {
     ClockFrame(t);
     EXPECT_EQ(t.s.Elapsed, 1641);
     EXPECT_TRUE(t.s.TimeUp);
-    EXPECT_EQ(t.form.Label3.caption, TimeText(0));
-    EXPECT_EQ(t.form.Label4.width, 0);
+    EXPECT_EQ(t.form.game.Label3.caption, TimeText(0));
+    EXPECT_EQ(t.form.game.Label4.width, 0);
     EXPECT_EQ(t.s.TimeLeftText, "-1");
 
     for (int frame = 0; frame < 3; ++frame) {
         ClockFrame(t);
         EXPECT_EQ(t.s.Elapsed, 1640);
         EXPECT_TRUE(t.s.TimeUp);
-        EXPECT_EQ(t.form.Label3.caption, TimeText(0));
-        EXPECT_EQ(t.form.Label4.width, 0);
-        EXPECT_EQ(t.form.Label4.color, clRed);
+        EXPECT_EQ(t.form.game.Label3.caption, TimeText(0));
+        EXPECT_EQ(t.form.game.Label4.width, 0);
+        EXPECT_EQ(t.form.game.Label4.color, clRed);
         EXPECT_EQ(t.s.TimeLeftText, "0");
     }
 }
@@ -220,7 +220,7 @@ TEST(Clock, StandsWhileEveryCritterIsDeadAndRunsAgainAfterARevival) {
         ClockFrame(t);
         EXPECT_EQ(t.s.Elapsed, 500);
         EXPECT_EQ(t.s.TimeLeftText, "1140");
-        EXPECT_EQ(t.form.Label4.width, 190);
+        EXPECT_EQ(t.form.game.Label4.width, 190);
     }
     t.s.Caught = 5;
     ClockFrame(t);

@@ -23,10 +23,9 @@ TEST(Devices, StickPositionsTurnIntoDirectionsAtFifteenPercent) {
         TestForm t;
         t.s.P1Device = 1;
         t.s.P2Device = 1;
-        t.platform.padConnected[1] = t.platform.padConnected[2] = true;
-        t.platform.pads[1] = {c.position, 32767, 0};
-        t.platform.pads[2] = {32767, c.position, 2};
-        PollPads(t.form.state, t.form.io);
+        t.ConnectPad(1, {c.position, 32767, 0});
+        t.ConnectPad(2, {32767, c.position, 2});
+        PollPads(t.form.game.state, t.form.io);
         EXPECT_EQ(t.s.Pad1X, c.direction);
         EXPECT_EQ(t.s.Pad1Y, 0);
         EXPECT_EQ(t.s.Pad2X, 0);
@@ -43,9 +42,8 @@ TEST(Devices, MissingPadReadsAsCentredAndUnselectedPadKeepsItsLastDirection) {
     t.s.Pad1Y = 1;
     t.s.Pad1Info.wButtons = 2;
     t.s.Pad2X = 1;
-    t.platform.padConnected[2] = true;
-    t.platform.pads[2] = {0, 0, 0};
-    PollPads(t.form.state, t.form.io);
+    t.ConnectPad(2, {0, 0, 0});
+    PollPads(t.form.game.state, t.form.io);
     EXPECT_EQ(t.s.Pad1X, 0);
     EXPECT_EQ(t.s.Pad1Y, 0);
     EXPECT_EQ(t.s.Pad1Info.wButtons, 0u);
@@ -93,7 +91,7 @@ TEST(Devices, PadOneSendsTheFirstMatchingHerdWord) {
         t.s.PlayerCanMove = c.can;
         t.s.Critters.resize(1);
         t.s.Critters[0].Down = t.s.Critters[0].Right = t.s.Critters[0].Rescuing = true;
-        SendHerdCommand(t.form.state);
+        SendHerdCommand(t.form.game.state);
         EXPECT_EQ(HeldWord(t.s.Critters[0]), c.held);
         EXPECT_FALSE(t.s.Critters[0].Rescuing);
     }
@@ -106,7 +104,7 @@ TEST(Devices, MouseForPlayerOneSendsNoHerdCommand) {
     t.s.PlayerCanMove = {true, true, true, true};
     t.s.Critters.resize(1);
     t.s.Critters[0].Up = true;
-    SendHerdCommand(t.form.state);
+    SendHerdCommand(t.form.game.state);
     EXPECT_EQ(HeldWord(t.s.Critters[0]), "U");
 }
 
@@ -124,8 +122,8 @@ TEST(Devices, ButtonsSwitchBetweenTheTwoDevices) {
         t.s.P2Device = c.before;
         t.s.Critters.resize(2);
         for (TCritter& k : t.s.Critters) k.Left = true;
-        ToggleP1Device(t.form.state);
-        ToggleP2Device(t.form.state);
+        ToggleP1Device(t.form.game.state);
+        ToggleP2Device(t.form.game.state);
         EXPECT_EQ(t.s.P1Device, c.after);
         EXPECT_EQ(t.s.P2Device, c.after);
         for (const TCritter& k : t.s.Critters) EXPECT_EQ(k.Left, !c.herdStopped);
@@ -153,8 +151,8 @@ TEST(Devices, ArrowKeysPutTheTrackBarsBackToTheMiddleOnTheTitle) {
         testing::EnterMode(t.s, c.title ? Mode::Title : Mode::Solo);
         t.s.SpeedBar = 5;
         t.s.CritterBar = 9;
-        t.platform.keys[c.key] = c.held;
-        CentreTrackBarsOnArrows(t.form.state, t.form.io);
+        t.Hold(c.key, c.held);
+        CentreTrackBarsOnArrows(t.form.game.state, t.form.io);
         EXPECT_EQ(t.s.SpeedBar, c.speed);
         EXPECT_EQ(t.s.CritterBar, c.critters);
     }

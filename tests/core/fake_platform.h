@@ -52,19 +52,31 @@ inline std::vector<std::string> DrawnNames(const DrawList& pictures) {
     return names;
 }
 
-// A window model with its ranking labels collected, as start-up does, but no files read
-// and no pictures loaded.
+// A game on a fake machine, with no files read and no pictures loaded. Input is set on
+// both: the game's held input, for a rule run alone, and the machine, which a whole frame
+// reads first.
 struct TestForm {
     FakePlatform platform;
     TForm1 form;
     GameState& s;
 
     explicit TestForm(std::string appDir = "/nonexistent/")
-        : form(platform, std::move(appDir)), s(form.state) {
-        form.RankingLabels = {&form.ranking1, &form.ranking2, &form.ranking3, &form.ranking4,
-                              &form.ranking5, &form.ranking6, &form.ranking7, &form.ranking8,
-                              &form.ranking9, &form.ranking10};
-        form.random.Seed(1);
+        : form(platform, std::move(appDir)), s(form.game.state) {
+        form.game.random.Seed(1);
+    }
+
+    void Hold(Key key, bool down = true) {
+        platform.keys[key] = down;
+        form.game.held.keys[static_cast<size_t>(key)] = down;
+    }
+    void Point(TPoint p) {
+        platform.cursor = p;
+        form.game.held.cursor = p;
+    }
+    void ConnectPad(int pad, TJoyInfo info) {
+        platform.padConnected[pad] = true;
+        platform.pads[pad] = info;
+        form.game.held.pads[static_cast<size_t>(pad - 1)] = {true, info};
     }
 };
 

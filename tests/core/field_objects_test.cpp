@@ -18,7 +18,7 @@ using testing::TestForm;
 void StartSolo(TestForm& t, int critters = 6) {
     testing::EnterMode(t.s, Mode::Solo);
     t.s.Critters.resize(critters);
-    ResetMatch(t.form.state, t.form.random);
+    ResetMatch(t.form.game.state, t.form.game.random);
     t.s.TimeLimit = 1640;
     t.s.HurryAt = 1360;
     t.s.Elapsed = 100;
@@ -69,13 +69,13 @@ TEST_P(SlowedStep, FireAndNetReplaceThePlayersStep) {
 
         PutPlayerOn(t.s, t.s.FieldObjects[3]);
         t.s.PlayerStep = 9;
-        FireTouchTest(t.form.state);
+        FireTouchTest(t.form.game.state);
         EXPECT_EQ(t.s.PlayerStep, hurry ? c.fireHurry : c.fireNormal) << "hurry " << hurry;
         EXPECT_EQ(t.s.Elapsed, 101);
 
         PutPlayerOn(t.s, t.s.FieldObjects[4]);
         t.s.PlayerStep = 9;
-        HazardPass(t.form.state, t.form.io);
+        HazardPass(t.form.game.state, t.form.io);
         EXPECT_EQ(t.s.PlayerStep, hurry ? c.netHurry : c.netNormal) << "hurry " << hurry;
     }
 }
@@ -93,7 +93,7 @@ TEST(FireTouch, UsesTheTrackBarInTheHundredMode) {
     t.s.SpeedSetting = 6;
     t.s.SpeedBar = 5;
     PutPlayerOn(t.s, t.s.FieldObjects[3]);
-    FireTouchTest(t.form.state);
+    FireTouchTest(t.form.game.state);
     EXPECT_EQ(t.s.PlayerStep, 3);
 }
 
@@ -112,14 +112,14 @@ TEST(Hazards, NothingSlowsThePlayerOnceTheMatchIsDecided) {
         t.s.Caught = c.caught;
         PutPlayerOn(t.s, t.s.FieldObjects[3]);
         t.s.PlayerStep = 9;
-        FireTouchTest(t.form.state);
+        FireTouchTest(t.form.game.state);
         EXPECT_EQ(t.s.PlayerStep, c.slowed ? 3 : 9) << c.elapsed << " " << c.caught;
         EXPECT_EQ(t.s.Elapsed, c.elapsed + (c.slowed ? 1 : 0));
 
         t.s.Elapsed = c.elapsed;
         PutPlayerOn(t.s, t.s.FieldObjects[4]);
         t.s.PlayerStep = 9;
-        HazardPass(t.form.state, t.form.io);
+        HazardPass(t.form.game.state, t.form.io);
         EXPECT_EQ(t.s.PlayerStep, c.slowed ? 2 : 9) << c.elapsed << " " << c.caught;
     }
 }
@@ -131,7 +131,7 @@ TEST(Hazards, TheNetSlowsOnTheTitleScreenButNotInTheHundredMode) {
     testing::EnterMode(t.s, Mode::Title);
     PutPlayerOn(t.s, t.s.FieldObjects[4]);
     t.s.PlayerStep = 9;
-    HazardPass(t.form.state, t.form.io);
+    HazardPass(t.form.game.state, t.form.io);
     EXPECT_EQ(t.s.PlayerStep, 2);
 
     TestForm h;
@@ -140,7 +140,7 @@ TEST(Hazards, TheNetSlowsOnTheTitleScreenButNotInTheHundredMode) {
     h.s.SpeedBar = 5;
     PutPlayerOn(h.s, h.s.FieldObjects[4]);
     h.s.PlayerStep = 9;
-    HazardPass(h.form.state, h.form.io);
+    HazardPass(h.form.game.state, h.form.io);
     EXPECT_EQ(h.s.PlayerStep, 9);
 }
 
@@ -162,13 +162,13 @@ TEST(Hazards, FireBurnsLiveCrittersInEveryMatchEvenAfterTheTimeIsUp) {
         t.s.Critters[2].Dead = true;  // a corpse is not burnt twice
         t.s.Caught = 1;
 
-        HazardPass(t.form.state, t.form.io);
+        HazardPass(t.form.game.state, t.form.io);
 
         EXPECT_TRUE(t.s.Critters[1].Dead);
         EXPECT_FALSE(t.s.Critters[0].Dead);
         EXPECT_EQ(t.s.Caught, 2);
-        ASSERT_EQ(t.platform.waves.size(), 1u);
-        EXPECT_TRUE(IsDeathSound(t.platform.waves[0])) << t.platform.waves[0];
+        ASSERT_EQ(t.form.log.sounds.size(), 1u);
+        EXPECT_TRUE(IsDeathSound(t.form.log.sounds[0])) << t.form.log.sounds[0];
     }
 }
 
@@ -178,10 +178,10 @@ TEST(Hazards, FireDoesNotBurnOnTheTitleScreen) {
     testing::EnterMode(t.s, Mode::Title);
     t.s.Critters[0].X = t.s.FieldObjects[3].X;
     t.s.Critters[0].Y = t.s.FieldObjects[3].Y;
-    HazardPass(t.form.state, t.form.io);
+    HazardPass(t.form.game.state, t.form.io);
     EXPECT_FALSE(t.s.Critters[0].Dead);
     EXPECT_EQ(t.s.Caught, 0);
-    EXPECT_TRUE(t.platform.waves.empty());
+    EXPECT_TRUE(t.form.log.sounds.empty());
 }
 
 // The big wall of the field: (200, 200, 50, 198).

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 #include <string>
 
 #include "data_dir.h"
@@ -18,44 +17,27 @@ namespace {
 using testing::FakePlatform;
 using testing::TestForm;
 
-// A machine whose cursor cannot be read while `broken` holds a fault's text.
-struct FaultyPlatform : FakePlatform {
-    std::string broken;
-    TPoint Cursor() override {
-        if (!broken.empty()) throw std::runtime_error(broken);
-        return FakePlatform::Cursor();
-    }
-};
-
-struct FaultyForm {
-    FaultyPlatform platform;
-    TForm1 form{platform, "/nonexistent/"};
-    FaultyForm() {
-        form.RankingLabels = {&form.ranking1, &form.ranking2, &form.ranking3, &form.ranking4,
-                              &form.ranking5, &form.ranking6, &form.ranking7, &form.ranking8,
-                              &form.ranking9, &form.ranking10};
-        form.random.Seed(1);
-    }
-};
-
+// A fault inside a frame: a match's clock cannot be shown without a frame rate.
 TEST(FrameFaults, AreReportedOnceEachAndEndTheMatch) {
-    FaultyForm t;
-    ChooseMode(t.form.state, t.form.io, 1);
-    ASSERT_EQ(t.form.state.mode, Mode::Solo);
-    t.platform.broken = "the cursor is gone";
+    TestForm t;
+    t.s.FramesPerSecond = 40;
+    const auto faultyMatch = [&] {
+        ChooseMode(t.form.game.state, t.form.io, 1);
+        ASSERT_EQ(t.s.mode, Mode::Solo);
+        t.s.FramesPerSecond = 0;
+    };
+    faultyMatch();
     for (int frame = 0; frame < 5; ++frame) t.form.RunFrame();
-    EXPECT_EQ(t.platform.messages, std::vector<std::string>{"the cursor is gone"});
-    EXPECT_EQ(t.form.state.mode, Mode::Title);
+    EXPECT_EQ(t.platform.messages, std::vector<std::string>{"FramesPerSecond is 0"});
+    EXPECT_EQ(t.s.mode, Mode::Title);
+    // The frame that failed showed no picture; the title's frames after it did.
+    EXPECT_EQ(t.platform.flips, 4);
 
-    // Another fault is news, and is told once too; a sound frame goes on as before.
-    t.platform.broken = "the cursor is elsewhere";
+    // The same fault in the next match ends it too, and is not told again.
+    faultyMatch();
     t.form.RunFrame();
-    t.form.RunFrame();
-    t.platform.broken.clear();
-    t.form.RunFrame();
-    EXPECT_EQ(t.platform.messages,
-              (std::vector<std::string>{"the cursor is gone", "the cursor is elsewhere"}));
-    EXPECT_EQ(t.platform.flips, 1);
+    EXPECT_EQ(t.s.mode, Mode::Title);
+    EXPECT_EQ(t.platform.messages.size(), 1u);
 }
 
 TEST(ClickByName, RunsOnlyAVisibleEnabledButtonOrAnEnabledMenuItem) {
@@ -76,11 +58,11 @@ TEST(ClickByName, RunsOnlyAVisibleEnabledButtonOrAnEnabledMenuItem) {
     };
     for (const Case& c : cases) {
         TestForm t;
-        if (c.inMatch) ChooseMode(t.form.state, t.form.io, 1);
+        if (c.inMatch) ChooseMode(t.form.game.state, t.form.io, 1);
         // N2 is enabled in a match, as the frame's title step leaves it.
-        t.form.N2.enabled = c.inMatch;
-        t.form.SpeedButton1.visible = !c.hidden;
-        t.form.SpeedButton1.enabled = !c.disabled;
+        t.form.game.N2.enabled = c.inMatch;
+        t.form.game.SpeedButton1.visible = !c.hidden;
+        t.form.game.SpeedButton1.enabled = !c.disabled;
         EXPECT_EQ(t.form.ClickByName(c.name), c.known) << c.what;
         EXPECT_EQ(t.s.OnTitle(), c.backToTitle || !c.inMatch) << c.what;
     }

@@ -34,15 +34,15 @@ TEST(Invariant, CaughtEqualsTheDeadOverLongRandomRuns) {
         TForm1 form(platform, testing::FreshDataDir("invariant"));
         form.FormCreate(1234);
         std::mt19937 chance(99);
-        form.hand2.SetPosition(mode.speed);
-        form.Hand1.SetPosition(mode.critters);
-        form.state.P1Device = 1;  // pad 1 steers the herd in the two-player match
+        form.game.hand2.SetPosition(mode.speed);
+        form.game.Hand1.SetPosition(mode.critters);
+        form.game.state.P1Device = 1;  // pad 1 steers the herd in the two-player match
         platform.padConnected[1] = true;
 
         for (int round = 0; round < 3; ++round) {
             form.DXTimer1Timer();  // the title reads the track bars
             form.DXDraw1MouseDown(1, 10, 20 + 117 * (mode.item - 1) + 30);
-            ASSERT_NE(form.state.mode, Mode::Title);
+            ASSERT_NE(form.game.state.mode, Mode::Title);
             for (int frame = 0; frame < 1800; ++frame) {
                 if (frame % 7 == 0) {
                     for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right})
@@ -51,15 +51,15 @@ TEST(Invariant, CaughtEqualsTheDeadOverLongRandomRuns) {
                                         static_cast<uint32_t>(chance() % 65536), 0};
                 }
                 form.DXTimer1Timer();
-                const GameState& s = form.state;
+                const GameState& s = form.game.state;
                 ASSERT_EQ(s.Caught, DeadCount(s)) << "frame " << frame;
                 ASSERT_GE(s.Caught, 0);
                 ASSERT_LE(s.Caught, s.CritterCount());
                 ASSERT_LE(s.Elapsed, s.TimeLimit + 1);
             }
             form.SpeedButton1Click();
-            ASSERT_EQ(form.state.mode, Mode::Title);
-            EXPECT_EQ(form.state.Caught, 0);
+            ASSERT_EQ(form.game.state.mode, Mode::Title);
+            EXPECT_EQ(form.game.state.Caught, 0);
         }
         form.FormDestroy();
     }

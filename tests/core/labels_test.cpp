@@ -16,13 +16,13 @@ TEST(Labels, TablesShowPlaceAndEntry) {
     NoteShownTables(t.s);
     // A score that enters later in the frame shows in the next one.
     t.s.HundredTable[0] = t.s.SoloTable[0] = "9999";
-    ShowControls(t.form);
-    EXPECT_EQ(t.form.ranking1.caption, "1位は1200");
-    EXPECT_EQ(t.form.ranking3.caption, "3位は612");
-    EXPECT_EQ(t.form.ranking10.caption, "10位はx");
-    EXPECT_EQ(t.form.alranking1.caption, "一位は80");
-    EXPECT_EQ(t.form.alranking2.caption, "二位は35");
-    EXPECT_EQ(t.form.alranking3.caption, "三位は");
+    ShowControls(t.form.game);
+    EXPECT_EQ(t.form.game.ranking1.caption, "1位は1200");
+    EXPECT_EQ(t.form.game.ranking3.caption, "3位は612");
+    EXPECT_EQ(t.form.game.ranking10.caption, "10位はx");
+    EXPECT_EQ(t.form.game.alranking1.caption, "一位は80");
+    EXPECT_EQ(t.form.game.alranking2.caption, "二位は35");
+    EXPECT_EQ(t.form.game.alranking3.caption, "三位は");
 }
 
 TEST(Labels, TitleScreenAndMatchShowTheirOwnControls) {
@@ -35,13 +35,13 @@ TEST(Labels, TitleScreenAndMatchShowTheirOwnControls) {
     for (const Case c : {Case{true, true, true, false}, Case{false, false, false, true}}) {
         TestForm t;
         testing::EnterMode(t.s, c.title ? Mode::Title : Mode::Solo);
-        t.form.Label3.caption = "time text";
-        ShowControls(t.form);
-        for (const Control* control : {&t.form.Hand1, &t.form.hand2, &t.form.Text1, &t.form.Text2})
+        t.form.game.Label3.caption = "time text";
+        ShowControls(t.form.game);
+        for (const Control* control : {&t.form.game.Hand1, &t.form.game.hand2, &t.form.game.Text1, &t.form.game.Text2})
             EXPECT_EQ(control->visible, c.trackBarsVisible) << control->name;
-        EXPECT_EQ(t.form.N2.checked, c.n2Checked);
-        EXPECT_EQ(t.form.N2.enabled, c.n2Enabled);
-        EXPECT_EQ(t.form.Label3.caption,
+        EXPECT_EQ(t.form.game.N2.checked, c.n2Checked);
+        EXPECT_EQ(t.form.game.N2.enabled, c.n2Enabled);
+        EXPECT_EQ(t.form.game.Label3.caption,
                   c.title ? "説明書読まんとお前んちの白アリが全員死ぬぞ" : "time text");
     }
 }
@@ -59,37 +59,37 @@ TEST(Labels, DeviceCaptionsFollowTheDevicesAndIgnoreOtherValues) {
     };
     for (const Case& c : cases) {
         TestForm t;
-        t.form.joybutton1.caption = t.form.joyButton2.caption = "before";
+        t.form.game.joybutton1.caption = t.form.game.joyButton2.caption = "before";
         t.s.P1Device = c.p1;
         t.s.P2Device = c.p2;
-        ShowControls(t.form);
-        EXPECT_EQ(t.form.joybutton1.caption, c.button1);
-        EXPECT_EQ(t.form.joyButton2.caption, c.button2);
+        ShowControls(t.form.game);
+        EXPECT_EQ(t.form.game.joybutton1.caption, c.button1);
+        EXPECT_EQ(t.form.game.joyButton2.caption, c.button2);
     }
 }
 
 TEST(Labels, RunningScoreShowsOnlyInTheHundredCritterMatch) {
     TestForm t;
     t.s.TimeLeftText = "799";
-    ShowRunningScore(t.form.state);
-    ShowControls(t.form);
-    EXPECT_EQ(t.form.nowranking.caption, "nowranking");
+    ShowRunningScore(t.form.game.state);
+    ShowControls(t.form.game);
+    EXPECT_EQ(t.form.game.nowranking.caption, "nowranking");
     testing::EnterMode(t.s, Mode::Hundred);
-    ShowRunningScore(t.form.state);
+    ShowRunningScore(t.form.game.state);
     t.s.TimeLeftText = "798";  // the clock, later in the frame
-    ShowControls(t.form);
-    EXPECT_EQ(t.form.nowranking.caption, "ただいまのスコア799");
+    ShowControls(t.form.game);
+    EXPECT_EQ(t.form.game.nowranking.caption, "ただいまのスコア799");
 }
 
 TEST(Labels, RecordTicksCountOnlyAfterARecord) {
     TestForm t;
     testing::EnterMode(t.s, Mode::Solo);
-    CountRecordTicks(t.form.state);
+    CountRecordTicks(t.form.game.state);
     EXPECT_EQ(t.s.RecordTicks, 0);
     t.s.SoloRecordMade = true;
-    CountRecordTicks(t.form.state);
+    CountRecordTicks(t.form.game.state);
     testing::EnterMode(t.s, Mode::Title);  // also after the match has ended
-    CountRecordTicks(t.form.state);
+    CountRecordTicks(t.form.game.state);
     EXPECT_EQ(t.s.RecordTicks, 2);
 }
 

@@ -20,13 +20,16 @@ struct TitleForm : TestForm {
 
     // Steps 3, 4 and 5 of a frame, with the cursor where the platform says it is.
     void MenuFrame() {
-        s.CursorPos = platform.Cursor();
-        RearmMenuLatch(form.state, form.io);
-        if (s.OnTitle()) MoveOrChooseByDevices(form.state, form.io);
-        HoverMenu(form.state);
+        s.CursorPos = form.game.held.cursor = platform.Cursor();
+        RearmMenuLatch(form.game.state, form.io);
+        if (s.OnTitle()) MoveOrChooseByDevices(form.game.state, form.io);
+        HoverMenu(form.game.state);
     }
 
-    void Hold(Key key, bool held = true) { platform.keys[key] = held; }
+    void Hold(Key key, bool held = true) {
+        platform.keys[key] = held;
+        form.game.held.keys[static_cast<size_t>(key)] = held;
+    }
 };
 
 TEST(TitleMenu, LatchIsReArmedOnlyWhenTheDevicesOfBothPlayersAreAtRest) {
@@ -55,7 +58,7 @@ TEST(TitleMenu, LatchIsReArmedOnlyWhenTheDevicesOfBothPlayersAreAtRest) {
         t.s.Pad1Y = c.pad1Y;
         t.s.Pad2Y = c.pad2Y;
         t.Hold(Key::Down, c.down);
-        RearmMenuLatch(t.form.state, t.form.io);
+        RearmMenuLatch(t.form.game.state, t.form.io);
         EXPECT_EQ(t.s.MenuKeyReleased, c.rearmed);
     }
 }
@@ -130,7 +133,7 @@ TEST(TitleMenu, PointerSetsTheCursorFromTheTrueSurfacePoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
         TitleForm t;
-        t.platform.cursor = {c.x, c.y};
+        t.Point({c.x, c.y});
         t.MenuFrame();
         EXPECT_EQ(t.s.MenuCursor, c.cursor);
     }
@@ -146,14 +149,14 @@ TEST(TitleMenu, PointerOverAnItemWinsOverTheKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         TitleForm t;
-        t.platform.cursor = {100, c.pointerY};
+        t.Point({100, c.pointerY});
         t.MenuFrame();
         ASSERT_EQ(t.s.MenuCursor, c.item);
         t.Hold(c.key);
-        RearmMenuLatch(t.form.state, t.form.io);
-        MoveOrChooseByDevices(t.form.state, t.form.io);
+        RearmMenuLatch(t.form.game.state, t.form.io);
+        MoveOrChooseByDevices(t.form.game.state, t.form.io);
         EXPECT_NE(t.s.MenuCursor, c.item) << "the key moves the cursor first";
-        HoverMenu(t.form.state);
+        HoverMenu(t.form.game.state);
         EXPECT_EQ(t.s.MenuCursor, c.item);
     }
 }
@@ -200,7 +203,7 @@ TEST(TitleMenu, ChoosingSetsTheModeAndTheTableLength) {
         TitleForm t;
         t.s.CritterSetting = 2;
         t.s.Critters.resize(5);
-        ChooseMode(t.form.state, t.form.io, c.item);
+        ChooseMode(t.form.game.state, t.form.io, c.item);
         EXPECT_EQ(t.s.mode, c.mode);
         const ModeFlags flags = FlagsOf(t.s.mode);
         EXPECT_EQ(flags.versusPlay, c.versus);
@@ -222,7 +225,7 @@ TEST(TitleMenu, HundredAfterASixCritterMatchKeepsTheOldRecordsAndAddsZeroOnes) {
         k.VY = -0.5;
         k.Dead = true;
     }
-    ChooseMode(t.form.state, t.form.io, 2);
+    ChooseMode(t.form.game.state, t.form.io, 2);
     ASSERT_EQ(t.s.CritterCount(), 100);
     for (int i = 0; i < 100; ++i) {
         SCOPED_TRACE(i);
@@ -248,7 +251,7 @@ TEST(TitleMenu, CtrlZReturnsToTheTitleOnlyFromAMatch) {
         t.s.Critters.resize(4);
         t.s.MenuCursor = 2;
         t.s.PlayerX = 20;
-        ShowControls(t.form);  // step 10 of the last frame
+        ShowControls(t.form.game);  // step 10 of the last frame
         t.form.ShortcutCtrlZ();
         EXPECT_EQ(t.s.mode, Mode::Title);
         EXPECT_EQ(t.s.MenuCursor, inMatch ? 0 : 2);
@@ -291,8 +294,8 @@ TEST(MenuDrawing, CommentUnderTheItemsUnlessTheLeftButtonIsHeld) {
     for (const Case& c : cases) {
         TestForm t;
         t.s.MenuCursor = c.cursor;
-        t.platform.keys[Key::LButton] = c.leftHeld;
-        DrawMenu(t.form.state, t.form.io);
+        t.Hold(Key::LButton, c.leftHeld);
+        DrawMenu(t.form.game.state, t.form.io);
         EXPECT_EQ(testing::DrawnNames(t.form.log.pictures), c.drawn) << "cursor " << c.cursor;
     }
 }

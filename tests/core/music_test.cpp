@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,7 @@ class Music : public ::testing::Test {
     }
     void TearDown() override {
         t_.reset();
+        learnt_ = false;
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -60,18 +62,47 @@ class Music : public ::testing::Test {
     }
     void StartMatch(bool versus) {
         testing::EnterMode(s(), versus ? Mode::Versus : Mode::Solo);
-        ResetMatch(form().state, form().random);
+        ResetMatch(form().game.state, form().game.random);
     }
     void BackToTitle() {
         testing::EnterMode(s(), Mode::Title);
         s().HurryPhase = false;
-        ResetMatch(form().state, form().random);
+        ResetMatch(form().game.state, form().game.random);
     }
     // Steps 8 and 27 of a frame, with the clock moved on between frames.
     void Frame(uint64_t ms = 25) {
-        ChooseTune(form().state, form().BGM1);
-        LoopTune(form().BGM1);
+        Choose();
+        Loop();
         platform().now += ms;
+    }
+
+    // Steps 8 and 27, with their tune commands carried out on the platform as the machine
+    // does after a step. The tunes are read once, as start-up does.
+    void Choose() {
+        Learn();
+        const size_t before = form().log.tunes.size();
+        ChooseTune(form().game.state, form().game.BGM1, form().log, platform().now);
+        Carry(before);
+    }
+    void Loop() {
+        const size_t before = form().log.tunes.size();
+        LoopTune(form().game.BGM1, form().log, platform().now);
+        Carry(before);
+    }
+    void Learn() {
+        if (learnt_) return;
+        learnt_ = true;
+        form().game.BGM1.LearnTunes({kTuneFiles.begin(), kTuneFiles.end()});
+    }
+    void Carry(size_t from) {
+        const std::vector<TuneCommand>& tunes = form().log.tunes;
+        for (size_t k = from; k < tunes.size(); ++k) {
+            if (tunes[k].kind == TuneCommand::Kind::Open) platform().MusicOpen(tunes[k].path);
+            if (tunes[k].kind == TuneCommand::Kind::Play) platform().MusicPlay();
+            if (tunes[k].kind == TuneCommand::Kind::Rewind) platform().MusicRewind();
+        }
+        for (const std::string& line : form().log.reports) std::fprintf(stderr, "%s\n", line.c_str());
+        form().log.reports.clear();
     }
 
     TForm1& form() { return t_->form; }
@@ -80,17 +111,18 @@ class Music : public ::testing::Test {
 
     fs::path dir_;
     std::optional<TestForm> t_;
+    bool learnt_ = false;
 };
 
 TEST_F(Music, FirstFrameOpensAndPlaysTheTitleTune) {
     PutAllTunes();
     s().MusicTrack = -1;
-    ChooseTune(form().state, form().BGM1);
+    Choose();
     EXPECT_EQ(TakeLog(), (Log{"open bgm/menu.mid", "play"}));
     EXPECT_EQ(platform().music, (Log{"open " + (dir_ / "bgm/menu.mid").string(), "play"}));
     EXPECT_EQ(s().MusicTrack, 0);
-    EXPECT_EQ(form().BGM1.Length(), kMenuMs);
-    ChooseTune(form().state, form().BGM1);
+    EXPECT_EQ(form().game.BGM1.Length(), kMenuMs);
+    Choose();
     EXPECT_TRUE(TakeLog().empty());
 }
 
@@ -105,14 +137,14 @@ TEST_F(Music, EveryScreenStartsItsTuneFromTheBeginning) {
         Frame(400);
         EXPECT_EQ(TakeLog(), (Log{"open bgm/vs.mid", "play"}));
         EXPECT_EQ(s().MusicTrack, 1);
-        EXPECT_EQ(form().BGM1.Position(), 400);
+        EXPECT_EQ(form().game.BGM1.Position(platform().now), 400);
         Frame(400);
         EXPECT_TRUE(TakeLog().empty());
 
         BackToTitle();
         Frame();
         EXPECT_EQ(TakeLog(), (Log{"open bgm/menu.mid", "play"}));
-        EXPECT_EQ(form().BGM1.Position(), 25);
+        EXPECT_EQ(form().game.BGM1.Position(platform().now), 25);
     }
 }
 
@@ -143,46 +175,56 @@ TEST_F(Music, RewindsOnlyWithinTenMillisecondsOfTheEnd) {
         PutAllTunes();
         platform().now = 5000;
         s().MusicTrack = -1;
-        ChooseTune(form().state, form().BGM1);
+        Choose();
         TakeLog();
         platform().now += static_cast<uint64_t>(kMenuMs - c.msToEnd);
-        LoopTune(form().BGM1);
+        Loop();
         EXPECT_EQ(TakeLog(), c.rewinds ? Log{"rewind"} : Log{});
         EXPECT_EQ(std::count(platform().music.begin(), platform().music.end(), "rewind"),
                   c.rewinds ? 1 : 0);
-        EXPECT_EQ(form().BGM1.Position(), c.rewinds ? 0 : kMenuMs - c.msToEnd);
+        EXPECT_EQ(form().game.BGM1.Position(platform().now), c.rewinds ? 0 : kMenuMs - c.msToEnd);
     }
 }
 
 TEST_F(Music, RewoundTunePlaysOnFromItsStart) {
     PutAllTunes();
     s().MusicTrack = -1;
-    ChooseTune(form().state, form().BGM1);
+    Choose();
     platform().now += kMenuMs;
-    LoopTune(form().BGM1);
+    Loop();
     platform().now += 300;
-    EXPECT_EQ(form().BGM1.Position(), 300);
+    EXPECT_EQ(form().game.BGM1.Position(platform().now), 300);
     // Play is not asked for again; the platform keeps the rewound tune going.
     EXPECT_EQ(platform().music.back(), "rewind");
+}
+
+// A machine without sound still hears the tune's length and position, so that a game played
+// there runs as its replay does, where no tune is ever played.
+TEST_F(Music, ATuneTheMachineCannotPlayKeepsItsPlace) {
+    PutAllTunes();
+    platform().musicOpens = false;
+    s().MusicTrack = -1;
+    Choose();
+    EXPECT_EQ(form().game.BGM1.Length(), kMenuMs);
+    platform().now += kMenuMs;
+    Loop();
+    EXPECT_EQ(TakeLog(), (Log{"open bgm/menu.mid", "play", "rewind"}));
 }
 
 TEST_F(Music, UnplayableTuneIsReportedOnceAndNeverRewound) {
     struct Case {
         const char* name;
         std::optional<testing::Bytes> file;
-        bool platformOpens;
     };
     const std::vector<Case> cases = {
-        {"missing", std::nullopt, true},
-        {"not MIDI", testing::Bytes{'h', 'e', 'l', 'l', 'o'}, true},
-        {"no sound device", testing::SimpleTune(4), false},
+        {"missing", std::nullopt},
+        {"not MIDI", testing::Bytes{'h', 'e', 'l', 'l', 'o'}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
         if (c.file) PutTune("menu.mid", *c.file);
-        platform().musicOpens = c.platformOpens;
         ::testing::internal::CaptureStderr();
         for (int screen = 0; screen < 2; ++screen) {
             BackToTitle();
@@ -192,8 +234,8 @@ TEST_F(Music, UnplayableTuneIsReportedOnceAndNeverRewound) {
         EXPECT_EQ(TakeLog(), (Log{"open bgm/menu.mid", "play", "open bgm/menu.mid", "play"}));
         EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
         EXPECT_NE(errors.find("menu.mid"), std::string::npos);
-        EXPECT_EQ(form().BGM1.Length(), 0);
-        EXPECT_EQ(form().BGM1.Position(), 0);
+        EXPECT_EQ(form().game.BGM1.Length(), 0);
+        EXPECT_EQ(form().game.BGM1.Position(platform().now), 0);
     }
 }
 

@@ -31,7 +31,7 @@ int MatchFrame(TestForm& t, int topStep) {
     StepFromHoldTicks(t.s);
     t.s.PlayerTopStep = topStep;
     CapHoldTicks(t.s);
-    WalkPlayer(t.form.state, t.form.io);
+    WalkPlayer(t.form.game.state, t.form.io);
     return t.s.PlayerX - before;
 }
 
@@ -50,7 +50,7 @@ TEST(PlayerCharacter, HoldingADirectionAcceleratesUpToOneAboveTheTopStep) {
                      << "T=" << c.topStep << " frames " << c.firstFrame << "-" << c.lastFrame);
         TestForm t;
         StartMatch(t);
-        t.platform.keys[Key::Right] = true;
+        t.Hold(Key::Right, true);
         for (int frame = 1; frame <= c.lastFrame; ++frame) {
             const int moved = MatchFrame(t, c.topStep);
             if (frame >= c.firstFrame) {
@@ -89,10 +89,10 @@ TEST(PlayerCharacter, EachDirectionMovesItsOwnAxisOnlyWhileItMayMove) {
         StartMatch(t);
         t.s.P2Device = 1;
         t.s.PlayerCanMove = c.can;
-        t.platform.keys[c.key] = true;
+        t.Hold(c.key, true);
         t.s.Pad2X = c.pad2X;
         t.s.Pad2Y = c.pad2Y;
-        WalkPlayer(t.form.state, t.form.io);
+        WalkPlayer(t.form.game.state, t.form.io);
         EXPECT_EQ(t.s.PlayerX - 100, c.dx);
         EXPECT_EQ(t.s.PlayerY - 200, c.dy);
     }
@@ -115,9 +115,9 @@ TEST(PlayerCharacter, KeyAndPadTwoPointingTheSameWayCancel) {
         TestForm t;
         StartMatch(t);
         t.s.P2Device = 1;
-        t.platform.keys[Key::Right] = c.key;
+        t.Hold(Key::Right, c.key);
         t.s.Pad2X = c.pad2X;
-        WalkPlayer(t.form.state, t.form.io);
+        WalkPlayer(t.form.game.state, t.form.io);
         EXPECT_EQ(t.s.PlayerX - 100, c.moved);
     }
 }
@@ -125,10 +125,10 @@ TEST(PlayerCharacter, KeyAndPadTwoPointingTheSameWayCancel) {
 TEST(PlayerCharacter, OppositeKeysCancelButStillCountAsHeld) {
     TestForm t;
     StartMatch(t);
-    t.platform.keys[Key::Up] = true;
-    t.platform.keys[Key::Down] = true;
+    t.Hold(Key::Up, true);
+    t.Hold(Key::Down, true);
     t.s.HoldTicks = 7;
-    WalkPlayer(t.form.state, t.form.io);
+    WalkPlayer(t.form.game.state, t.form.io);
     EXPECT_EQ(t.s.PlayerY, 200);
     EXPECT_EQ(t.s.HoldTicks, 8);
 }
@@ -154,11 +154,11 @@ TEST(PlayerCharacter, HoldTimeCountsOnlyWhilePlayerTwoHoldsADirection) {
         StartMatch(t);
         t.s.P1Device = c.p1Device;
         t.s.P2Device = c.p2Device;
-        t.platform.keys[Key::Right] = c.rightKey;
+        t.Hold(Key::Right, c.rightKey);
         t.s.Pad1X = c.pad1X;
         t.s.Pad2X = c.pad2X;
         t.s.HoldTicks = 10;
-        WalkPlayer(t.form.state, t.form.io);
+        WalkPlayer(t.form.game.state, t.form.io);
         EXPECT_EQ(t.s.HoldTicks, c.holdAfter);
     }
 }
@@ -173,7 +173,7 @@ TEST(PlayerCharacter, LettingGoStartsTheAccelerationAgain) {
             if (withPad)
                 t.s.Pad2X = on ? 1 : 0;
             else
-                t.platform.keys[Key::Right] = on;
+                t.Hold(Key::Right, on);
         };
         hold(true);
         for (int frame = 0; frame < 40; ++frame) MatchFrame(t, 3);
@@ -190,9 +190,9 @@ TEST(PlayerCharacter, OnTheFirstTitleScreenThePlayerStandsStill) {
     t.s.PlayerX = 375;
     t.s.PlayerY = 150;
     t.s.PlayerStep = 3;
-    t.platform.keys[Key::Down] = true;
-    t.platform.keys[Key::Right] = true;
-    WalkPlayer(t.form.state, t.form.io);
+    t.Hold(Key::Down, true);
+    t.Hold(Key::Right, true);
+    WalkPlayer(t.form.game.state, t.form.io);
     EXPECT_EQ(t.s.PlayerX, 375);
     EXPECT_EQ(t.s.PlayerY, 150);
 }

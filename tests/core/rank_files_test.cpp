@@ -79,8 +79,8 @@ class RankFiles : public ::testing::Test {
         return names;
     }
     void StartUp() {
-        ReadRankFiles(t_->form.state, t_->form.files, t_->form.platform);
-        ConvertDevices(t_->form.state, t_->form.files, t_->form.platform);
+        ReadRankFiles(t_->form.game.state, t_->form.files, t_->platform.messages);
+        ConvertDevices(t_->form.game.state, t_->form.files, t_->platform.messages);
     }
     GameState& s() { return t_->s; }
     ScoreFiles& files() { return t_->form.files; }
@@ -137,7 +137,7 @@ TEST_F(RankFiles, FilesKeptInMemoryNeverTouchTheDisk) {
     EXPECT_EQ(messages(), std::vector<std::string>{kDamageMessage});
 
     s().SoloTable = {"90", "80", "70"};
-    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+    WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     const std::map<std::string, std::string> expected{
         {Path("Rank.txt"), kHeadingCp932 + "\r\n" +
                                Join({"790", "700", "650", "600", "500", "400", "300", "200", "150",
@@ -163,7 +163,7 @@ TEST_F(RankFiles, FileWrittenByTheGameComesBackByteForByte) {
     Put("Rank.txt", original);
     Put("level.txt", kGoodLevelFile);
     StartUp();
-    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+    WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     EXPECT_EQ(Get("Rank.txt"), original);
     // Replaced through a temporary file that is gone afterwards; the save's lock stays.
     EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.lock", "level.txt"}));
@@ -177,7 +177,7 @@ TEST_F(RankFiles, LineOneIsIgnoredAndWrittenAsTheGamesOwn) {
     StartUp();
     EXPECT_EQ(RankValues(), kExampleValues);
     EXPECT_TRUE(messages().empty());
-    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+    WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     EXPECT_EQ(Get("Rank.txt"), ExampleRankFile());
 }
 
@@ -256,7 +256,7 @@ TEST_F(RankFiles, DamagedLinesCostOnlyThemselvesAndAreReportedOnce) {
         EXPECT_EQ(RankValues(), c.values);
         EXPECT_EQ(s().RankNames.size(), c.titlesRead ? 2u : 0u);
         // The first save keeps a damaged Rank.txt as it was.
-        WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+        WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
         const bool damaged = c.rank && c.values != kExampleValues;
         EXPECT_EQ(fs::exists(Path("Rank.txt.bak")), damaged);
         if (damaged) {
@@ -288,7 +288,7 @@ TEST_F(RankFiles, WhatTheGameWritesReadsBackWholeWithEveryReadableValue) {
         Put("level.txt", kGoodLevelFile);
         StartUp();
         const GameState before = s();
-        WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+        WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
         const std::string written = Get("Rank.txt");
 
         TearDown();
@@ -384,7 +384,7 @@ TEST_F(RankFiles, BrokenLineEndsKeepEachValueInItsTable) {
             EXPECT_EQ(messages()[0], kDamageMessage);
             EXPECT_NE(messages()[1].find("Rank.txt.bak"), std::string::npos);
         }
-        WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+        WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
         EXPECT_EQ(fs::exists(Path("Rank.txt.bak")), c.reported);
         if (c.reported) {
             EXPECT_EQ(Get("Rank.txt.bak"), c.bytes);
@@ -402,9 +402,9 @@ TEST_F(RankFiles, ThresholdThatIsNoNumberStillLeavesEveryTitleNamed) {
     EXPECT_EQ(s().RankNames, (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_FALSE(files().RankFileNeedsBackup);
     // 520 passes only the last threshold, and that title has its name.
-    ShowRankTitle(t_->form.state);
-    ShowControls(t_->form);
-    EXPECT_EQ(t_->form.nowranking.caption, "格付 ：C");
+    ShowRankTitle(t_->form.game.state);
+    ShowControls(t_->form.game);
+    EXPECT_EQ(t_->form.game.nowranking.caption, "格付 ：C");
 }
 
 TEST_F(RankFiles, UnknownDeviceFallsBackToMouseAndKeyboard) {
@@ -445,7 +445,7 @@ TEST_F(RankFiles, DamagedFileIsKeptAsBackupBeforeTheFirstSave) {
     Put("level.txt", kGoodLevelFile);
     StartUp();
     s().SoloTable = {"90", "80", "70"};
-    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+    WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
     const std::string written = Get("Rank.txt");
     EXPECT_EQ(written, kHeadingCp932 + "\r\n" +
@@ -454,7 +454,7 @@ TEST_F(RankFiles, DamagedFileIsKeptAsBackupBeforeTheFirstSave) {
 
     // A later save of the same run replaces only the new file.
     s().LifetimeCount = 600;
-    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+    WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
     EXPECT_NE(Get("Rank.txt"), written);
     EXPECT_EQ(Files(),
@@ -473,7 +473,7 @@ TEST_F(RankFiles, DamagedFileIsKeptAtStartUpOnce) {
     StartUp();
     EXPECT_EQ(Files(), (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "level.txt"}));
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
-    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+    WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     EXPECT_EQ(Files(),
               (std::vector<std::string>{"Rank.txt", "Rank.txt.bak", "Rank.txt.lock", "level.txt"}));
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
@@ -484,7 +484,7 @@ TEST_F(RankFiles, WholeFileNeedsNoBackup) {
     Put("level.txt", kGoodLevelFile);
     StartUp();
     s().LifetimeCount = 700;
-    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+    WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     EXPECT_FALSE(fs::exists(Path("Rank.txt.bak")));
     EXPECT_NE(Get("Rank.txt").find("\r\n700\r\n"), std::string::npos);
 }
@@ -498,7 +498,7 @@ TEST_F(RankFiles, FailedSaveKeepsTheOldFileAndSaysSo) {
     // A name that cannot be replaced: the write fails at the rename.
     files().RankFile = Path("blocked");
     fs::create_directories(Path("blocked/inside"));
-    WriteRankFile(t_->form.state, t_->form.files, t_->form.platform);
+    WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     EXPECT_EQ(messages().size(), 1u);
     EXPECT_TRUE(fs::is_directory(Path("blocked/inside")));
     EXPECT_EQ(Files(),

@@ -67,9 +67,9 @@ TEST(RankTitle, WalksTheThresholdsInFileOrder) {
         t.s.RankThresholds = c.thresholds;
         t.s.RankNames = c.names;
         t.s.LifetimeCount = c.count;
-        ShowRankTitle(t.form.state);
-        ShowControls(t.form);
-        EXPECT_EQ(t.form.nowranking.caption, c.expected);
+        ShowRankTitle(t.form.game.state);
+        ShowControls(t.form.game);
+        EXPECT_EQ(t.form.game.nowranking.caption, c.expected);
     }
 }
 
@@ -80,10 +80,10 @@ TEST(RankTitle, LeavesTheRunningScoreAloneInTheHundredMatch) {
         t.s.RankNames = kHighToLowNames;
         t.s.LifetimeCount = count;
         testing::EnterMode(t.s, Mode::Hundred);
-        t.form.nowranking.caption = "1234";
-        ShowRankTitle(t.form.state);
-        ShowControls(t.form);
-        EXPECT_EQ(t.form.nowranking.caption, "1234");
+        t.form.game.nowranking.caption = "1234";
+        ShowRankTitle(t.form.game.state);
+        ShowControls(t.form.game);
+        EXPECT_EQ(t.form.game.nowranking.caption, "1234");
     }
 }
 
@@ -91,9 +91,9 @@ TEST(RankTitle, LifetimeLabelShowsTheCount) {
     for (int32_t count : {0, 520, -7}) {
         TestForm t;
         t.s.LifetimeCount = count;
-        ShowLifetimeCount(t.form.state);
-        ShowControls(t.form);
-        EXPECT_EQ(t.form.allranking1.caption, std::to_string(count) + "ペコリン");
+        ShowLifetimeCount(t.form.game.state);
+        ShowControls(t.form.game);
+        EXPECT_EQ(t.form.game.allranking1.caption, std::to_string(count) + "ペコリン");
     }
 }
 
@@ -115,16 +115,16 @@ TEST(RankTitle, InEnglishTheShippedTitlesAreTranslatedAndThePlayersOwnKept) {
         t.s.RankThresholds = thresholds;
         t.s.RankNames = names;
         t.s.LifetimeCount = count;
-        ShowRankTitle(t.form.state);
-        ShowControls(t.form);
-        EXPECT_EQ(t.form.nowranking.caption, expected) << count;
+        ShowRankTitle(t.form.game.state);
+        ShowControls(t.form.game);
+        EXPECT_EQ(t.form.game.nowranking.caption, expected) << count;
     }
     TestForm t;
     t.s.TextLanguage = Language::English;
     t.s.LifetimeCount = 1234;
-    ShowLifetimeCount(t.form.state);
-    ShowControls(t.form);
-    EXPECT_EQ(t.form.allranking1.caption, "1234 Pekorins");
+    ShowLifetimeCount(t.form.game.state);
+    ShowControls(t.form.game);
+    EXPECT_EQ(t.form.game.allranking1.caption, "1234 Pekorins");
 }
 
 TEST(RankTitle, EveryTitleOfTheShippedLevelFileHasItsEnglishName) {

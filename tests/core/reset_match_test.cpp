@@ -12,13 +12,13 @@ using testing::TestForm;
 
 TEST(ResetMatch, EmptyTableLeavesThePlayerFrozen) {
     TestForm t;
-    ResetMatch(t.form.state, t.form.random);
-    ShowControls(t.form);
+    ResetMatch(t.form.game.state, t.form.game.random);
+    ShowControls(t.form.game);
     EXPECT_FALSE(t.s.PlayerCanMove.up || t.s.PlayerCanMove.down || t.s.PlayerCanMove.left ||
                  t.s.PlayerCanMove.right);
     EXPECT_EQ(t.s.MusicTrack, -1);
-    EXPECT_EQ(t.form.allranking1.caption, "0ペコリン");
-    EXPECT_EQ(t.form.nowranking.caption, "nowranking");
+    EXPECT_EQ(t.form.game.allranking1.caption, "0ペコリン");
+    EXPECT_EQ(t.form.game.nowranking.caption, "nowranking");
 }
 
 TEST(ResetMatch, PlacesEveryCritterAliveInsideItsStartArea) {
@@ -41,8 +41,8 @@ TEST(ResetMatch, PlacesEveryCritterAliveInsideItsStartArea) {
     t.s.shown.soloPlace = 2;
     t.s.FieldObjects[3].X = 205;
 
-    ResetMatch(t.form.state, t.form.random);
-    ShowControls(t.form);
+    ResetMatch(t.form.game.state, t.form.game.random);
+    ShowControls(t.form.game);
 
     for (const TCritter& c : t.s.Critters) {
         EXPECT_GE(c.X, 250);
@@ -66,8 +66,8 @@ TEST(ResetMatch, PlacesEveryCritterAliveInsideItsStartArea) {
     EXPECT_FALSE(t.s.TimeUp || t.s.HurryPhase);
     EXPECT_TRUE(t.s.SoloEntryPending && t.s.HundredEntryPending && t.s.CountPending);
     EXPECT_EQ(t.s.MenuCursor, 0);
-    EXPECT_EQ(t.form.ranking4.color, clBtnFace);
-    EXPECT_EQ(t.form.alranking2.color, clBtnFace);
+    EXPECT_EQ(t.form.game.ranking4.color, clBtnFace);
+    EXPECT_EQ(t.form.game.alranking2.color, clBtnFace);
     const TFieldObject fire = t.s.FieldObjects[3];
     EXPECT_EQ(fire.X, 200);
     EXPECT_EQ(fire.Y, 60);
@@ -80,8 +80,8 @@ TEST(ResetMatch, SameSeedPlacesTheSameWay) {
     TestForm a, b;
     a.s.Critters.resize(10);
     b.s.Critters.resize(10);
-    ResetMatch(a.form.state, a.form.random);
-    ResetMatch(b.form.state, b.form.random);
+    ResetMatch(a.form.game.state, a.form.game.random);
+    ResetMatch(b.form.game.state, b.form.game.random);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(a.s.Critters[i].X, b.s.Critters[i].X);
         EXPECT_EQ(a.s.Critters[i].Y, b.s.Critters[i].Y);

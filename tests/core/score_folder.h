@@ -91,10 +91,10 @@ struct ScoreGame : TestForm {
         form.files.LevelFile = dir + "level.txt";
     }
     void Start() {
-        ReadRankFiles(form.state, form.files, form.platform);
-        ConvertDevices(form.state, form.files, form.platform);
+        ReadRankFiles(form.game.state, form.files, platform.messages);
+        ConvertDevices(form.game.state, form.files, platform.messages);
     }
-    void Save() { WriteRankFile(form.state, form.files, form.platform); }
+    void Save() { WriteRankFile(form.game.state, form.files, platform.messages); }
     const std::vector<std::string>& Messages() const { return platform.messages; }
 };
 

@@ -26,7 +26,7 @@ void StartMatch(TestForm& t, bool hundred, int critters) {
     t.s.FramesPerSecond = 40;
     t.s.SpeedBar = 3;
     t.s.Critters.resize(critters);
-    ResetMatch(t.form.state, t.form.random);
+    ResetMatch(t.form.game.state, t.form.game.random);
     t.s.TimeLimit = hundred ? 800 : 1640;
     t.s.HurryAt = hundred ? 400 : 1360;
     t.s.PlayerX = 600;
@@ -61,12 +61,12 @@ TEST_P(SoloScore, HalfTheTicksLeftForSixCrittersOrMore) {
     t.s.SoloTable = {"-5", "-6", "-7"};
     t.s.LifetimeCount = 1000;
     ClearAt(t, c.elapsed);
-    EnterScores(t.form.state, t.form.io);
-    ShowControls(t.form);
+    EnterScores(t.form.game.state, t.form.io);
+    ShowControls(t.form.game);
     EXPECT_EQ(t.s.SoloScore, std::to_string(c.score));
     EXPECT_EQ(t.s.LifetimeCount, 1000 + c.score);
     EXPECT_EQ(t.s.SoloTable, (Solo{std::to_string(c.score), "-5", "-6"}));
-    EXPECT_EQ(t.form.alranking1.color, clYellow);
+    EXPECT_EQ(t.form.game.alranking1.color, clYellow);
     EXPECT_TRUE(t.s.SoloRecordMade);
     EXPECT_FALSE(t.s.SoloEntryPending);
     EXPECT_FALSE(t.s.CountPending);
@@ -85,14 +85,14 @@ TEST(Scores, NothingBeforeEveryCritterIsDeadNorInATwoPlayerMatch) {
     t.s.SoloTable = {"1", "1", "1"};
     ClearAt(t, 100);
     t.s.Caught = 5;
-    EnterScores(t.form.state, t.form.io);
-    ShowControls(t.form);
+    EnterScores(t.form.game.state, t.form.io);
+    ShowControls(t.form.game);
     EXPECT_TRUE(t.s.CountPending);
 
     t.s.Caught = 6;
     testing::EnterMode(t.s, Mode::Versus);
-    EnterScores(t.form.state, t.form.io);
-    ShowControls(t.form);
+    EnterScores(t.form.game.state, t.form.io);
+    ShowControls(t.form.game);
     EXPECT_TRUE(t.s.CountPending);
     EXPECT_EQ(t.s.SoloTable, (Solo{"1", "1", "1"}));
     EXPECT_TRUE(t.s.SoloScore.empty());
@@ -121,15 +121,15 @@ TEST_P(HundredInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
     t.s.HundredTable = c.before;
     t.s.LifetimeCount = 7;
     ClearAt(t, c.elapsed);
-    EnterScores(t.form.state, t.form.io);
-    ShowControls(t.form);
+    EnterScores(t.form.game.state, t.form.io);
+    ShowControls(t.form.game);
 
     const int score = 800 - c.elapsed;
     EXPECT_EQ(t.s.HundredScore, std::to_string(score));
     EXPECT_EQ(t.s.LifetimeCount, 7 + score);
     EXPECT_EQ(t.s.HundredTable, c.after);
     for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(t.form.RankingLabels[k]->color == clYellow, k == c.place) << "label " << k;
+        EXPECT_EQ(t.form.game.RankingLabels()[k]->color == clYellow, k == c.place) << "label " << k;
     EXPECT_EQ(t.s.HundredRecordMade, c.place >= 0);
     EXPECT_EQ(t.s.HundredEntryPending, c.place < 0);
     EXPECT_FALSE(t.s.SoloRecordMade);
@@ -182,13 +182,13 @@ TEST_P(SoloInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
     StartMatch(t, false, 6);
     t.s.SoloTable = c.before;
     ClearAt(t, c.elapsed);
-    EnterScores(t.form.state, t.form.io);
-    ShowControls(t.form);
+    EnterScores(t.form.game.state, t.form.io);
+    ShowControls(t.form.game);
     EXPECT_EQ(t.s.SoloTable, c.after);
-    const Control* labels[] = {&t.form.alranking1, &t.form.alranking2, &t.form.alranking3};
+    const Control* labels[] = {&t.form.game.alranking1, &t.form.game.alranking2, &t.form.game.alranking3};
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(labels[k]->color == clYellow, k == c.place) << "label " << k;
-    for (const Control* label : t.form.RankingLabels) EXPECT_EQ(label->color, clBtnFace);
+    for (const Control* label : t.form.game.RankingLabels()) EXPECT_EQ(label->color, clBtnFace);
     EXPECT_EQ(t.s.SoloRecordMade, c.place >= 0);
     EXPECT_EQ(t.s.SoloEntryPending, c.place < 0);
     EXPECT_FALSE(t.s.HundredRecordMade);
@@ -211,13 +211,13 @@ TEST(Scores, LifetimeGrowsOnceWhenTheScoreDoesNotEnter) {
     t.s.SoloTable = {"900", "800", "700"};
     t.s.LifetimeCount = 50;
     ClearAt(t, 1000);
-    for (int frame = 0; frame < 4; ++frame) EnterScores(t.form.state, t.form.io);
-    ShowControls(t.form);
+    for (int frame = 0; frame < 4; ++frame) EnterScores(t.form.game.state, t.form.io);
+    ShowControls(t.form.game);
     EXPECT_EQ(t.s.LifetimeCount, 50 + 320);
     EXPECT_EQ(t.s.SoloTable, (Solo{"900", "800", "700"}));
     EXPECT_TRUE(t.s.SoloEntryPending);
     EXPECT_FALSE(t.s.SoloRecordMade);
-    EXPECT_EQ(t.form.alranking3.color, clBtnFace);
+    EXPECT_EQ(t.form.game.alranking3.color, clBtnFace);
 }
 
 TEST(Scores, EntersOnlyOncePerMatch) {
@@ -225,7 +225,7 @@ TEST(Scores, EntersOnlyOncePerMatch) {
     StartMatch(t, true, 100);
     t.s.HundredTable = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
     ClearAt(t, 700);
-    for (int frame = 0; frame < 3; ++frame) EnterScores(t.form.state, t.form.io);
+    for (int frame = 0; frame < 3; ++frame) EnterScores(t.form.game.state, t.form.io);
     EXPECT_EQ(t.s.HundredTable, (Hundred{"100", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(t.s.LifetimeCount, 100);
 }
@@ -245,15 +245,15 @@ TEST(Scores, ATimeUpMatchClearedByFireScoresZero) {
             c.Y = fire.Y + 5;
         }
         for (int frame = 0; frame < 3; ++frame) {
-            SetMatchLimits(t.form.state);
-            RunClock(t.form.state);
-            EnterScores(t.form.state, t.form.io);
-            ShowControls(t.form);
+            SetMatchLimits(t.form.game.state);
+            RunClock(t.form.game.state);
+            EnterScores(t.form.game.state, t.form.io);
+            ShowControls(t.form.game);
             if (frame == 0) {
                 EXPECT_TRUE(t.s.TimeUp);
                 EXPECT_EQ(t.s.Caught, 0);
             }
-            HazardPass(t.form.state, t.form.io);
+            HazardPass(t.form.game.state, t.form.io);
         }
         EXPECT_EQ(t.s.Caught, t.s.CritterCount());
         EXPECT_EQ(hundred ? t.s.HundredScore : t.s.SoloScore, "0") << hundred;
@@ -287,7 +287,7 @@ TEST_P(DamagedTable, ADamagedEntryGivesWayToTheNextScore) {
     StartMatch(t, false, c.critters);
     t.s.SoloTable = c.before;
     ClearAt(t, c.elapsed);
-    EXPECT_NO_THROW(EnterScores(t.form.state, t.form.io));
+    EXPECT_NO_THROW(EnterScores(t.form.game.state, t.form.io));
     EXPECT_EQ(t.s.SoloTable, c.after);
     EXPECT_TRUE(t.s.SoloRecordMade);
 }

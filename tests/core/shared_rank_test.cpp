@@ -92,12 +92,14 @@ void ClearAMatch(ScoreGame& game, Mode mode, int32_t elapsed) {
     testing::EnterMode(s, mode);
     s.FramesPerSecond = 40;
     s.Critters.resize(mode == Mode::Hundred ? 100 : 6);
-    ResetMatch(s, game.form.random);
+    ResetMatch(s, game.form.game.random);
     s.TimeLimit = mode == Mode::Hundred ? 800 : 1640;
     s.Elapsed = elapsed;
     for (TCritter& c : s.Critters) c.Dead = true;
     s.Caught = s.CritterCount();
     EnterScores(s, game.form.io);
+    // The step asks for the save; the machine makes it before the next frame.
+    if (std::exchange(game.form.log.scoresChanged, false)) game.form.ScoresChanged();
 }
 
 // The steps a game takes when the test says so.

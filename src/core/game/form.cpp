@@ -2,167 +2,23 @@
 
 #include <utility>
 
-#include "input/devices.h"
-#include "input/menu.h"
-#include "store/rank_files.h"
-#include "texts/texts.h"
-#include "world/reset_match.h"
+#include "game/step.h"
+#include "os/report.h"
 
 namespace pekorin {
 
-namespace {
-
-Control Make(std::string name, ControlKind kind, int left, int top, int width, int height,
-             std::string caption, int fontHeight) {
-    Control c;
-    c.name = std::move(name);
-    c.kind = kind;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
-    c.caption = std::move(caption);
-    c.fontHeight = fontHeight;
-    return c;
-}
-
-Control AutoLabel(std::string name, int left, int top, int width, int height, std::string caption,
-                  int fontHeight) {
-    Control c =
-        Make(std::move(name), ControlKind::Label, left, top, width, height, caption, fontHeight);
-    c.autoSize = true;
-    return c;
-}
-
-Control Heading(std::string name, int left, int top, int width, int height, std::string caption) {
-    Control c = AutoLabel(std::move(name), left, top, width, height, std::move(caption), 21);
-    c.bold = true;
-    c.textColor = clBlue;
-    return c;
-}
-
-Control TrackBar(std::string name, int left, int top, int min, int max, int position) {
-    Control c = Make(std::move(name), ControlKind::TrackBar, left, top, 150, 30, "", 12);
-    c.min = min;
-    c.max = max;
-    c.position = position;
-    return c;
-}
-
-}  // namespace
-
 TForm1::TForm1(Platform& p, std::string dataDir, Language language)
-    : platform(p), BGM1(p, &log.music), dataDir_(std::move(dataDir)) {
-    BGM1.Folder = dataDir_;
-    state.TextLanguage = language;
-    BuildControls();
-}
-
-TForm1::~TForm1() = default;
-
-void TForm1::BuildControls() {
-    using K = ControlKind;
-    const auto say = [this](Text text) { return std::string(Say(state.TextLanguage, text)); };
-    Label2 = Make("Label2", K::Label, 0, 0, 649, 41, say(Text::FieldTitle), 32);
-    Label2.color = clBtnFace;
-    DXDraw1 = Make("DXDraw1", K::Surface, 0, 40, kSurfaceWidth, kSurfaceHeight, "", 12);
-    Label3 = Make("Label3", K::Label, 216, 496, 505, 24, say(Text::TitleInstruction), 24);
-    Label3.bold = true;
-    Label3.color = clBtnFace;
-    SpeedButton1 =
-        Make("SpeedButton1", K::FlatButton, 24, 496, 177, 33, say(Text::BackToTitle), 24);
-    SpeedButton1.bold = true;
-    SpeedButton1.color = clBtnFace;
-    Label4 = Make("Label4", K::Label, 56, 576, 4, 25, "", 12);
-    Label4.color = clAqua;
-    nowranking = AutoLabel("nowranking", 96, 544, 110, 24, "nowranking", 24);
-    hand2 = TrackBar("hand2", 48, 408, kSpeedBarMin, kSpeedBarMax, state.SpeedBar);
-    Text1 = Make("Text1", K::StaticText, 32, 440, 185, 20, say(Text::SpeedScale), 16);
-    Hand1 = TrackBar("Hand1", 272, 408, kCritterBarMin, kCritterBarMax, state.CritterBar);
-    Text2 = Make("Text2", K::StaticText, 272, 440, 161, 20, say(Text::CritterScale), 16);
-    joyButton2 = Make("joyButton2", K::FlatButton, 48, 608, 129, 22, say(Text::P2Keyboard), 12);
-    joyButton2.color = clBtnFace;
-    joybutton1 = Make("joybutton1", K::FlatButton, 184, 608, 129, 22, say(Text::P1Mouse), 12);
-    joybutton1.color = clBtnFace;
-    Label11 = Heading("Label11", 666, 16, 101, 21, say(Text::LifetimeHeading));
-    allranking1 = AutoLabel("allranking1", 688, 56, 102, 19, say(Text::LifetimeGreeting), 19);
-    allranking1.italic = true;
-    Label7 = Heading("Label7", 666, 96, 123, 21, say(Text::SoloHeading));
-    alranking1 = AutoLabel("alranking1", 680, 128, 44, 29, say(Text::Place1), 29);
-    alranking2 = AutoLabel("alranking2", 696, 168, 36, 24, say(Text::Place2), 24);
-    alranking3 = AutoLabel("alranking3", 704, 208, 32, 21, say(Text::Place3), 21);
-    Label6 = Heading("Label6", 664, 240, 180, 21, say(Text::HundredHeading));
-    ranking1 = AutoLabel("ranking1", 688, 264, 53, 29, say(Text::Place1) + " ", 29);
-    ranking2 = AutoLabel("ranking2", 696, 312, 36, 24, say(Text::Place2), 24);
-    ranking3 = AutoLabel("ranking3", 704, 352, 32, 21, say(Text::Place3), 21);
-    ranking4 = AutoLabel("ranking4", 720, 384, 29, 19, say(Text::Place4), 19);
-    ranking5 = AutoLabel("ranking5", 720, 416, 29, 19, say(Text::Place5), 19);
-    ranking6 = AutoLabel("ranking6", 720, 440, 29, 19, say(Text::Place6), 19);
-    ranking7 = AutoLabel("ranking7", 728, 472, 29, 19, say(Text::Place7), 19);
-    ranking8 = AutoLabel("ranking8", 736, 496, 24, 16, say(Text::Place8), 16);
-    ranking9 = AutoLabel("ranking9", 744, 520, 24, 16, say(Text::Place9), 16);
-    ranking10 = AutoLabel("ranking10", 744, 544, 32, 16, say(Text::Place10), 16);
-
-    N1.name = "N1";
-    N1.separator = true;
-    N2.name = "N2";
-    N2.caption = say(Text::ToTitleMenu);
-    N2.shortcut = "Ctrl+Z";
-}
-
-std::vector<Control*> TForm1::AllControls() {
-    return {&Label2,   &DXDraw1,     &Label3,   &SpeedButton1, &Label4,     &nowranking,
-            &hand2,    &Text1,       &Hand1,    &Text2,        &joyButton2, &joybutton1,
-            &Label11,  &allranking1, &Label7,   &alranking1,   &alranking2, &alranking3,
-            &Label6,   &ranking1,    &ranking2, &ranking3,     &ranking4,   &ranking5,
-            &ranking6, &ranking7,    &ranking8, &ranking9,     &ranking10};
-}
-
-std::vector<const Control*> TForm1::AllControls() const {
-    std::vector<Control*> all = const_cast<TForm1*>(this)->AllControls();
-    return {all.begin(), all.end()};
-}
-
-Control* TForm1::FindControl(std::string_view name) {
-    for (Control* c : AllControls())
-        if (c->name == name) return c;
-    return nullptr;
-}
+    : game(std::move(dataDir), language), platform(p) {}
 
 void TForm1::FormCreate(uint32_t seed) {
-    random.Seed(seed);
-    RankingLabels = {&ranking1, &ranking2, &ranking3, &ranking4, &ranking5,
-                     &ranking6, &ranking7, &ranking8, &ranking9, &ranking10};
-    state.Pad1X = 0;
-    state.Pad1Y = 0;
-    TakeTrackBars();
-    ResetMatch(state, random);
-    state.CritterSetting = state.CritterBar;
-    state.SpeedSetting = state.SpeedBar;
-    // Frames a second, rounded to the nearest whole number.
-    state.FramesPerSecond = static_cast<int32_t>((1000 + kTickMs / 2) / kTickMs);
+    StartGame(game, seed);
     // An installed game keeps the scores in the player's own folder, chosen before this.
-    if (files.RankFile.empty()) files.RankFile = dataDir_ + "Rank.txt";
-    files.LevelFile = dataDir_ + "level.txt";
-    ReadRankFiles(state, files, platform);
-    ConvertDevices(state, files, platform);
-}
-
-void TForm1::RunFrame() {
-    try {
-        DXTimer1Timer();
-    } catch (const std::exception& e) {
-        ReportFrameFault(e.what());
-        try {
-            BackToTitle(state, io);
-        } catch (const std::exception& again) {
-            ReportFrameFault(again.what());
-        }
-    }
-}
-
-void TForm1::ReportFrameFault(const std::string& what) {
-    if (reportedFrameFaults_.insert(what).second) platform.ShowMessage(what);
+    if (files.RankFile.empty()) files.RankFile = game.DataDir() + "Rank.txt";
+    files.LevelFile = game.DataDir() + "level.txt";
+    Messages messages;
+    ReadRankFiles(game.state, files, messages);
+    ConvertDevices(game.state, files, messages);
+    for (const std::string& m : messages) platform.ShowMessage(m);
 }
 
 void TForm1::FormDestroy() {
@@ -170,59 +26,89 @@ void TForm1::FormDestroy() {
 }
 
 void TForm1::ScoresChanged() {
-    SaveScores(state, files, platform);
+    Messages messages;
+    SaveScores(game.state, files, messages);
+    for (const std::string& m : messages) platform.ShowMessage(m);
 }
 
-void TForm1::DXDraw1MouseDown(int /*button*/, int x, int y) {
-    Guarded([&] { ClickMenu(state, io, x, y); });
+void TForm1::ReadMachine(FrameInput& input) {
+    const HeldInput& held = game.held;
+    for (size_t k = 0; k < kKeyCount; ++k) {
+        const Key key = static_cast<Key>(k);
+        const bool down = platform.KeyDown(key);
+        if (down != held.KeyDown(key)) input.events.push_back(InputEvent::KeyChange(key, down));
+    }
+    const TPoint cursor = platform.Cursor();
+    if (!(cursor == held.cursor)) input.events.push_back(InputEvent::CursorAt(cursor));
+    // Only a pad the game listens to is read, as the frame would read it.
+    const bool listens[] = {game.state.P1Device == 1, game.state.P2Device == 1};
+    for (int pad = 1; pad <= 2; ++pad) {
+        if (!listens[pad - 1]) continue;
+        PadReading now;
+        now.connected = platform.ReadPad(pad, now.info);
+        if (!now.connected) now.info = {};
+        if (now == held.pads[static_cast<size_t>(pad - 1)]) continue;
+        input.events.push_back(now.connected ? InputEvent::PadReads(pad, now.info)
+                                             : InputEvent::PadGone(pad));
+    }
+    input.nowMs = platform.NowMs();
 }
 
-void TForm1::joybutton1Click() {
-    Guarded([&] {
-        const int32_t before = state.P1Device;
-        ToggleP1Device(state);
-        if (state.P1Device != before) ScoresChanged();
-    });
+void TForm1::RunFrame() {
+    FrameInput input;
+    ReadMachine(input);
+    Carry(Step(game, input));
 }
 
-void TForm1::joyButton2Click() {
-    Guarded([&] {
-        const int32_t before = state.P2Device;
-        ToggleP2Device(state);
-        if (state.P2Device != before) ScoresChanged();
-    });
+void TForm1::Take(const InputEvent& event) {
+    FrameInput input;
+    input.events.push_back(event);
+    input.nowMs = platform.NowMs();
+    input.runFrame = false;
+    Carry(Step(game, input));
 }
 
-void TForm1::SpeedButton1Click() {
-    Guarded([&] { BackToTitle(state, io); });
-}
-
-void TForm1::N2Click() {
-    if (N2.enabled) SpeedButton1Click();
-}
-
-void TForm1::ShortcutCtrlZ() {
-    N2Click();
+void TForm1::DXDraw1MouseDown(int button, int x, int y) {
+    Take(InputEvent::SurfacePress(button, x, y));
 }
 
 bool TForm1::ClickByName(std::string_view name) {
-    if (name == N2.name) {
-        N2Click();
-        return true;
-    }
-    struct Button {
-        Control& control;
-        void (TForm1::*handler)();
-    };
-    for (const Button& b : {Button{SpeedButton1, &TForm1::SpeedButton1Click},
-                            Button{joybutton1, &TForm1::joybutton1Click},
-                            Button{joyButton2, &TForm1::joyButton2Click}}) {
-        if (name != b.control.name) continue;
-        // A hidden or disabled button cannot be clicked.
-        if (b.control.visible && b.control.enabled) (this->*b.handler)();
+    for (const std::string* known :
+         {&game.N2.name, &game.SpeedButton1.name, &game.joybutton1.name, &game.joyButton2.name}) {
+        if (name != *known) continue;
+        Take(InputEvent::ClickOn(std::string(name)));
         return true;
     }
     return false;
+}
+
+void TForm1::DragTrackBar(std::string_view name, int position) {
+    Take(InputEvent::TrackTo(std::string(name), position));
+}
+
+void TForm1::Carry(FrameOutput&& out) {
+    if (noteTaken)
+        for (const InputEvent& e : out.taken) noteTaken(e);
+    for (const std::string& sound : out.sounds) platform.PlayWave(sound);
+    for (const TuneCommand& tune : out.tunes) {
+        switch (tune.kind) {
+            case TuneCommand::Kind::Open:
+                platform.MusicOpen(tune.path);
+                break;
+            case TuneCommand::Kind::Play:
+                platform.MusicPlay();
+                break;
+            case TuneCommand::Kind::Rewind:
+                platform.MusicRewind();
+                break;
+        }
+    }
+    for (const std::string& line : out.reports) Report(line);
+    Messages messages = out.messages;
+    if (out.scoresChanged) SaveScores(game.state, files, messages);
+    if (out.frameRan) platform.Flip();
+    for (const std::string& m : messages) platform.ShowMessage(m);
+    log.Append(std::move(out));
 }
 
 }  // namespace pekorin

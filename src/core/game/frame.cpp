@@ -1,7 +1,7 @@
 // The frame routine: one tick of the whole game, in a fixed order of steps. Later steps
 // read what earlier steps of the same frame wrote, so the order is part of the rules.
 #include "game/draw_frame.h"
-#include "game/form.h"
+#include "game/step.h"
 #include "game/labels.h"
 #include "input/devices.h"
 #include "input/menu.h"
@@ -19,7 +19,7 @@ namespace pekorin {
 namespace {
 
 void ReadCursorAndPads(GameState& s, Services& io) {
-    s.CursorPos = io.platform.Cursor();
+    s.CursorPos = io.input.cursor;
     PollPads(s, io);
 }
 
@@ -70,38 +70,35 @@ void DrawMenuOnTitle(GameState& s, Services& io) {
 
 }  // namespace
 
-void TForm1::TakeTrackBars() {
-    state.SpeedBar = hand2.position;
-    state.CritterBar = Hand1.position;
-}
-
-void TForm1::DXTimer1Timer() {
-    GameState& s = state;
-    TakeTrackBars();                    // where the player left them between frames
-    ShowRunningScore(s);                // 1
-    ReadCursorAndPads(s, io);           // 2
-    RearmMenuLatch(s, io);              // 3
-    MoveChooseByDevicesOnTitle(s, io);  // 4
-    HoverMenu(s);                       // 5
-    CentreTrackBarsOnTitle(s, io);      // 6
-    ClearCorpseDirections(s);           // 7
-    ChooseTune(s, BGM1);                // 8
-    NoteShownTables(s);                 // 11, 13
-    CountRecordTicks(s);                // 15
-    MoveCritters(s);                    // 16
-    AdvanceAnimTick(s);                 // 17
-    MarkCorpseInMeadow(s);              // 17
-    SetModeParameters(s);               // 18
-    PlayerStepAndLimits(s);             // 19
-    ClockAndScores(s, io);              // 20
-    HazardPass(s, io);                  // 21
-    MovePlayerAndHerd(s, io);           // 22
-    CritterPass(s, io);                 // 23
-    DrawFrame(s, log.pictures);         // 24
-    DrawMenuOnTitle(s, io);             // 25
-    ShowControls(*this);                // 9, 10, 12, 14 and what the steps above decided
-    platform.Flip();                    // 26
-    LoopTune(BGM1);                     // 27
+void RunFrameSteps(Game& game, Services& io, uint64_t now) {
+    GameState& s = game.state;
+    // Where the player left the track bars between frames.
+    s.SpeedBar = game.hand2.position;
+    s.CritterBar = game.Hand1.position;
+    ShowRunningScore(s);                   // 1
+    ReadCursorAndPads(s, io);              // 2
+    RearmMenuLatch(s, io);                 // 3
+    MoveChooseByDevicesOnTitle(s, io);     // 4
+    HoverMenu(s);                          // 5
+    CentreTrackBarsOnTitle(s, io);         // 6
+    ClearCorpseDirections(s);              // 7
+    ChooseTune(s, game.BGM1, io.out, now);  // 8
+    NoteShownTables(s);                    // 11, 13
+    CountRecordTicks(s);                   // 15
+    MoveCritters(s);                       // 16
+    AdvanceAnimTick(s);                    // 17
+    MarkCorpseInMeadow(s);                 // 17
+    SetModeParameters(s);                  // 18
+    PlayerStepAndLimits(s);                // 19
+    ClockAndScores(s, io);                 // 20
+    HazardPass(s, io);                     // 21
+    MovePlayerAndHerd(s, io);              // 22
+    CritterPass(s, io);                    // 23
+    DrawFrame(s, io.out.pictures);         // 24
+    DrawMenuOnTitle(s, io);                // 25
+    ShowControls(game);                    // 9, 10, 12, 14 and what the steps above decided
+    io.out.frameRan = true;                // 26: the machine shows the picture after the step
+    LoopTune(game.BGM1, io.out, now);      // 27
 }
 
 }  // namespace pekorin

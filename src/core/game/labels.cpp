@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/form.h"
+#include "game/game.h"
 #include "texts/texts.h"
 
 namespace pekorin {
@@ -42,12 +42,11 @@ void ShowRankLine(const Shown& shown, Language language, Control& line) {
     }
 }
 
-void ShowTables(TForm1& form) {
+void ShowTables(Game& form) {
     const Shown& shown = form.state.shown;
     const Language language = form.state.TextLanguage;
     for (int n = 1; n <= 10; ++n) {
-        Control* label = form.RankingLabels[n - 1];
-        if (!label) continue;
+        Control* label = form.RankingLabels()[n - 1];
         const Text place = static_cast<Text>(static_cast<int>(Text::Place1) + n - 1);
         label->caption =
             Say(language, Text::HundredPlace, {Say(language, place), shown.hundredTable[n - 1]});
@@ -63,7 +62,7 @@ void ShowTables(TForm1& form) {
 
 // The instruction on the title screen; in a match the clock, in words and as a bar that
 // turns red in the hurry phase. Back on the title the bar keeps the last match's time.
-void ShowClock(TForm1& form) {
+void ShowClock(Game& form) {
     const GameState& s = form.state;
     const std::optional<int32_t> ticksLeft = s.shown.ticksLeft;
     if (ticksLeft) {
@@ -78,7 +77,7 @@ void ShowClock(TForm1& form) {
 }
 
 // The track bars, which only the title screen shows, and the menu item back to it.
-void ShowTitleControls(TForm1& form) {
+void ShowTitleControls(Game& form) {
     const GameState& s = form.state;
     form.hand2.SetPosition(s.SpeedBar);
     form.Hand1.SetPosition(s.CritterBar);
@@ -88,7 +87,7 @@ void ShowTitleControls(TForm1& form) {
     form.N2.enabled = !s.OnTitle();
 }
 
-void ShowDevices(TForm1& form) {
+void ShowDevices(Game& form) {
     const GameState& s = form.state;
     const Language language = s.TextLanguage;
     if (s.P1Device == 1) form.joybutton1.caption = Say(language, Text::P1Pad);
@@ -114,7 +113,7 @@ void CountRecordTicks(GameState& s) {
     if (s.HundredRecordMade || s.SoloRecordMade) ++s.RecordTicks;
 }
 
-void ShowControls(TForm1& form) {
+void ShowControls(Game& form) {
     const Shown& shown = form.state.shown;
     const Language language = form.state.TextLanguage;
     ShowRankLine(shown, language, form.nowranking);

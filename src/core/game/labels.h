@@ -6,7 +6,7 @@
 
 namespace pekorin {
 
-class TForm1;
+struct Game;
 
 // In a hundred-critter match the line under the field shows the time left as the frame
 // starts, one frame behind the clock.
@@ -17,6 +17,6 @@ void CountRecordTicks(GameState& s);
 
 // Writes every control from the state; the frame's last step before its picture is shown.
 // Between frames the controls keep what the last frame showed.
-void ShowControls(TForm1& form);
+void ShowControls(Game& game);
 
 }  // namespace pekorin

@@ -21,7 +21,7 @@ int32_t AxisDirection(uint32_t position) {
 
 // A pad that is missing or fails to answer reads as centred with no button held, so that
 // a pulled cable never drives the herd or locks the menu.
-void ReadOnePad(Platform& platform, int pad, TJoyInfo& info, int32_t& x, int32_t& y) {
+void ReadOnePad(const HeldInput& platform, int pad, TJoyInfo& info, int32_t& x, int32_t& y) {
     TJoyInfo reading;
     if (!platform.ReadPad(pad, reading)) {
         info = TJoyInfo{32767, 32767, 0};
@@ -63,8 +63,8 @@ bool Pressed(bool key, bool stick) {
 }  // namespace
 
 void PollPads(GameState& s, Services& io) {
-    if (s.P1Device == 1) ReadOnePad(io.platform, 1, s.Pad1Info, s.Pad1X, s.Pad1Y);
-    if (s.P2Device == 1) ReadOnePad(io.platform, 2, s.Pad2Info, s.Pad2X, s.Pad2Y);
+    if (s.P1Device == 1) ReadOnePad(io.input, 1, s.Pad1Info, s.Pad1X, s.Pad1Y);
+    if (s.P2Device == 1) ReadOnePad(io.input, 2, s.Pad2Info, s.Pad2X, s.Pad2Y);
 }
 
 void ToggleP1Device(GameState& s) {
@@ -87,8 +87,8 @@ void ToggleP2Device(GameState& s) {
 
 void CentreTrackBarsOnArrows(GameState& s, Services& io) {
     if (!s.OnTitle()) return;
-    if (AnyArrowHeld(io.platform)) s.SpeedBar = Middle(kSpeedBarMin, kSpeedBarMax);
-    if (AnyArrowHeld(io.platform)) s.CritterBar = Middle(kCritterBarMin, kCritterBarMax);
+    if (io.input.AnyArrowHeld()) s.SpeedBar = Middle(kSpeedBarMin, kSpeedBarMax);
+    if (io.input.AnyArrowHeld()) s.CritterBar = Middle(kCritterBarMin, kCritterBarMax);
 }
 
 void SendHerdCommand(GameState& s) {
@@ -97,7 +97,7 @@ void SendHerdCommand(GameState& s) {
 }
 
 void WalkPlayer(GameState& s, Services& io) {
-    Platform& p = io.platform;
+    const HeldInput& p = io.input;
     s.HoldTicks = s.HoldTicks + 1;
     if (Pressed(p.KeyDown(Key::Up), s.Pad2Y == -1) && s.PlayerCanMove.up) s.PlayerY -= s.PlayerStep;
     if (Pressed(p.KeyDown(Key::Down), s.Pad2Y == 1) && s.PlayerCanMove.down)
@@ -109,7 +109,7 @@ void WalkPlayer(GameState& s, Services& io) {
     // The acceleration starts again once player 2 has let every direction go; player 1's
     // device has no say in it.
     const bool padIdle = s.P2Device != 1 || (s.Pad2X == 0 && s.Pad2Y == 0);
-    if (!AnyArrowHeld(p) && padIdle) s.HoldTicks = 1;
+    if (!p.AnyArrowHeld() && padIdle) s.HoldTicks = 1;
 }
 
 }  // namespace pekorin

@@ -89,7 +89,7 @@ MenuInputs PadInputs(const int32_t& padY, const TJoyInfo& info) {
 }  // namespace
 
 void RearmMenuLatch(GameState& s, Services& io) {
-    Platform& p = io.platform;
+    const HeldInput& p = io.input;
     const auto keysUp = [&] { return !p.KeyDown(Key::Up) && !p.KeyDown(Key::Down); };
     bool released = false;
     if (s.P2Device == -1 && s.P1Device == -1) {
@@ -105,7 +105,7 @@ void RearmMenuLatch(GameState& s, Services& io) {
 }
 
 void MoveOrChooseByDevices(GameState& s, Services& io) {
-    Platform& p = io.platform;
+    const HeldInput& p = io.input;
     if (s.OnTitle() && s.P2Device == -1) {
         MoveOrChoose(s, io,
                      {[&p] { return p.KeyDown(Key::Down); }, [&p] { return p.KeyDown(Key::Up); },
@@ -151,13 +151,13 @@ void BackToTitle(GameState& s, Services& io) {
 
 void DrawMenu(const GameState& s, Services& io) {
     const int cursor = s.MenuCursor;
-    if (!io.platform.KeyDown(Key::LButton) && cursor >= 1 && cursor <= kItemCount) {
+    if (!io.input.KeyDown(Key::LButton) && cursor >= 1 && cursor <= kItemCount) {
         const MenuItemPlace& place = Item(cursor);
-        DrawNamed(io.log.pictures, "DXMENU", place.comment, place.commentX, place.commentY);
+        DrawNamed(io.out.pictures, "DXMENU", place.comment, place.commentX, place.commentY);
     }
     for (int item : kPaintOrder) {
         const MenuItemPlace& place = Item(item);
-        DrawNamed(io.log.pictures, "DXMENU", place.picture, kItemLeft, place.top);
+        DrawNamed(io.out.pictures, "DXMENU", place.picture, kItemLeft, place.top);
     }
 }
 

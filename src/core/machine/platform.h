@@ -1,25 +1,16 @@
-// What the game asks of the machine it runs on: the one way out of the game core. The SDL
-// window and the scripted headless runner both implement it.
+// The machine a game runs on, as the one that drives it sees it: before each step its input
+// is read from here, and after it the step's output is played, shown and saved here. The
+// step itself never calls it. The SDL window and the scripted headless runner both
+// implement it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "world/game_state.h"
+#include "machine/frame_input.h"
 
 namespace pekorin {
-
-// The game's clock ticks every 25 ms: one frame a tick, in the window and in a replay's
-// counted time alike.
-inline constexpr uint64_t kTickMs = 25;
-
-enum class Key { Up, Down, Left, Right, Enter, LButton };
-
-// Mouse buttons as the drawing surface's press handler numbers them.
-inline constexpr int kMouseLeft = 0;
-inline constexpr int kMouseRight = 1;
-inline constexpr int kMouseMiddle = 2;
 
 class Platform {
   public:
@@ -46,11 +37,5 @@ class Platform {
     // Milliseconds since some fixed moment; drives the music position.
     virtual uint64_t NowMs() = 0;
 };
-
-// Whether any of the four arrow keys is held.
-inline bool AnyArrowHeld(Platform& platform) {
-    return platform.KeyDown(Key::Up) || platform.KeyDown(Key::Down) ||
-           platform.KeyDown(Key::Left) || platform.KeyDown(Key::Right);
-}
 
 }  // namespace pekorin

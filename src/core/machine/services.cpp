@@ -8,8 +8,7 @@ namespace pekorin {
 
 void Services::PlaySound(std::string_view name) {
     const SoundEntry& sound = FindSound(name);
-    platform.PlayWave(sound.name);
-    log.sounds.emplace_back(sound.name);
+    out.sounds.emplace_back(sound.name);
 }
 
 void Services::PlayDeathSound() {

@@ -1,28 +1,22 @@
-// What a rule may ask beyond the game state: the machine's input and message box, the one
-// source of chance, the sounds, and the score file. The rules take the state and this; the
-// window model owns both and is the only one that knows the controls. The tunes are the
-// frame routine's alone.
+// What a rule may use beyond the game state: the input the machine gave, the one source of
+// chance, and the step's output, where the sounds, the pictures, the scores and the
+// messages go. The step builds it for the rules; no rule reaches the machine itself.
 #pragma once
 
 #include <string_view>
 
-#include "machine/frame_log.h"
-#include "machine/platform.h"
+#include "machine/frame_input.h"
+#include "machine/frame_output.h"
 #include "world/random.h"
 
 namespace pekorin {
 
-// Held by reference only: the score files sit above this folder, and only the code that
-// saves them needs them whole.
-struct ScoreFiles;
-
 struct Services {
-    Platform& platform;
+    const HeldInput& input;
     Random& random;
-    FrameLog& log;  // what the frame played and drew, for the trace and the painter
-    ScoreFiles& files;
+    FrameOutput& out;
 
-    // Starts a sound of the catalogue by name and notes it in the frame log.
+    // Starts a sound of the catalogue by name.
     void PlaySound(std::string_view name);
     // The death sound: "死亡1" or "死亡2", drawn anew at every death.
     void PlayDeathSound();

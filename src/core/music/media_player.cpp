@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "machine/platform.h"
-#include "os/report.h"
 #include "os/whole_file.h"
 
 namespace pekorin {
@@ -14,53 +12,56 @@ constexpr size_t kLargestTune = 16 << 20;
 
 }  // namespace
 
-void MediaPlayer::Note(const std::string& command) {
-    if (log_) log_->push_back(command);
+void MediaPlayer::LearnTunes(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const std::string path = Folder + name;
+        const Result<std::string> file = ReadWholeFile(path, kLargestTune);
+        TuneFile& tune = files_[path];
+        tune.readable = static_cast<bool>(file);
+        tune.lengthMs = file ? MidiLengthMs(std::vector<uint8_t>(file->begin(), file->end())) : -1;
+    }
 }
 
-void MediaPlayer::ReportOnce(const std::string& why) {
+void MediaPlayer::ReportOnce(FrameOutput& out, const std::string& why) {
     if (!reported_.insert(FileName).second) return;
-    Report("music: " + FileName + ": " + why + "; playing on without it");
+    out.reports.push_back("music: " + FileName + ": " + why + "; playing on without it");
 }
 
-void MediaPlayer::Open() {
-    Note("open " + LogName);
+void MediaPlayer::Open(FrameOutput& out) {
+    out.music.push_back("open " + LogName);
     loaded_ = false;
     playing_ = false;
     lengthMs_ = 0;
     pausedAt_ = 0;
-    const Result<std::string> file = ReadWholeFile(FileName, kLargestTune);
-    const int64_t length =
-        file ? MidiLengthMs(std::vector<uint8_t>(file->begin(), file->end())) : -1;
-    // The platform is asked even for a file we cannot use, so that the tune before stops.
-    const bool opened = platform_.MusicOpen(FileName);
-    if (!file) return ReportOnce("cannot be read");
-    if (length < 0) return ReportOnce("not a Standard MIDI File");
-    if (!opened) return ReportOnce("cannot be played");
+    // The machine is told even of a file we cannot use, so that the tune before stops.
+    out.tunes.push_back({TuneCommand::Kind::Open, FileName});
+    const auto known = files_.find(FileName);
+    if (known == files_.end() || !known->second.readable) return ReportOnce(out, "cannot be read");
+    if (known->second.lengthMs < 0) return ReportOnce(out, "not a Standard MIDI File");
     loaded_ = true;
-    lengthMs_ = length;
+    lengthMs_ = known->second.lengthMs;
 }
 
-void MediaPlayer::Play() {
-    Note("play");
+void MediaPlayer::Play(FrameOutput& out, uint64_t now) {
+    out.music.push_back("play");
     if (!loaded_ || playing_) return;
-    platform_.MusicPlay();
+    out.tunes.push_back({TuneCommand::Kind::Play, {}});
     playing_ = true;
-    startedAt_ = platform_.NowMs();
+    startedAt_ = now;
 }
 
-int64_t MediaPlayer::Position() {
+int64_t MediaPlayer::Position(uint64_t now) const {
     if (!loaded_) return 0;
     if (!playing_) return pausedAt_;
-    return pausedAt_ + static_cast<int64_t>(platform_.NowMs() - startedAt_);
+    return pausedAt_ + static_cast<int64_t>(now - startedAt_);
 }
 
-void MediaPlayer::Rewind() {
-    Note("rewind");
+void MediaPlayer::Rewind(FrameOutput& out, uint64_t now) {
+    out.music.push_back("rewind");
     if (!loaded_) return;
-    platform_.MusicRewind();
+    out.tunes.push_back({TuneCommand::Kind::Rewind, {}});
     pausedAt_ = 0;
-    startedAt_ = platform_.NowMs();
+    startedAt_ = now;
 }
 
 }  // namespace pekorin

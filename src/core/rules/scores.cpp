@@ -6,7 +6,6 @@
 #include <string>
 
 #include "rules/score_limits.h"
-#include "store/rank_files.h"
 #include "store/table_entries.h"
 
 namespace pekorin {
@@ -14,7 +13,7 @@ namespace pekorin {
 namespace {
 
 // Every cleared match's score, once, whether or not a table has room for it.
-void NoteScore(const GameState& s, FrameLog& log, const char* table, int32_t score) {
+void NoteScore(const GameState& s, FrameOutput& log, const char* table, int32_t score) {
     if (s.CountPending) log.scored.push_back({table, score, 0});
 }
 
@@ -35,7 +34,7 @@ bool Cleared(const GameState& s) {
     return s.Caught == s.CritterCount();
 }
 
-bool EnterHundred(GameState& s, FrameLog& log) {
+bool EnterHundred(GameState& s, FrameOutput& log) {
     if (!s.HundredEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Hundred)
         return false;
     const int32_t score = HundredScore(s.TimeLimit - s.Elapsed);
@@ -52,7 +51,7 @@ bool EnterHundred(GameState& s, FrameLog& log) {
     return changed;
 }
 
-bool EnterSolo(GameState& s, FrameLog& log) {
+bool EnterSolo(GameState& s, FrameOutput& log) {
     if (!s.SoloEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Solo) return false;
     const int32_t score = SoloScore(s.Caught, s.TimeLimit - s.Elapsed);
     s.SoloScore = std::to_string(score);
@@ -71,10 +70,10 @@ bool EnterSolo(GameState& s, FrameLog& log) {
 }  // namespace
 
 void EnterScores(GameState& s, Services& io) {
-    const bool hundredChanged = EnterHundred(s, io.log);
-    const bool soloChanged = EnterSolo(s, io.log);
+    const bool hundredChanged = EnterHundred(s, io.out);
+    const bool soloChanged = EnterSolo(s, io.out);
     // Saved at once, so that a crash later cannot lose a record or the lifetime count.
-    if (hundredChanged || soloChanged) SaveScores(s, io.files, io.platform);
+    if (hundredChanged || soloChanged) io.out.scoresChanged = true;
 }
 
 std::optional<int> PlaceFor(const GameState& s, const std::string& table, int32_t score) {

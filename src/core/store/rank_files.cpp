@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "machine/platform.h"
 #include "os/cp932.h"
 #include "os/file_lock.h"
 #include "os/folder.h"
@@ -21,6 +20,7 @@
 #include "os/whole_file.h"
 #include "store/line_reader.h"
 #include "store/rank_lines.h"
+#include "world/game_state.h"
 #include "store/table_entries.h"
 #include "texts/texts.h"
 
@@ -40,10 +40,10 @@ constexpr size_t kNumberedBackupsKept = 5;
 // Tries at a backup name that others keep taking before giving up.
 constexpr int kBackupNameTries = 100;
 
-void ReportDamage(ScoreFiles& files, Platform& platform, Language language) {
+void ReportDamage(ScoreFiles& files, Messages& messages, Language language) {
     if (files.FileDamageReported) return;
     files.FileDamageReported = true;
-    platform.ShowMessage(std::string(Say(language, Text::FilesDamaged)));
+    messages.push_back(std::string(Say(language, Text::FilesDamaged)));
 }
 
 // A value read from its own line: a damaged line gives the value its start value and is
@@ -208,7 +208,7 @@ Result<std::string> WriteBackup(const ScoreFiles& s, const std::string& bytes) {
 }
 
 // `bytes`: the damaged file about to be replaced.
-bool KeepBackup(ScoreFiles& s, const std::optional<std::string>& bytes, Platform& platform,
+bool KeepBackup(ScoreFiles& s, const std::optional<std::string>& bytes, Messages& messages,
                 Language language) {
     if (!bytes) {
         s.RankFileNeedsBackup = false;  // there was no file to keep
@@ -216,7 +216,7 @@ bool KeepBackup(ScoreFiles& s, const std::optional<std::string>& bytes, Platform
     }
     const Result<std::string> kept = WriteBackup(s, *bytes);
     if (!kept) {
-        platform.ShowMessage(Say(language, Text::RankNotBackedUp, {kept.error()}));
+        messages.push_back(Say(language, Text::RankNotBackedUp, {kept.error()}));
         return false;
     }
     s.RankFileBackup = *kept;
@@ -280,7 +280,7 @@ std::string Shown(const std::string& line) {
 }
 
 // What was left out of a damaged Rank.txt, and where the file is kept.
-void ReportMend(const ScoreFiles& files, const RankReading& reading, Platform& platform,
+void ReportMend(const ScoreFiles& files, const RankReading& reading, Messages& messages,
                 Language language) {
     // Enough for every line of a file the mend lays out.
     constexpr size_t kShownLines = 20;
@@ -296,7 +296,7 @@ void ReportMend(const ScoreFiles& files, const RankReading& reading, Platform& p
     }
     if (!files.RankFileBackup.empty())
         message += Say(language, Text::RankKeptAs, {BaseName(files.RankFileBackup)});
-    platform.ShowMessage(message);
+    messages.push_back(message);
 }
 
 // A damaged entry, of which no value was read, is written as 0: a line the game reads back.
@@ -365,7 +365,7 @@ OwnChanges ChangesSince(const RankValues& saved, const GameState& s) {
 // A damaged file is kept as a backup before it is replaced, as at start-up.
 std::optional<std::string> MergedText(const std::optional<std::string>& there,
                                       const OwnChanges& own, const GameState& s, ScoreFiles& files,
-                                      Platform& platform) {
+                                      Messages& messages) {
     auto merged = std::make_unique<GameState>();
     bool whole = !there || ReadRankText(*there, *merged);
     const bool p1 = ConvertDevice(merged->P1DeviceText, merged->P1Device);
@@ -373,7 +373,7 @@ std::optional<std::string> MergedText(const std::optional<std::string>& there,
     // A file that is not there holds no devices, and nothing that needs keeping.
     if (there && !(p1 && p2)) whole = false;
     files.RankFileNeedsBackup = !whole;
-    if (!whole) ReportDamage(files, platform, s.TextLanguage);
+    if (!whole) ReportDamage(files, messages, s.TextLanguage);
 
     for (const int32_t score : own.hundred) InsertInTable(merged->HundredTable, score);
     for (const int32_t score : own.solo) InsertInTable(merged->SoloTable, score);
@@ -467,19 +467,19 @@ std::optional<int> BackupNumber(const std::string& name, const std::string& rank
     return *n;
 }
 
-void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform) {
+void ReadRankFiles(GameState& s, ScoreFiles& files, Messages& messages) {
     RemoveInterruptedSaves(files);
     RankReading reading;
     const bool rankWhole = ReadRankFile(s, files, reading);
     files.SavedValues = ValuesOf(s);
     KeepDamagedFileNow(files);
     const bool levelWhole = ReadLevelFile(s, files);
-    if (!rankWhole || !levelWhole) ReportDamage(files, platform, s.TextLanguage);
+    if (!rankWhole || !levelWhole) ReportDamage(files, messages, s.TextLanguage);
     if (reading.rearranged || reading.linesLeftOut)
-        ReportMend(files, reading, platform, s.TextLanguage);
+        ReportMend(files, reading, messages, s.TextLanguage);
 }
 
-void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform) {
+void ConvertDevices(GameState& s, ScoreFiles& files, Messages& messages) {
     const bool p1 = ConvertDevice(s.P1DeviceText, s.P1Device);
     const bool p2 = ConvertDevice(s.P2DeviceText, s.P2Device);
     if (files.SavedValues) {
@@ -490,21 +490,21 @@ void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform) {
     // Kept once only, however many of its lines were damaged.
     if (files.RankFileBackup.empty()) files.RankFileNeedsBackup = true;
     KeepDamagedFileNow(files);
-    ReportDamage(files, platform, s.TextLanguage);
+    ReportDamage(files, messages, s.TextLanguage);
 }
 
-void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
+void WriteRankFile(const GameState& s, ScoreFiles& files, Messages& messages) {
     if (files.RankFile.empty()) return;
     if (!files.RankFileKeptBecause.empty()) {
         if (!files.RankFileKeptReported)
-            platform.ShowMessage(
+            messages.push_back(
                 Say(s.TextLanguage, Text::RankNotWrittenOver, {files.RankFileKeptBecause}));
         files.RankFileKeptReported = true;
         return;
     }
     std::optional<std::string> bytes = RankFileText(s);
     if (!bytes) {
-        platform.ShowMessage(std::string(Say(s.TextLanguage, Text::RankUnwritableChars)));
+        messages.push_back(std::string(Say(s.TextLanguage, Text::RankUnwritableChars)));
         return;
     }
     // Nothing in memory outlives the game, so there is nothing to keep a backup for, and no
@@ -515,7 +515,7 @@ void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
         return;
     }
     const auto notSaved = [&](const std::string& path, const std::string& error) {
-        platform.ShowMessage(
+        messages.push_back(
             Say(s.TextLanguage, Text::RankNotSaved, {FailureNamingFile(path, error)}));
     };
     // A Rank.txt that is a link (into a synced folder, say) stays one: the file it leads to
@@ -540,13 +540,13 @@ void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
         const OwnChanges own = ChangesSince(*files.SavedValues, s);
         // Nothing of this game's own to add: what is there stays as the other left it.
         if (!own.Any()) return;
-        bytes = MergedText(now.bytes, own, s, files, platform);
+        bytes = MergedText(now.bytes, own, s, files, messages);
         if (!bytes) {
-            platform.ShowMessage(std::string(Say(s.TextLanguage, Text::RankUnwritableChars)));
+            messages.push_back(std::string(Say(s.TextLanguage, Text::RankUnwritableChars)));
             return;
         }
     }
-    if (files.RankFileNeedsBackup && !KeepBackup(files, now.bytes, platform, s.TextLanguage))
+    if (files.RankFileNeedsBackup && !KeepBackup(files, now.bytes, messages, s.TextLanguage))
         return;
     const std::string error = target.empty() ? std::string("links go round in a loop")
                                              : ReplaceFile(target, *bytes).error();
@@ -558,11 +558,11 @@ void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform) {
     files.SavedValues = ValuesOf(s);
 }
 
-void SaveScores(const GameState& s, ScoreFiles& files, Platform& platform) {
+void SaveScores(const GameState& s, ScoreFiles& files, Messages& messages) {
     try {
-        WriteRankFile(s, files, platform);
+        WriteRankFile(s, files, messages);
     } catch (const std::exception& e) {
-        platform.ShowMessage(e.what());
+        messages.push_back(e.what());
     }
 }
 

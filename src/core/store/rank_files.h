@@ -10,7 +10,8 @@
 
 namespace pekorin {
 
-class Platform;
+// Message boxes to show, in order, once the caller may show them.
+using Messages = std::vector<std::string>;
 struct GameState;
 
 // The values of "Rank.txt" as one game holds them.
@@ -61,19 +62,19 @@ struct ScoreFiles {
 
 // Reads both files into the game state; reports a failure once in a message box. Removes
 // what an interrupted save left behind first.
-void ReadRankFiles(GameState& s, ScoreFiles& files, Platform& platform);
+void ReadRankFiles(GameState& s, ScoreFiles& files, Messages& messages);
 // Turns the device texts into P1Device and P2Device.
-void ConvertDevices(GameState& s, ScoreFiles& files, Platform& platform);
+void ConvertDevices(GameState& s, ScoreFiles& files, Messages& messages);
 // Writes "Rank.txt" safely (never leaves a half-written file), after keeping a damaged one
 // as a backup. Under a lock beside it ("Rank.txt.lock") that every game saving it takes, it
 // reads the file again first: while no other game has written it since this one read it,
 // the game's own tables are written as they are; once another has, this game's own changes
 // are applied to what that game saved.
-void WriteRankFile(const GameState& s, ScoreFiles& files, Platform& platform);
+void WriteRankFile(const GameState& s, ScoreFiles& files, Messages& messages);
 // A score entered a table, the lifetime count grew or a device was switched: the score file
 // is saved at once, so that a crash later cannot lose it. A failure is shown in a message
 // box and the game goes on.
-void SaveScores(const GameState& s, ScoreFiles& files, Platform& platform);
+void SaveScores(const GameState& s, ScoreFiles& files, Messages& messages);
 
 // How the lines of a "Rank.txt" were read.
 struct RankReading {

@@ -1,0 +1,103 @@
+#include <iterator>
+#include <utility>
+
+#include "machine/frame_input.h"
+#include "machine/frame_output.h"
+
+namespace pekorin {
+
+namespace {
+
+bool ValidPad(int pad) {
+    return pad == 1 || pad == 2;
+}
+
+template <typename T>
+void MoveInto(std::vector<T>& to, std::vector<T>& from) {
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+bool HeldInput::ReadPad(int pad, TJoyInfo& out) const {
+    if (!ValidPad(pad) || !pads[pad - 1].connected) return false;
+    out = pads[pad - 1].info;
+    return true;
+}
+
+InputEvent InputEvent::KeyChange(Key key, bool down) {
+    InputEvent e;
+    e.kind = Kind::Key;
+    e.key = key;
+    e.down = down;
+    return e;
+}
+
+InputEvent InputEvent::CursorAt(TPoint p) {
+    InputEvent e;
+    e.kind = Kind::Cursor;
+    e.x = p.x;
+    e.y = p.y;
+    return e;
+}
+
+InputEvent InputEvent::PadReads(int pad, const TJoyInfo& info) {
+    InputEvent e;
+    e.kind = Kind::Pad;
+    e.pad = pad;
+    e.info = info;
+    return e;
+}
+
+InputEvent InputEvent::PadGone(int pad) {
+    InputEvent e;
+    e.kind = Kind::PadOff;
+    e.pad = pad;
+    return e;
+}
+
+InputEvent InputEvent::SurfacePress(int button, int x, int y) {
+    InputEvent e;
+    e.kind = Kind::Press;
+    e.button = button;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+InputEvent InputEvent::ClickOn(std::string target) {
+    InputEvent e;
+    e.kind = Kind::Click;
+    e.target = std::move(target);
+    return e;
+}
+
+InputEvent InputEvent::CtrlZ() {
+    InputEvent e;
+    e.kind = Kind::Shortcut;
+    return e;
+}
+
+InputEvent InputEvent::TrackTo(std::string target, int position) {
+    InputEvent e;
+    e.kind = Kind::Track;
+    e.target = std::move(target);
+    e.position = position;
+    return e;
+}
+
+void FrameOutput::Append(FrameOutput&& later) {
+    MoveInto(sounds, later.sounds);
+    MoveInto(music, later.music);
+    MoveInto(tunes, later.tunes);
+    MoveInto(pictures, later.pictures);
+    MoveInto(entered, later.entered);
+    MoveInto(scored, later.scored);
+    MoveInto(messages, later.messages);
+    MoveInto(reports, later.reports);
+    MoveInto(taken, later.taken);
+    scoresChanged = scoresChanged || later.scoresChanged;
+    frameRan = frameRan || later.frameRan;
+}
+
+}  // namespace pekorin
