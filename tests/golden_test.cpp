@@ -380,6 +380,41 @@ std::vector<JsonValue*> Captions(JsonValue& frame) {
     return captions;
 }
 
+// Plays the session's script with the executable and returns its trace lines.
+std::vector<std::string> PlayScript(const Session& session, const char* exe,
+                                    const std::vector<std::string>& mode,
+                                    const std::string& language = "ja") {
+    const fs::path script =
+        fs::path(PEKORIN_SOURCE_DIR) / "tests" / "golden" / (std::string(session.name) + ".script");
+    // The seed belongs to the session, so it lives in the script: "# seed: N".
+    std::vector<std::string> seeds;
+    std::istringstream scriptLines(ReadText(script));
+    for (std::string l; std::getline(scriptLines, l);) {
+        constexpr std::string_view kSeed = "# seed: ";
+        if (l.starts_with(kSeed) && l.size() > kSeed.size() &&
+            l.find_first_not_of("0123456789", kSeed.size()) == std::string::npos)
+            seeds.push_back(l.substr(kSeed.size()));
+    }
+    if (seeds.size() != 1) {
+        ADD_FAILURE() << script << " must name its seed once, as \"# seed: N\"";
+        return {};
+    }
+    const std::string dir = testing::FreshDataDir("golden");
+    const std::string trace = dir + "replay.jsonl";
+    std::vector<std::string> args = mode;
+    for (const std::string& a :
+         {std::string("--seed"), seeds[0], std::string("--data-dir"), dir, std::string("--script"),
+          script.string(), std::string("--trace"), trace, std::string("--lang"), language})
+        args.push_back(a);
+    const int status = RunGame(exe, args, dir + "errors.txt");
+    const std::string errors = ReadText(dir + "errors.txt");
+    const std::optional<std::vector<std::string>> replay = ReadTrace(trace);
+    fs::remove_all(dir);
+    EXPECT_EQ(status, 0) << errors;
+    EXPECT_TRUE(replay.has_value()) << "no trace from the replay";
+    return replay.value_or(std::vector<std::string>{});
+}
+
 // Plays the session's script with the executable and compares the trace with the golden one.
 // In English the captions are the only difference, and none of them holds Japanese.
 void ReplaySession(const Session& session, const char* exe, const std::vector<std::string>& mode,
@@ -392,34 +427,11 @@ void ReplaySession(const Session& session, const char* exe, const std::vector<st
     ASSERT_NE(fs::exists(plain), fs::exists(packed))
         << "exactly one of " << plain << " and " << packed << " must exist";
 
-    // The seed belongs to the session, so it lives in the script: "# seed: N".
-    std::vector<std::string> seeds;
-    std::istringstream scriptLines(ReadText(script));
-    for (std::string l; std::getline(scriptLines, l);) {
-        constexpr std::string_view kSeed = "# seed: ";
-        if (l.starts_with(kSeed) && l.size() > kSeed.size() &&
-            l.find_first_not_of("0123456789", kSeed.size()) == std::string::npos)
-            seeds.push_back(l.substr(kSeed.size()));
-    }
-    ASSERT_EQ(seeds.size(), 1u) << script << " must name its seed once, as \"# seed: N\"";
-
     const std::optional<std::vector<std::string>> expected =
         ReadTrace(fs::exists(packed) ? packed : plain);
     ASSERT_TRUE(expected.has_value()) << "cannot read the golden trace of " << session.name;
-
-    const std::string dir = testing::FreshDataDir("golden");
-    const std::string trace = dir + "replay.jsonl";
-    std::vector<std::string> args = mode;
-    for (const std::string& a :
-         {std::string("--seed"), seeds[0], std::string("--data-dir"), dir, std::string("--script"),
-          script.string(), std::string("--trace"), trace, std::string("--lang"), language})
-        args.push_back(a);
-    const int status = RunGame(exe, args, dir + "errors.txt");
-    const std::string errors = ReadText(dir + "errors.txt");
-    const std::optional<std::vector<std::string>> replay = ReadTrace(trace);
-    fs::remove_all(dir);
-    ASSERT_EQ(status, 0) << errors;
-    ASSERT_TRUE(replay.has_value()) << "no trace from the replay";
+    const std::optional<std::vector<std::string>> replay = PlayScript(session, exe, mode, language);
+    if (::testing::Test::HasFailure()) return;
 
     const bool english = language == "en";
     if (english) {
@@ -475,6 +487,33 @@ TEST_P(GoldenReplay, TheGameWithoutSdlMatchesItToo) {
 // The same sessions in English: the same frames, only the captions differ, all in English.
 TEST_P(GoldenReplay, InEnglishOnlyTheCaptionsDifferAndNoneIsJapanese) {
     ReplaySession(GetParam(), PEKORIN_EXE, {"--headless"}, "en");
+}
+
+// Every 50 frames the game is saved to bytes and played on by a fresh game loaded from them:
+// the trace cannot tell.
+TEST_P(GoldenReplay, ASnapshotEveryFiftyFramesChangesNothing) {
+    ReplaySession(GetParam(), PEKORIN_HEADLESS_EXE, {"--reload-every", "50"});
+}
+
+// The hash of the whole game after each frame is the same whether the game went through a
+// snapshot after every frame or never, and it changes as the game does.
+TEST_P(GoldenReplay, TheStateHashSurvivesASnapshotAfterEveryFrame) {
+    const std::vector<std::string> straight =
+        PlayScript(GetParam(), PEKORIN_HEADLESS_EXE, {"--state-hash"});
+    const std::vector<std::string> reloaded =
+        PlayScript(GetParam(), PEKORIN_HEADLESS_EXE, {"--state-hash", "--reload-every", "1"});
+    ASSERT_EQ(straight.size(), reloaded.size());
+    std::set<std::string> hashes;
+    for (size_t k = 0; k < straight.size(); ++k) {
+        ASSERT_EQ(straight[k], reloaded[k]) << "frame " << k + 1;
+        const std::optional<JsonValue> frame = JsonReader::Parse(straight[k]);
+        ASSERT_TRUE(frame.has_value());
+        const JsonValue* hash = frame->Find("StateHash");
+        ASSERT_NE(hash, nullptr);
+        ASSERT_EQ(hash->text.size(), 16u);
+        hashes.insert(hash->text);
+    }
+    EXPECT_GT(hashes.size(), straight.size() / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, GoldenReplay, ::testing::ValuesIn(kSessions), CaseName);

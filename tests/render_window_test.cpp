@@ -58,7 +58,8 @@ struct RenderWindowTest : ::testing::Test {
 };
 
 TEST_F(RenderWindowTest, PlayFieldShowsUnchangedWhereNoControlLiesOverIt) {
-    for (Control* c : {&form.game.Hand1, &form.game.hand2, &form.game.Text1, &form.game.Text2}) c->visible = false;
+    for (Control* c : {&form.game.Hand1, &form.game.hand2, &form.game.Text1, &form.game.Text2})
+        c->visible = false;
     Render();
     ASSERT_EQ(shot->w, 845);
     ASSERT_EQ(shot->h, 637);
@@ -78,7 +79,8 @@ TEST_F(RenderWindowTest, WithoutADrawingSurfaceTheFieldIsWhite) {
 
 TEST_F(RenderWindowTest, TrackBarsAndCaptionsCoverTheFieldOnlyWhileShown) {
     for (bool shown : {true, false}) {
-        for (Control* c : {&form.game.Hand1, &form.game.hand2, &form.game.Text1, &form.game.Text2}) {
+        for (Control* c :
+             {&form.game.Hand1, &form.game.hand2, &form.game.Text1, &form.game.Text2}) {
             c->visible = shown;
             Render();
             const int covered = Covered(*c);
@@ -102,12 +104,14 @@ TEST_F(RenderWindowTest, TimeBarShowsItsWidthAndColour) {
         Render();
         const int middle = form.game.Label4.top + form.game.Label4.height / 2;
         EXPECT_EQ(At(shot, form.game.Label4.left, middle), c.colour) << c.width;
-        EXPECT_EQ(At(shot, form.game.Label4.left + c.width - 1, form.game.Label4.top), c.colour) << c.width;
-        EXPECT_EQ(
-            At(shot, form.game.Label4.left + c.width - 1, form.game.Label4.top + form.game.Label4.height - 1),
-            c.colour);
+        EXPECT_EQ(At(shot, form.game.Label4.left + c.width - 1, form.game.Label4.top), c.colour)
+            << c.width;
+        EXPECT_EQ(At(shot, form.game.Label4.left + c.width - 1,
+                     form.game.Label4.top + form.game.Label4.height - 1),
+                  c.colour);
         EXPECT_EQ(At(shot, form.game.Label4.left + c.width, middle), 0xFFFFFFu) << c.width;
-        EXPECT_EQ(At(shot, form.game.Label4.left, form.game.Label4.top + form.game.Label4.height), 0xFFFFFFu);
+        EXPECT_EQ(At(shot, form.game.Label4.left, form.game.Label4.top + form.game.Label4.height),
+                  0xFFFFFFu);
     }
 }
 
@@ -177,7 +181,8 @@ TEST_F(RenderWindowTest, KeptPictureEqualsAWholeDrawingAfterEveryChange) {
     const Step steps[] = {
         {"the first picture", [] {}},
         {"nothing but the field changes", [&] { pattern = 1; }},
-        {"an auto-sized label grows", [&] { form.game.nowranking.caption = "ただいまのスコア12345"; }},
+        {"an auto-sized label grows",
+         [&] { form.game.nowranking.caption = "ただいまのスコア12345"; }},
         {"and shrinks, uncovering what was beside it",
          [&] { form.game.nowranking.caption.assign(1, '7'); }},
         {"the time bar narrows", [&] { form.game.Label4.width = 40; }},

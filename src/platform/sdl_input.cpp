@@ -47,7 +47,8 @@ std::vector<InputCommand> InputRouter::Press(const SDL_MouseButtonEvent& e) {
     if (popup_.IsOpen()) {
         // An open menu takes the press, whatever it lands on.
         const PopupMenu::Hit hit = popup_.HitTest(e.x, e.y);
-        const bool chosen = button == kMouseLeft && hit == PopupMenu::Hit::Item && form_.game.N2.enabled;
+        const bool chosen =
+            button == kMouseLeft && hit == PopupMenu::Hit::Item && form_.game.N2.enabled;
         // The window's own item: the game never sees it, nor does the replay.
         if (button == kMouseLeft && hit == PopupMenu::Hit::HelpItem) helpRequested_ = true;
         popup_.Close();
@@ -81,7 +82,8 @@ std::vector<InputCommand> InputRouter::Release(const SDL_MouseButtonEvent& e) {
     Control* was = pressed_;
     pressed_ = nullptr;
     // Like a push button: it acts only when let go over itself, still usable.
-    if (!was || !was->visible || !was->enabled || ControlAt(form_.game.AllControls(), e.x, e.y) != was)
+    if (!was || !was->visible || !was->enabled ||
+        ControlAt(form_.game.AllControls(), e.x, e.y) != was)
         return {};
     return {{InputCommand::Kind::Click, was->name, kMouseLeft, 0, 0}};
 }

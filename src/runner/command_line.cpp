@@ -51,6 +51,10 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
                                       : options.mute) = true;
             continue;
         }
+        if (name == "--state-hash" && !inlineValue) {
+            options.stateHash = true;
+            continue;
+        }
         if (name == "--where" && !inlineValue) {
             options.where = true;
             continue;
@@ -59,7 +63,8 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
                                 name == "--script" || name == "--trace" || name == "--screenshot" ||
                                 name == "--record" || name == "--replay" || name == "--scale" ||
                                 name == "--verify-against" || name == "--lang" ||
-                                name == "--max-frames" || name == "--proof-json";
+                                name == "--max-frames" || name == "--proof-json" ||
+                                name == "--reload-every";
         if (!takesValue) {
             return Failure{"unknown option '" + args[i] + "'"};
         }
@@ -100,6 +105,10 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
             const auto n = WholeNumber<int64_t>(value, 0);
             ok = n.has_value();
             if (ok) options.maxFrames = *n;
+        } else if (name == "--reload-every") {
+            const auto n = WholeNumber<int64_t>(value, 1);
+            ok = n.has_value();
+            if (ok) options.reloadEvery = *n;
         } else if (name == "--proof-json") {
             options.proofJson = value;
         } else if (name == "--lang") {
@@ -117,6 +126,7 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
     if (!options.headless && (options.script || options.frames || !options.screenshots.empty())) {
         return Failure{"--script, --frames and --screenshot need --headless"};
     }
+    if (!options.headless && options.reloadEvery) return Failure{"--reload-every needs --headless"};
     // A replay brings its own inputs, seed and starting files.
     if (options.replay && (options.script || options.seed)) {
         return Failure{"--replay brings its own inputs and seed: no --script or --seed"};
@@ -151,7 +161,8 @@ std::string UsageText(const std::string& program, bool withWindow, FolderSystem 
         return "usage: " + program +
                " [--frames N] [--seed S] [--data-dir DIR] [--script FILE] [--trace FILE]\n"
                "       [--record FILE] [--replay FILE] [--verify-against RANK_TXT]\n"
-               "       [--max-frames N] [--proof-json FILE] [--lang ja|en] [--where] [--version]\n"
+               "       [--max-frames N] [--proof-json FILE] [--state-hash] [--reload-every N]\n"
+               "       [--lang ja|en] [--where] [--version]\n"
                "\n"
                "The game run headless as 'pekorin --headless' runs it, without fonts or "
                "pictures:\n"
@@ -161,6 +172,7 @@ std::string UsageText(const std::string& program, bool withWindow, FolderSystem 
            " [--headless] [--frames N] [--seed S] [--data-dir DIR] [--script FILE]\n"
            "       [--trace FILE] [--screenshot F:FILE.png]... [--record FILE] [--replay FILE]\n"
            "       [--verify-against RANK_TXT] [--max-frames N] [--proof-json FILE]\n"
+           "       [--state-hash] [--reload-every N]\n"
            "       [--lang ja|en] [--scale N] [--fullscreen] [--mute] [--stats]\n"
            "       [--where] [--version]\n"
            "\n"
@@ -192,6 +204,9 @@ std::string UsageText(const std::string& program, bool withWindow, FolderSystem 
            "                         than N frames before playing it (exit status 4)\n"
            "  --proof-json FILE      with --headless --replay: also write the proof as one JSON\n"
            "                         object; - writes it to standard output instead of the lines\n"
+           "  --state-hash           end every trace line with a hash of the whole game\n"
+           "  --reload-every N       headless: every N frames, save the game to bytes and play on\n"
+           "                         with a fresh game loaded from them (a check of snapshots)\n"
            "  --lang ja|en           the language of the captions and messages: Japanese or\n"
            "                         English (default: the window's language setting, else\n"
            "                         English when the locale is English, else Japanese)\n"

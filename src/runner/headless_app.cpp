@@ -170,6 +170,8 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
                       ? ControlWidth([pictures](const Control& c) { return pictures->Width(c); })
                       : ControlWidth(GivenWidth);
     parts.trace = options.trace;
+    parts.stateHash = options.stateHash;
+    parts.reloadEvery = options.reloadEvery.value_or(0);
     parts.screenshots = options.screenshots;
     if (pictures && screenshots)
         parts.takePicture = [pictures](TForm1& f, const std::string& file) {

@@ -26,6 +26,10 @@ struct Options {
     std::optional<int64_t> maxFrames;          // a longer replay is refused before it is played
     std::optional<std::string> proofJson;      // the replay's proof in JSON; "-": standard output
     std::optional<Language> language;          // else the setting, else the locale's
+    bool stateHash = false;                    // each trace line ends with the game's hash
+    // Headless: every N frames the game is saved to bytes and loaded into a fresh game,
+    // which plays on in its place.
+    std::optional<int64_t> reloadEvery;
     // The window only; the headless runner accepts and ignores them.
     std::optional<int> scale;  // open at this multiple of the client area
     bool fullscreen = false;

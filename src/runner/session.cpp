@@ -7,6 +7,8 @@
 #include <iostream>
 
 #include "game/form.h"
+#include "game/snapshot.h"
+#include "game/step.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
 #include "runner/recording.h"
@@ -41,7 +43,7 @@ void TraceOutput::Open(const std::optional<std::string>& where) {
                                      std::strerror(errno));
         out_ = &file_;
     }
-    writer_ = std::make_unique<TraceWriter>(*out_, width_);
+    writer_ = std::make_unique<TraceWriter>(*out_, width_, stateHash_);
 }
 
 bool TraceOutput::Flush() {
@@ -50,7 +52,8 @@ bool TraceOutput::Flush() {
     return static_cast<bool>(*out_);
 }
 
-Session::Session(SessionParts parts) : parts_(std::move(parts)), trace_(parts_.width) {
+Session::Session(SessionParts parts)
+    : parts_(std::move(parts)), trace_(parts_.width, parts_.stateHash) {
     trace_.Open(parts_.trace);
     Platform* platform = parts_.window;
     if (parts_.scripted || !platform) {
@@ -102,6 +105,7 @@ bool Session::Tick() {
     if (active_) {
         form_->RunFrame();
         ++framesRun_;
+        if (parts_.reloadEvery > 0 && framesRun_ % parts_.reloadEvery == 0) ReloadGame();
         AfterFrame();
         if (TraceWriter* trace = trace_.Writer())
             trace->WriteFrame(*form_, framesRun_);
@@ -164,6 +168,18 @@ void Session::AfterFrame() {
     if (recording_) recording_->AfterFrame(*form_);
     for (const auto& [due, file] : parts_.screenshots)
         if (due == framesRun_) TakeScreenshot(file);
+}
+
+// The game saved to bytes and loaded into one started afresh from the same data (with
+// another seed, so that nothing of it is left unless the snapshot brings it back).
+void Session::ReloadGame() {
+    const std::string bytes = SaveGame(form_->game);
+    Game fresh(parts_.appDir, parts_.language);
+    StartGame(fresh, ~parts_.seed);
+    if (const Result<> loaded = LoadGame(fresh, bytes); !loaded)
+        throw std::runtime_error("after frame " + std::to_string(framesRun_) + ": " +
+                                 loaded.error());
+    form_->game = std::move(fresh);
 }
 
 void Session::TakeScreenshot(const std::string& file) {

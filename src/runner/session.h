@@ -41,7 +41,8 @@ Language SessionLanguage(const Options& options, std::optional<Language> setting
 // The trace the command line asks for: none, standard output ("-") or a file.
 class TraceOutput {
   public:
-    explicit TraceOutput(ControlWidth width) : width_(std::move(width)) {}
+    TraceOutput(ControlWidth width, bool stateHash)
+        : width_(std::move(width)), stateHash_(stateHash) {}
     // Throws std::runtime_error, saying why, when the file cannot be written.
     void Open(const std::optional<std::string>& where);
     // Null when no trace was asked for.
@@ -52,6 +53,7 @@ class TraceOutput {
 
   private:
     ControlWidth width_;
+    bool stateHash_;
     std::ofstream file_;
     std::ostream* out_ = nullptr;
     std::unique_ptr<TraceWriter> writer_;
@@ -80,6 +82,10 @@ struct SessionParts {
     // Where the session's own replay is written at its end (with record).
     std::optional<std::string> recordTo;
     ControlWidth width;
+    // Each trace line ends with the game's hash.
+    bool stateHash = false;
+    // Every N frames the game goes through a snapshot into a fresh game (0: never).
+    int64_t reloadEvery = 0;
     std::optional<std::string> trace;
     // (frame, file): after that frame, a picture of it (with takePicture).
     std::vector<std::pair<int64_t, std::string>> screenshots;
@@ -145,6 +151,7 @@ class Session {
     void Apply(const ScriptEvent& e);
     void AfterFrame();
     void TakeScreenshot(const std::string& file);
+    void ReloadGame();
 
     SessionParts parts_;
     std::unique_ptr<ScriptedPlatform> scripted_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/form.h"
+#include "game/snapshot.h"
 #include "runner/json_text.h"
 
 namespace pekorin {
@@ -185,7 +186,7 @@ int GivenWidth(const Control& control) {
     return control.width;
 }
 
-std::string TraceLine(TForm1& form, int64_t frame, const ControlWidth& width) {
+std::string TraceLine(TForm1& form, int64_t frame, const ControlWidth& width, bool stateHash) {
     std::string line;
     {
         JsonObject o(line);
@@ -198,12 +199,13 @@ std::string TraceLine(TForm1& form, int64_t frame, const ControlWidth& width) {
         pictures.reserve(form.log.pictures.size());
         for (const DrawCommand& c : form.log.pictures) pictures.push_back(DrawnName(c));
         o.Texts("pictures", pictures);
+        if (stateHash) o.Text("StateHash", StateHashText(form.game));
     }
     return line;
 }
 
 void TraceWriter::WriteFrame(TForm1& form, int64_t frame) {
-    line_ = TraceLine(form, frame, width_);
+    line_ = TraceLine(form, frame, width_, stateHash_);
     line_ += '\n';
     out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
     form.log.Clear();

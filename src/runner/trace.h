@@ -19,7 +19,9 @@ int GivenWidth(const Control& control);
 
 class TraceWriter {
   public:
-    TraceWriter(std::ostream& out, ControlWidth width) : out_(out), width_(std::move(width)) {}
+    // stateHash: each line ends with the hash of the whole game after the frame.
+    TraceWriter(std::ostream& out, ControlWidth width, bool stateHash = false)
+        : out_(out), width_(std::move(width)), stateHash_(stateHash) {}
 
     // Writes the line for a frame (frame = frames run so far) and clears the form's frame
     // log, so that the next line holds only what happens after this one.
@@ -28,10 +30,12 @@ class TraceWriter {
   private:
     std::ostream& out_;
     ControlWidth width_;
+    bool stateHash_;
     std::string line_;
 };
 
 // The JSON object of one trace line, without the line end.
-std::string TraceLine(TForm1& form, int64_t frame, const ControlWidth& width);
+std::string TraceLine(TForm1& form, int64_t frame, const ControlWidth& width,
+                      bool stateHash = false);
 
 }  // namespace pekorin

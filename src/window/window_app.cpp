@@ -387,6 +387,7 @@ std::optional<int> WindowApp::BuildLive(const std::string& appDir, const std::st
     parts.width = ShownWidth;
     // A trace of real play, for replays and bug reports.
     parts.trace = options_.trace;
+    parts.stateHash = options_.stateHash;
     w.session = OpenSession(std::move(parts));
     if (!w.session) return 1;
     // A stop while a message box waits for its answer: the box's thread stays blocked in
@@ -441,6 +442,7 @@ std::optional<int> WindowApp::BuildReplay(const std::string& appDir) {
     parts.replay = &*w.replay;
     parts.width = ShownWidth;
     parts.trace = options_.trace;
+    parts.stateHash = options_.stateHash;
     w.session = OpenSession(std::move(parts));
     if (!w.session) return 1;
     w.platform->Attach(&w.session->Form(), w.painter.get(), nullptr);

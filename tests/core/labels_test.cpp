@@ -37,7 +37,8 @@ TEST(Labels, TitleScreenAndMatchShowTheirOwnControls) {
         testing::EnterMode(t.s, c.title ? Mode::Title : Mode::Solo);
         t.form.game.Label3.caption = "time text";
         ShowControls(t.form.game);
-        for (const Control* control : {&t.form.game.Hand1, &t.form.game.hand2, &t.form.game.Text1, &t.form.game.Text2})
+        for (const Control* control :
+             {&t.form.game.Hand1, &t.form.game.hand2, &t.form.game.Text1, &t.form.game.Text2})
             EXPECT_EQ(control->visible, c.trackBarsVisible) << control->name;
         EXPECT_EQ(t.form.game.N2.checked, c.n2Checked);
         EXPECT_EQ(t.form.game.N2.enabled, c.n2Enabled);

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -101,7 +101,8 @@ class Music : public ::testing::Test {
             if (tunes[k].kind == TuneCommand::Kind::Play) platform().MusicPlay();
             if (tunes[k].kind == TuneCommand::Kind::Rewind) platform().MusicRewind();
         }
-        for (const std::string& line : form().log.reports) std::fprintf(stderr, "%s\n", line.c_str());
+        for (const std::string& line : form().log.reports)
+            std::fprintf(stderr, "%s\n", line.c_str());
         form().log.reports.clear();
     }
 

@@ -185,7 +185,8 @@ TEST_P(SoloInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
     EnterScores(t.form.game.state, t.form.io);
     ShowControls(t.form.game);
     EXPECT_EQ(t.s.SoloTable, c.after);
-    const Control* labels[] = {&t.form.game.alranking1, &t.form.game.alranking2, &t.form.game.alranking3};
+    const Control* labels[] = {&t.form.game.alranking1, &t.form.game.alranking2,
+                               &t.form.game.alranking3};
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(labels[k]->color == clYellow, k == c.place) << "label " << k;
     for (const Control* label : t.form.game.RankingLabels()) EXPECT_EQ(label->color, clBtnFace);

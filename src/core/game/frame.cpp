@@ -1,8 +1,8 @@
 // The frame routine: one tick of the whole game, in a fixed order of steps. Later steps
 // read what earlier steps of the same frame wrote, so the order is part of the rules.
 #include "game/draw_frame.h"
-#include "game/step.h"
 #include "game/labels.h"
+#include "game/step.h"
 #include "input/devices.h"
 #include "input/menu.h"
 #include "music/music.h"
@@ -75,30 +75,30 @@ void RunFrameSteps(Game& game, Services& io, uint64_t now) {
     // Where the player left the track bars between frames.
     s.SpeedBar = game.hand2.position;
     s.CritterBar = game.Hand1.position;
-    ShowRunningScore(s);                   // 1
-    ReadCursorAndPads(s, io);              // 2
-    RearmMenuLatch(s, io);                 // 3
-    MoveChooseByDevicesOnTitle(s, io);     // 4
-    HoverMenu(s);                          // 5
-    CentreTrackBarsOnTitle(s, io);         // 6
-    ClearCorpseDirections(s);              // 7
+    ShowRunningScore(s);                    // 1
+    ReadCursorAndPads(s, io);               // 2
+    RearmMenuLatch(s, io);                  // 3
+    MoveChooseByDevicesOnTitle(s, io);      // 4
+    HoverMenu(s);                           // 5
+    CentreTrackBarsOnTitle(s, io);          // 6
+    ClearCorpseDirections(s);               // 7
     ChooseTune(s, game.BGM1, io.out, now);  // 8
-    NoteShownTables(s);                    // 11, 13
-    CountRecordTicks(s);                   // 15
-    MoveCritters(s);                       // 16
-    AdvanceAnimTick(s);                    // 17
-    MarkCorpseInMeadow(s);                 // 17
-    SetModeParameters(s);                  // 18
-    PlayerStepAndLimits(s);                // 19
-    ClockAndScores(s, io);                 // 20
-    HazardPass(s, io);                     // 21
-    MovePlayerAndHerd(s, io);              // 22
-    CritterPass(s, io);                    // 23
-    DrawFrame(s, io.out.pictures);         // 24
-    DrawMenuOnTitle(s, io);                // 25
-    ShowControls(game);                    // 9, 10, 12, 14 and what the steps above decided
-    io.out.frameRan = true;                // 26: the machine shows the picture after the step
-    LoopTune(game.BGM1, io.out, now);      // 27
+    NoteShownTables(s);                     // 11, 13
+    CountRecordTicks(s);                    // 15
+    MoveCritters(s);                        // 16
+    AdvanceAnimTick(s);                     // 17
+    MarkCorpseInMeadow(s);                  // 17
+    SetModeParameters(s);                   // 18
+    PlayerStepAndLimits(s);                 // 19
+    ClockAndScores(s, io);                  // 20
+    HazardPass(s, io);                      // 21
+    MovePlayerAndHerd(s, io);               // 22
+    CritterPass(s, io);                     // 23
+    DrawFrame(s, io.out.pictures);          // 24
+    DrawMenuOnTitle(s, io);                 // 25
+    ShowControls(game);                     // 9, 10, 12, 14 and what the steps above decided
+    io.out.frameRan = true;                 // 26: the machine shows the picture after the step
+    LoopTune(game.BGM1, io.out, now);       // 27
 }
 
 }  // namespace pekorin

@@ -48,8 +48,7 @@ struct HeldInput {
 
     bool KeyDown(Key key) const { return keys[static_cast<size_t>(key)]; }
     bool AnyArrowHeld() const {
-        return KeyDown(Key::Up) || KeyDown(Key::Down) || KeyDown(Key::Left) ||
-               KeyDown(Key::Right);
+        return KeyDown(Key::Up) || KeyDown(Key::Down) || KeyDown(Key::Left) || KeyDown(Key::Right);
     }
     // Pad 1 or 2; false when it is missing.
     bool ReadPad(int pad, TJoyInfo& out) const;

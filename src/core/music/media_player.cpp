@@ -14,17 +14,16 @@ constexpr size_t kLargestTune = 16 << 20;
 
 void MediaPlayer::LearnTunes(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-        const std::string path = Folder + name;
-        const Result<std::string> file = ReadWholeFile(path, kLargestTune);
-        TuneFile& tune = files_[path];
+        const Result<std::string> file = ReadWholeFile(Folder + name, kLargestTune);
+        TuneFile& tune = files_[name];
         tune.readable = static_cast<bool>(file);
         tune.lengthMs = file ? MidiLengthMs(std::vector<uint8_t>(file->begin(), file->end())) : -1;
     }
 }
 
 void MediaPlayer::ReportOnce(FrameOutput& out, const std::string& why) {
-    if (!reported_.insert(FileName).second) return;
-    out.reports.push_back("music: " + FileName + ": " + why + "; playing on without it");
+    if (!reported_.insert(LogName).second) return;
+    out.reports.push_back("music: " + FileName() + ": " + why + "; playing on without it");
 }
 
 void MediaPlayer::Open(FrameOutput& out) {
@@ -34,8 +33,8 @@ void MediaPlayer::Open(FrameOutput& out) {
     lengthMs_ = 0;
     pausedAt_ = 0;
     // The machine is told even of a file we cannot use, so that the tune before stops.
-    out.tunes.push_back({TuneCommand::Kind::Open, FileName});
-    const auto known = files_.find(FileName);
+    out.tunes.push_back({TuneCommand::Kind::Open, FileName()});
+    const auto known = files_.find(LogName);
     if (known == files_.end() || !known->second.readable) return ReportOnce(out, "cannot be read");
     if (known->second.lengthMs < 0) return ReportOnce(out, "not a Standard MIDI File");
     loaded_ = true;

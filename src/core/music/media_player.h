@@ -16,11 +16,12 @@ namespace pekorin {
 
 class MediaPlayer {
   public:
-    // The data folder that the tunes' names are relative to, with its separator.
+    // The data folder that the tunes' names are relative to, with its separator. Where it
+    // lies is the machine's business: nothing of the game's own depends on it.
     std::string Folder;
-    // FileName is the full path; LogName is how the command appears in the trace.
-    std::string FileName;
+    // The tune, relative to the folder, as the trace names it.
     std::string LogName;
+    std::string FileName() const { return Folder + LogName; }
 
     // Reads the tunes (names relative to Folder) once, before the first step, so that no
     // step reads a file and a game hears the same answer with or without a sound device.
@@ -45,7 +46,6 @@ class MediaPlayer {
     // loaded into.
     template <typename Visitor>
     void VisitFields(Visitor& v) {
-        v("FileName", FileName);
         v("LogName", LogName);
         v("loaded", loaded_);
         v("lengthMs", lengthMs_);
@@ -64,13 +64,13 @@ class MediaPlayer {
 
     void ReportOnce(FrameOutput& out, const std::string& why);
 
-    std::map<std::string, TuneFile> files_;  // by full path
+    std::map<std::string, TuneFile> files_;  // by LogName
     bool loaded_ = false;
     int64_t lengthMs_ = 0;
     bool playing_ = false;
-    uint64_t startedAt_ = 0;  // the clock when playing last started or was rewound
-    int64_t pausedAt_ = 0;    // position when playing last started or was rewound
-    std::set<std::string> reported_;
+    uint64_t startedAt_ = 0;          // the clock when playing last started or was rewound
+    int64_t pausedAt_ = 0;            // position when playing last started or was rewound
+    std::set<std::string> reported_;  // by LogName
 };
 
 // Length in milliseconds of a Standard MIDI File, from its events and tempo changes.

@@ -8,7 +8,6 @@ namespace {
 
 void StartTune(GameState& s, MediaPlayer& player, FrameOutput& out, uint64_t now, int32_t track) {
     const std::string name = kTuneFiles[static_cast<size_t>(track)];
-    player.FileName = player.Folder + name;
     player.LogName = name;
     player.Open(out);
     player.Play(out, now);

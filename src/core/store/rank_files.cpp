@@ -20,9 +20,9 @@
 #include "os/whole_file.h"
 #include "store/line_reader.h"
 #include "store/rank_lines.h"
-#include "world/game_state.h"
 #include "store/table_entries.h"
 #include "texts/texts.h"
+#include "world/game_state.h"
 
 namespace pekorin {
 
