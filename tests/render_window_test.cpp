@@ -11,6 +11,8 @@
 
 #include "fake_platform.h"
 #include "present/control_geometry.h"
+#include "present/fonts.h"
+#include "texts/languages.h"
 
 namespace pekorin {
 namespace {
@@ -237,6 +239,39 @@ TEST_F(RenderWindowTest, KeptPictureEqualsAWholeDrawingAfterEveryChange) {
     ASSERT_TRUE(kept.Update(form, field.get()));
     const SDL_Rect changed = kept.TakeChanged();
     EXPECT_LE(changed.w * changed.h, kSurfaceWidth * kSurfaceHeight);
+}
+
+// Each language draws in its own row's typeface, and that typeface has a letter for every
+// character the language says: a missing one would be drawn as an empty box.
+TEST(ControlFonts, EachLanguageDrawsInItsRowsFontWhichHasEveryLetterItSays) {
+    const auto characters = [](std::string_view text) {
+        std::vector<uint32_t> codes;
+        for (size_t i = 0; i < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+            for (size_t k = 1; k < length && i + k < text.size(); ++k)
+                code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+            codes.push_back(code);
+            i += length;
+        }
+        return codes;
+    };
+    for (const LanguageRow& row : kLanguages) {
+        SCOPED_TRACE(std::string(row.code));
+        UseFontOf(row.language);
+        TTF_Font* font = ControlFont(12, false, false);
+        ASSERT_NE(font, nullptr) << ControlFontPath() << ": " << SDL_GetError();
+        EXPECT_EQ(std::string_view(TTF_FontFaceFamilyName(font)), row.font.family);
+        std::vector<std::string_view> said;
+        for (const TextEntry& entry : *row.texts) said.push_back(entry.text);
+        for (const RankTitleName& title : row.rankTitles) said.push_back(title.second);
+        for (const std::string_view text : said)
+            for (const uint32_t code : characters(text))
+                EXPECT_TRUE(TTF_GlyphIsProvided32(font, code))
+                    << "U+" << std::hex << code << " in \"" << text << "\"";
+    }
+    UseFontOf(kLanguages.front().language);
 }
 
 TEST(ControlGeometry, TrackBarValueUnderTheMouse) {

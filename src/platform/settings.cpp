@@ -4,14 +4,13 @@
 #include <SimpleIni.h>
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <new>
 #include <stdexcept>
 
 #include "base/numbers.h"
+#include "base/printable.h"
 #include "os/folder.h"
 #include "os/path_text.h"
 #include "os/safe_write.h"
@@ -109,55 +108,6 @@ std::string Joined(const IniFile& file) {
     std::string text = file.byteOrderMark;
     for (const IniLine& line : file.lines) text += line.text + line.ending;
     return text;
-}
-
-// ---- What the player may see of a line on the terminal.
-
-// The length of the UTF-8 character at the start of `text` when it is one a terminal shows
-// as itself; 0 for a control character (C1, or one that turns the writing direction), and
-// for bytes that are no UTF-8.
-size_t ShowableCharacterLength(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                          : lead >= 0xE0 && lead <= 0xEF ? 3
-                          : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                         : 0;
-    if (length == 0 || text.size() < length) return 0;
-    uint32_t code = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = code << 6 | (next & 0x3F);
-    }
-    constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    const bool valid =
-        code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    const bool control = code < 0xA0 || code == 0x200E || code == 0x200F ||
-                         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
-    return valid && !control ? length : 0;
-}
-
-// A line of the file inside a message: what could move the cursor or change the terminal
-// is written as \xNN, and a long line is cut.
-std::string Shown(std::string_view text) {
-    constexpr size_t kLongest = 80;
-    std::string shown;
-    for (size_t i = 0; i < text.size();) {
-        if (shown.size() >= kLongest) return shown + "...";
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte < 0x7F) {
-            shown += text[i++];
-        } else if (const size_t length = ShowableCharacterLength(text.substr(i)); length > 0) {
-            shown += text.substr(i, length);
-            i += length;
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            shown += escaped;
-            ++i;
-        }
-    }
-    return shown;
 }
 
 // ---- The settings the game knows.
@@ -441,7 +391,11 @@ Reading Read(const IniFile& file) {
 
     Reading read;
     std::vector<Problem>& problems = read.problems;
-    const auto shown = [&](size_t line) { return Shown(Trimmed(lines[line].text)); };
+    // Enough of a line to tell which it was, and nothing that could steer the terminal.
+    constexpr size_t kShownCharacters = 80;
+    const auto shown = [&](size_t line) {
+        return ShownText(Trimmed(lines[line].text), kShownCharacters);
+    };
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].kind == LineKind::NoSetting)
             problems.push_back(

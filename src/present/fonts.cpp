@@ -6,10 +6,12 @@
 
 #include <map>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
 #include "present/sdl_owned.h"
+#include "texts/languages.h"
 
 namespace pekorin {
 
@@ -17,24 +19,21 @@ namespace {
 
 #if defined(_WIN32)
 
-// Windows has no IPA fonts of its own: the release carries the file in its fonts folder.
-std::string ShippedFont() {
+// Windows has none of our fonts of its own: the release carries the files in its fonts folder.
+std::string FindFont(const LanguageFont& font) {
     std::string dir = "./";
     if (char* base = SDL_GetBasePath()) {
         dir = base;
         SDL_free(base);
     }
-    return dir + "fonts/ipagp.ttf";
+    return dir + "fonts/" + std::string(font.file);
 }
 
 #else
 
-constexpr const char* kFontName = "IPAPGothic";
-constexpr const char* kKnownPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
-
-std::string MatchByName() {
+std::string MatchByName(const std::string& name) {
     std::string path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFontName));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (!pattern) return path;
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -45,36 +44,43 @@ std::string MatchByName() {
     // fontconfig always offers something; only the family asked for will do.
     if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
         FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-        std::string(reinterpret_cast<char*>(family)) == kFontName)
+        std::string(reinterpret_cast<char*>(family)) == name)
         path = reinterpret_cast<char*>(file);
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
-    FcFini();  // asked once; the font database need not stay in memory
+    FcFini();  // asked once per typeface; the font database need not stay in memory
     return path;
+}
+
+std::string FindFont(const LanguageFont& font) {
+    std::string found = MatchByName(std::string(font.family));
+    return found.empty() ? std::string(font.knownPath) : found;
 }
 
 #endif
 
+const LanguageFont* inUse = &kLanguages.front().font;
+
 }  // namespace
 
-std::string ControlFontPath() {
-#if defined(_WIN32)
-    static const std::string path = ShippedFont();
-#else
-    static const std::string path = [] {
-        std::string found = MatchByName();
-        return found.empty() ? std::string(kKnownPath) : found;
-    }();
-#endif
-    return path;
+void UseFontOf(Language language) {
+    inUse = &RowOf(language).font;
+}
+
+const std::string& ControlFontPath() {
+    // Looked for once per typeface, however many languages share it.
+    static std::map<std::string_view, std::string> found;
+    auto it = found.find(inUse->family);
+    if (it == found.end()) it = found.emplace(inUse->family, FindFont(*inUse)).first;
+    return it->second;
 }
 
 namespace {
 
-// Open fonts by (height, bold, italic); closed before the font library stops or when the
-// program ends.
+// Open fonts by (file, height, bold, italic), the file by its one copy that ControlFontPath
+// keeps; closed before the font library stops or when the program ends.
 struct FontCache {
-    std::map<std::tuple<int, bool, bool>, FontPtr> fonts;
+    std::map<std::tuple<const std::string*, int, bool, bool>, FontPtr> fonts;
     void CloseAll() {
         // After TTF_Quit the faces are gone with the library; closing them again would crash.
         if (!TTF_WasInit())
@@ -93,11 +99,12 @@ void CloseControlFonts() {
 }
 
 TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic) {
-    const auto key = std::make_tuple(pixelHeight, bold, italic);
+    const std::string& path = ControlFontPath();
+    const auto key = std::make_tuple(&path, pixelHeight, bold, italic);
     if (auto it = cache.fonts.find(key); it != cache.fonts.end()) return it->second.get();
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     // At SDL_ttf's 72 dpi a point is a pixel, so the size is the character height.
-    FontPtr font(TTF_OpenFont(ControlFontPath().c_str(), pixelHeight));
+    FontPtr font(TTF_OpenFont(path.c_str(), pixelHeight));
     if (!font) return nullptr;
     TTF_SetFontStyle(font.get(), (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
     return cache.fonts.emplace(key, std::move(font)).first->second.get();

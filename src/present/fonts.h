@@ -1,16 +1,23 @@
-// The one typeface of the window's controls, opened once per size and style.
+// The typeface of the window's controls, the one its language's row names, opened once per
+// size and style.
 #pragma once
 
 #include <SDL_ttf.h>
 
 #include <string>
 
+#include "base/language.h"
+
 namespace pekorin {
 
-// The file of IPA P-Gothic, the stand-in for the controls' proportional Gothic.
-std::string ControlFontPath();
-// The font at a character height in pixels with bold and italic synthesised; owned by the
-// cache and kept for the program's life. nullptr with SDL_GetError set when it cannot open.
+// The text drawn from now on is in the typeface of the language's row; until a language is
+// told, the first row's. A session tells its language before it draws.
+void UseFontOf(Language language);
+// The file of the typeface in use.
+const std::string& ControlFontPath();
+// The font in use at a character height in pixels with bold and italic synthesised; owned
+// by the cache and kept for the program's life. nullptr with SDL_GetError set when it cannot
+// open.
 TTF_Font* ControlFont(int pixelHeight, bool bold, bool italic);
 // Closes every cached font; call it before TTF_Quit.
 void CloseControlFonts();

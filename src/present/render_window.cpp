@@ -52,12 +52,13 @@ SDL_Rect FittedBox(const Control& c) {
 
 // Rendering a caption costs far more than blitting it, and most captions stay the same for
 // many frames: the rendered texts are kept, keyed by everything that shapes their pixels
-// (the font by what picks it, as a font may be closed and another opened in its place).
+// (the font by what picks it, its file, size and style, as a font may be closed and another
+// opened in its place).
 SDL_Surface* RenderedText(const Control& c, uint32_t rgb) {
-    using Key = std::tuple<int, bool, bool, std::string, uint32_t>;
+    using Key = std::tuple<const std::string*, int, bool, bool, std::string, uint32_t>;
     static std::map<Key, SurfacePtr> kept;
     constexpr size_t kMostKept = 256;
-    Key key{c.fontHeight, c.bold, c.italic, c.caption, rgb};
+    Key key{&ControlFontPath(), c.fontHeight, c.bold, c.italic, c.caption, rgb};
     if (const auto it = kept.find(key); it != kept.end()) return it->second.get();
     const SDL_Color colour{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
                            static_cast<Uint8>(rgb), 255};

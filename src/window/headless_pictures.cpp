@@ -31,6 +31,7 @@ class SdlPictures final : public HeadlessPictures {
     }
 
     void Load(const std::string& dataDir, Language language) override {
+        UseFontOf(language);
         catalogue_.Load(dataDir, language);
     }
 

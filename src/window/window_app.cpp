@@ -343,6 +343,7 @@ std::optional<int> WindowApp::Build(const std::string& appDir, const std::string
         if (const Result<SettingsRead> kept = LoadSettings(folders.SettingsFile()))
             chosen = kept->settings.language;
     w.language = SessionLanguage(options, chosen);
+    UseFontOf(w.language);
     const std::string title(Say(w.language, Text::WindowCaption));
     // The application's own name where SDL passes one on (the sound server's stream name,
     // read when the sound starts). X11's WM_CLASS is a Latin-1 property, so it keeps the

@@ -22,4 +22,13 @@ std::string Printable(std::string_view bytes);
 // one when there were more. Forty bytes tell which line it was.
 std::string Quoted(std::string_view bytes, size_t most = 40);
 
+// A line of a player's own file inside a message to the player: text, Japanese as much as
+// English, stays as it was written, and what is not text to see is written by its bytes as
+// \xHH (capitals), each character whole: a control character (C0, DEL, the C1 controls
+// U+0080-U+009F some terminals act on, a mark that turns the writing direction) or a byte
+// that is no UTF-8. A backslash stays single: the player reads back what they typed.
+// At most `most` characters of what is shown (an escape counts its four), then "…" when
+// there was more; the cut falls between characters, never inside one or inside an escape.
+std::string ShownText(std::string_view text, size_t most);
+
 }  // namespace pekorin

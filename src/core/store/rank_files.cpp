@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "base/printable.h"
 #include "os/cp932.h"
 #include "os/file_lock.h"
 #include "os/folder.h"
@@ -253,30 +254,13 @@ void KeepDamagedFileNow(ScoreFiles& s) {
     s.RankFileNeedsBackup = false;
 }
 
-// Bytes of the file as the player may be shown them: CP932 as text, a control character or
-// a byte that is no text by its code, and no longer than a glance takes.
+// Bytes of the file as the player may be shown them: CP932 as text, and no longer than a
+// glance takes. A line that is no CP932 goes as it is: what of it is UTF-8 reads as text,
+// and every other byte past ASCII is spelt out.
 std::string Shown(const std::string& line) {
     constexpr size_t kShownChars = 24;
-    static constexpr char kHex[] = "0123456789ABCDEF";
     const std::optional<std::string> text = Cp932ToUtf8(line);
-    const std::string& from = text ? *text : line;
-    std::string shown;
-    size_t chars = 0;
-    for (size_t i = 0; i < from.size(); ++i) {
-        const auto c = static_cast<unsigned char>(from[i]);
-        const bool follows = text && (c & 0xC0) == 0x80;
-        if (!follows && chars++ == kShownChars) return shown + "…";
-        // C1 control characters too, which some terminals act on.
-        const bool c1 = text && c == 0xC2 && i + 1 < from.size() &&
-                        static_cast<unsigned char>(from[i + 1]) < 0xA0;
-        if (c < 0x20 || c == 0x7F || (!text && c >= 0x80) || c1) {
-            const auto code = c1 ? static_cast<unsigned char>(from[++i]) : c;
-            shown += std::string("\\x") + kHex[code >> 4] + kHex[code & 0xF];
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
+    return ShownText(text ? *text : line, kShownChars);
 }
 
 // What was left out of a damaged Rank.txt, and where the file is kept.

@@ -13,6 +13,20 @@
 
 namespace pekorin {
 
+// The typeface a language's words are drawn in, as each system finds it.
+struct LanguageFont {
+    // The family a system's font list (fontconfig) knows it by; only that family will do.
+    std::string_view family;
+    // The file the Windows release carries in its fonts folder.
+    std::string_view file;
+    // Where Debian's package puts the file, for a system whose font list does not know it.
+    std::string_view knownPath;
+};
+
+// IPA P-Gothic: a proportional Gothic with kana and kanji, and Latin letters as well.
+inline constexpr LanguageFont kIpaPGothic = {"IPAPGothic", "ipagp.ttf",
+                                             "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"};
+
 struct LanguageRow {
     Language language;
     // As the command line and the settings file spell it, and as the language part of a
@@ -25,13 +39,15 @@ struct LanguageRow {
     // The folder under the pictures' folder that holds its own copies of the pictures with
     // words painted on them, e.g. "en/"; empty for the pictures as they are.
     std::string_view pictureFolder;
+    // The window's captions, the pause box, the how-to-play page and the context menu.
+    LanguageFont font;
 };
 
 inline constexpr size_t kLanguageCount = static_cast<size_t>(Language::Count);
 
 inline constexpr std::array<LanguageRow, kLanguageCount> kLanguages = {{
-    {Language::Japanese, "ja", &kJapaneseTexts, {}, ""},
-    {Language::English, "en", &kEnglishTexts, kEnglishRankTitles, "en/"},
+    {Language::Japanese, "ja", &kJapaneseTexts, {}, "", kIpaPGothic},
+    {Language::English, "en", &kEnglishTexts, kEnglishRankTitles, "en/", kIpaPGothic},
 }};
 
 constexpr bool EveryLanguageInOrder() {
