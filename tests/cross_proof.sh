@@ -113,7 +113,9 @@ for script in "$root"/tests/golden/*.script; do
     start=""
     case $build in game | wingame) start=${before[$(partner "$build")]} ;; esac
     data=$(fresh "$name-$build" "$build" "$start")
-    if ! play "$build" "$data" --lang ja --seed "$seed" --script "$script" \
+    # Every line ends with the hash of the whole game, so that what the trace does not show
+    # must agree too.
+    if ! play "$build" "$data" --lang ja --seed "$seed" --script "$script" --state-hash \
          --trace "$runs/$name.$build.jsonl" 2>"$runs/$name.$build.err"; then
       echo "$name: the $build build failed: $(cat "$runs/$name.$build.err")" >&2
       failures=$((failures + 1))
@@ -129,7 +131,7 @@ for script in "$root"/tests/golden/*.script; do
     ref=${reference[$build]:-}
     [ -n "$ref" ] || continue
     if cmp -s "$runs/$name.$ref.jsonl" "$runs/$name.$build.jsonl"; then
-      echo "$name: $build trace the same as $ref on x86-64 Linux ($(wc -l < "$runs/$name.$ref.jsonl") frames)"
+      echo "$name: $build trace and state hashes the same as $ref on x86-64 Linux ($(wc -l < "$runs/$name.$ref.jsonl") frames)"
     else
       echo "$name: the $build trace differs from $ref's on x86-64 Linux:" >&2
       cmp "$runs/$name.$ref.jsonl" "$runs/$name.$build.jsonl" >&2 || true
@@ -160,7 +162,8 @@ for replay in "$root/bench/hundred-41s.pkreplay" "$runs/hundred_record.pkreplay"
   name=$(basename "$replay" .pkreplay)
   for build in "${builds[@]}"; do
     data=$(fresh "replay-$name-$build" "$build")
-    play "$build" "$data" --lang ja --replay "$replay" --trace "$runs/replay.$name.$build.jsonl" \
+    play "$build" "$data" --lang ja --replay "$replay" --state-hash \
+        --trace "$runs/replay.$name.$build.jsonl" \
         >"$runs/proof.$name.$build" 2>&1 || {
       echo "the $build build could not prove $replay: $(cat "$runs/proof.$name.$build")" >&2
       failures=$((failures + 1))
