@@ -16,7 +16,7 @@
 #include "fuzz_check.h"
 #include "game/form.h"
 #include "os/cp932.h"
-#include "rules/score_limits.h"
+#include "world/score_limits.h"
 #include "store/line_reader.h"
 #include "store/rank_files.h"
 

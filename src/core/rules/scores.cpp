@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "rules/score_limits.h"
+#include "world/score_limits.h"
 #include "store/table_entries.h"
 
 namespace pekorin {

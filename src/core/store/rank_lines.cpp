@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "rules/score_limits.h"
+#include "world/score_limits.h"
 #include "store/line_reader.h"
 
 namespace pekorin {
