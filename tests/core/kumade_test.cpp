@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "extended_approx.h"
+#include "world/boxes.h"
 
 namespace pekorin {
 namespace {
@@ -30,6 +31,11 @@ TEST(Atari, DecidesOverlapOfTwoBoxes) {
     for (const BoxCase& c : cases) {
         EXPECT_EQ(atari(c.x1, c.y1, c.w1, c.h1, c.x2, c.y2, c.w2, c.h2) != 0, c.overlap) << c.what;
         EXPECT_EQ(atari(c.x2, c.y2, c.w2, c.h2, c.x1, c.y1, c.w1, c.h1) != 0, c.overlap)
+            << c.what << " (swapped)";
+        // The rules' inline copy of the test must decide alike.
+        EXPECT_EQ(BoxesOverlap(c.x1, c.y1, c.w1, c.h1, c.x2, c.y2, c.w2, c.h2), c.overlap)
+            << c.what;
+        EXPECT_EQ(BoxesOverlap(c.x2, c.y2, c.w2, c.h2, c.x1, c.y1, c.w1, c.h1), c.overlap)
             << c.what << " (swapped)";
     }
 }
