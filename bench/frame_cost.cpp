@@ -62,7 +62,7 @@ struct Match {
         painter = std::make_unique<FieldPainter>(catalogue);
         form = std::make_unique<TForm1>(platform, data);
         form->FormCreate(42);
-        form->Hand1.SetPosition(10);
+        form->game.Hand1.SetPosition(10);
         form->DXTimer1Timer();
         Restart();
         platform.keys[Key::Right] = true;

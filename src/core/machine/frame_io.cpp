@@ -100,4 +100,18 @@ void FrameOutput::Append(FrameOutput&& later) {
     frameRan = frameRan || later.frameRan;
 }
 
+void FrameOutput::Clear() {
+    sounds.clear();
+    music.clear();
+    tunes.clear();
+    pictures.clear();
+    entered.clear();
+    scored.clear();
+    messages.clear();
+    reports.clear();
+    taken.clear();
+    scoresChanged = false;
+    frameRan = false;
+}
+
 }  // namespace pekorin

@@ -55,7 +55,8 @@ struct FrameOutput {
 
     // Appends what a later step caused.
     void Append(FrameOutput&& later);
-    void Clear() { *this = FrameOutput(); }
+    // Empties it, keeping the room the lists took, so that a steady frame allocates nothing.
+    void Clear();
 };
 
 }  // namespace pekorin
