@@ -55,17 +55,19 @@ void TForm1::ReadMachine(FrameInput& input) {
 }
 
 void TForm1::RunFrame() {
-    FrameInput input;
-    ReadMachine(input);
-    Carry(Step(game, input));
+    input_.events.clear();
+    input_.runFrame = true;
+    ReadMachine(input_);
+    Step(game, input_, out_);
+    Carry(out_);
 }
 
 void TForm1::Take(const InputEvent& event) {
-    FrameInput input;
-    input.events.push_back(event);
-    input.nowMs = platform.NowMs();
-    input.runFrame = false;
-    Carry(Step(game, input));
+    input_.events.assign(1, event);
+    input_.nowMs = platform.NowMs();
+    input_.runFrame = false;
+    Step(game, input_, out_);
+    Carry(out_);
 }
 
 void TForm1::DXDraw1MouseDown(int button, int x, int y) {
@@ -86,7 +88,7 @@ void TForm1::DragTrackBar(std::string_view name, int position) {
     Take(InputEvent::TrackTo(std::string(name), position));
 }
 
-void TForm1::Carry(FrameOutput&& out) {
+void TForm1::Carry(const FrameOutput& out) {
     if (noteTaken)
         for (const InputEvent& e : out.taken) noteTaken(e);
     for (const std::string& sound : out.sounds) platform.PlayWave(sound);
@@ -107,8 +109,9 @@ void TForm1::Carry(FrameOutput&& out) {
     Messages messages = out.messages;
     if (out.scoresChanged) SaveScores(game.state, files, messages);
     if (out.frameRan) platform.Flip();
+    log.Append(out);
+    // Last, and from a copy: a message box may run the window's events, and so another step.
     for (const std::string& m : messages) platform.ShowMessage(m);
-    log.Append(std::move(out));
 }
 
 }  // namespace pekorin

@@ -75,7 +75,10 @@ class TForm1 {
     // differ from what the game last heard.
     void ReadMachine(FrameInput& input);
     // Plays, saves and shows what a step caused, and keeps it in the log.
-    void Carry(FrameOutput&& out);
+    void Carry(const FrameOutput& out);
+
+    FrameInput input_;
+    FrameOutput out_;
 };
 
 }  // namespace pekorin

@@ -113,9 +113,15 @@ void StartGame(Game& game, uint32_t seed) {
 
 FrameOutput Step(Game& game, const FrameInput& input) {
     FrameOutput out;
+    Step(game, input, out);
+    return out;
+}
+
+void Step(Game& game, const FrameInput& input, FrameOutput& out) {
+    out.Clear();
     Services io{game.held, game.random, out};
     for (const InputEvent& e : input.events) Take(game, io, e);
-    if (!input.runFrame) return out;
+    if (!input.runFrame) return;
     try {
         RunFrameSteps(game, io, input.nowMs);
     } catch (const std::exception& e) {
@@ -126,7 +132,6 @@ FrameOutput Step(Game& game, const FrameInput& input) {
             ReportFrameFault(game, io, again.what());
         }
     }
-    return out;
 }
 
 }  // namespace pekorin

@@ -24,6 +24,9 @@ void StartGame(Game& game, uint32_t seed);
 // back to the title screen, so that a fault that comes back every frame does not raise a box
 // every 25 ms.
 FrameOutput Step(Game& game, const FrameInput& input);
+// The same, into an output the caller keeps (emptied first), so that a steady run of frames
+// allocates nothing.
+void Step(Game& game, const FrameInput& input, FrameOutput& out);
 
 // The frame routine alone: one tick of the whole game, in a fixed order of steps.
 void RunFrameSteps(Game& game, Services& io, uint64_t now);

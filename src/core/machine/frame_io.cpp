@@ -1,4 +1,4 @@
-#include <iterator>
+
 #include <utility>
 
 #include "machine/frame_input.h"
@@ -13,8 +13,8 @@ bool ValidPad(int pad) {
 }
 
 template <typename T>
-void MoveInto(std::vector<T>& to, std::vector<T>& from) {
-    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+void AppendAll(std::vector<T>& to, const std::vector<T>& from) {
+    to.insert(to.end(), from.begin(), from.end());
 }
 
 }  // namespace
@@ -86,16 +86,16 @@ InputEvent InputEvent::TrackTo(std::string target, int position) {
     return e;
 }
 
-void FrameOutput::Append(FrameOutput&& later) {
-    MoveInto(sounds, later.sounds);
-    MoveInto(music, later.music);
-    MoveInto(tunes, later.tunes);
-    MoveInto(pictures, later.pictures);
-    MoveInto(entered, later.entered);
-    MoveInto(scored, later.scored);
-    MoveInto(messages, later.messages);
-    MoveInto(reports, later.reports);
-    MoveInto(taken, later.taken);
+void FrameOutput::Append(const FrameOutput& later) {
+    AppendAll(sounds, later.sounds);
+    AppendAll(music, later.music);
+    AppendAll(tunes, later.tunes);
+    AppendAll(pictures, later.pictures);
+    AppendAll(entered, later.entered);
+    AppendAll(scored, later.scored);
+    AppendAll(messages, later.messages);
+    AppendAll(reports, later.reports);
+    AppendAll(taken, later.taken);
     scoresChanged = scoresChanged || later.scoresChanged;
     frameRan = frameRan || later.frameRan;
 }

@@ -54,7 +54,7 @@ struct FrameOutput {
     std::vector<InputEvent> taken;
 
     // Appends what a later step caused.
-    void Append(FrameOutput&& later);
+    void Append(const FrameOutput& later);
     // Empties it, keeping the room the lists took, so that a steady frame allocates nothing.
     void Clear();
 };
