@@ -16,9 +16,9 @@
 #include "fuzz_check.h"
 #include "game/form.h"
 #include "os/cp932.h"
-#include "world/score_limits.h"
 #include "store/line_reader.h"
 #include "store/rank_files.h"
+#include "world/score_limits.h"
 
 namespace pekorin {
 namespace {

@@ -67,7 +67,9 @@ TEST(Snapshot, AnyFieldChangesTheHash) {
              g.state.Critters.at(1).VY = Extended::FromBits(b);
          }},
         {"positive for negative zero",
-         [](Game& g) { g.state.PlayerStepExact = Extended::FromBits({0, 0}); }},
+         [](Game& g) {
+             g.state.PlayerStepExact = Extended::FromBits({0, 0});
+         }},
         {"a caption", [](Game& g) { g.Label3.caption += " "; }},
         {"a held key", [](Game& g) { g.held.keys[static_cast<size_t>(Key::Enter)] = true; }},
         {"one more draw of chance", [](Game& g) { g.random.Below(2); }},
@@ -112,7 +114,8 @@ TEST(Snapshot, ADamagedSnapshotIsRefusedWithTheReasonAndLeavesTheGame) {
         const Game before = game;
         const Result<> loaded = LoadGame(game, c.bytes);
         ASSERT_FALSE(loaded) << c.what;
-        EXPECT_NE(loaded.error().find(c.reason), std::string::npos) << c.what << ": " << loaded.error();
+        EXPECT_NE(loaded.error().find(c.reason), std::string::npos)
+            << c.what << ": " << loaded.error();
         EXPECT_EQ(loaded.error().rfind("snapshot: ", 0), 0u) << loaded.error();
         EXPECT_TRUE(game == before) << c.what;
     }

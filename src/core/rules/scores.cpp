@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "world/score_limits.h"
 #include "store/table_entries.h"
+#include "world/score_limits.h"
 
 namespace pekorin {
 

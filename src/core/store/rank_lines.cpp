@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "base/numbers.h"
-#include "world/score_limits.h"
 #include "store/line_reader.h"
+#include "world/score_limits.h"
 
 namespace pekorin {
 
