@@ -36,6 +36,14 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const std::
 
 SdlPlatform::~SdlPlatform() = default;
 
+// A key the player chose to walk with walks, and does nothing else.
+bool SdlPlatform::PlayKey(const Uint8* keys, SDL_Scancode code) const {
+    for (const SDL_Scancode walk : walkKeys_)
+        if (walk == code) return false;
+    // With Ctrl, Alt or the system key it is a shortcut of the window's.
+    return keys[code] && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+}
+
 bool SdlPlatform::KeyDown(Key key) {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     switch (key) {
@@ -55,6 +63,18 @@ bool SdlPlatform::KeyDown(Key key) {
         }
         case Key::LButton:
             return (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+        case Key::Space:
+            return PlayKey(keys, SDL_SCANCODE_SPACE);
+        case Key::Restart:
+            return PlayKey(keys, SDL_SCANCODE_R);
+        case Key::SpeedDown:
+            return PlayKey(keys, SDL_SCANCODE_Z);
+        case Key::SpeedUp:
+            return PlayKey(keys, SDL_SCANCODE_X);
+        case Key::FewerCritters:
+            return PlayKey(keys, SDL_SCANCODE_C);
+        case Key::MoreCritters:
+            return PlayKey(keys, SDL_SCANCODE_V);
     }
     return false;
 }

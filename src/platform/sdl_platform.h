@@ -78,6 +78,9 @@ class SdlPlatform : public Platform {
     Result<> SaveScreenshot(const std::string& path);
 
     bool KeyDown(Key key) override;
+    // A key of play beyond the window's controls: held, and neither a walking key nor part of a
+    // shortcut.
+    bool PlayKey(const Uint8* keys, SDL_Scancode code) const;
     TPoint Cursor() override;
     bool ReadPad(int pad, TJoyInfo& out) override;
     void PlayWave(std::string_view name) override { audio_.PlayWave(name); }

@@ -94,13 +94,19 @@ constexpr std::array<std::pair<std::string_view, ScriptCommand>, 10> kCommands{{
     {"nop", ScriptCommand::Nop},
 }};
 
-constexpr std::array<std::pair<std::string_view, Key>, 6> kKeys{{
+constexpr std::array<std::pair<std::string_view, Key>, kKeyCount> kKeys{{
     {"Up", Key::Up},
     {"Down", Key::Down},
     {"Left", Key::Left},
     {"Right", Key::Right},
     {"Enter", Key::Enter},
     {"LButton", Key::LButton},
+    {"Space", Key::Space},
+    {"Restart", Key::Restart},
+    {"SpeedDown", Key::SpeedDown},
+    {"SpeedUp", Key::SpeedUp},
+    {"FewerCritters", Key::FewerCritters},
+    {"MoreCritters", Key::MoreCritters},
 }};
 
 constexpr std::array<std::pair<std::string_view, bool>, 2> kUpDown{{{"down", true}, {"up", false}}};
@@ -138,7 +144,10 @@ void ReadPoint(Cursor& c, ScriptEvent& e) {
 void ReadArguments(Cursor& c, ScriptEvent& e) {
     switch (e.command) {
         case ScriptCommand::Key:
-            e.key = c.OneOf("a key name (Up, Down, Left, Right, Enter, LButton)", kKeys);
+            e.key = c.OneOf(
+                "a key name (Up, Down, Left, Right, Enter, LButton, Space, Restart, SpeedDown, "
+                "SpeedUp, FewerCritters, MoreCritters)",
+                kKeys);
             e.down = c.OneOf("down or up after the key name", kUpDown);
             break;
         case ScriptCommand::Cursor:

@@ -44,7 +44,7 @@ class ScriptedPlatform : public Platform {
 
   private:
     Platform* output_;
-    std::array<bool, 6> keys_{};
+    std::array<bool, kKeyCount> keys_{};
     TPoint cursor_{-1000, -1000};  // outside the window until the script moves it
     std::array<bool, 2> padConnected_{};
     std::array<TJoyInfo, 2> pads_{};

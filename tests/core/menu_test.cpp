@@ -45,10 +45,13 @@ TEST(TitleMenu, LatchIsReArmedOnlyWhenTheDevicesOfBothPlayersAreAtRest) {
         {"keyboard and mouse, Down held", -1, -1, true, 0, 0, false},
         {"keyboard and pad 1, free", -1, 1, false, 0, 1, true},
         {"keyboard and pad 1, stick held", -1, 1, false, -1, 0, false},
-        {"pad 2 and mouse, free", 1, -1, true, 1, 0, true},
+        {"pad 2 and mouse, free", 1, -1, false, 1, 0, true},
         {"pad 2 and mouse, stick held", 1, -1, false, 0, 1, false},
-        {"both pads, free", 1, 1, true, 0, 0, true},
+        // The keyboard works the menu whatever the devices, so its Down holds the latch too.
+        {"pad 2 and mouse, Down held", 1, -1, true, 0, 0, false},
+        {"both pads, free", 1, 1, false, 0, 0, true},
         {"both pads, pad 1 held", 1, 1, false, 1, 0, false},
+        {"both pads, Down held", 1, 1, true, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // The frame routine: one tick of the whole game, in a fixed order of steps. Later steps
 // read what earlier steps of the same frame wrote, so the order is part of the rules.
 #include "game/draw_frame.h"
+#include "game/keyboard_play.h"
 #include "game/labels.h"
 #include "game/step.h"
 #include "input/devices.h"
@@ -72,6 +73,8 @@ void DrawMenuOnTitle(GameState& s, Services& io) {
 
 void RunFrameSteps(Game& game, Services& io, uint64_t now) {
     GameState& s = game.state;
+    GoOnAfterMatch(game, io);
+    MoveTrackBarsByKeys(game);
     // Where the player left the track bars between frames.
     s.SpeedBar = game.hand2.position;
     s.CritterBar = game.Hand1.position;
@@ -99,6 +102,7 @@ void RunFrameSteps(Game& game, Services& io, uint64_t now) {
     ShowControls(game);                     // 9, 10, 12, 14 and what the steps above decided
     io.out.frameRan = true;                 // 26: the machine shows the picture after the step
     LoopTune(game.BGM1, io.out, now);       // 27
+    game.lastFrame = game.held;
 }
 
 }  // namespace pekorin

@@ -32,6 +32,9 @@ struct Game {
     Random random;
     MediaPlayer BGM1;  // the hidden media player of the background tunes
     HeldInput held;
+    // What the machine held at the last frame's end: a key or button held now and not then
+    // was pressed for this frame.
+    HeldInput lastFrame;
     // A fault that escapes a frame is reported the first time only.
     std::set<std::string> reportedFaults;
 

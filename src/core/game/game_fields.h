@@ -128,6 +128,8 @@ void VisitFields(V& v, GameState& s) {
     v("RankThresholds", s.RankThresholds);
     v("RankCountText", s.RankCountText);
     v("MusicTrack", s.MusicTrack);
+    v("EndTicks", s.EndTicks);
+    v("ConfirmSwallowed", s.ConfirmSwallowed);
     v("shown", s.shown);
     v("TextLanguage", s.TextLanguage);
 }
@@ -188,6 +190,7 @@ void VisitFields(V& v, Game& g) {
     v("random", g.random);
     v("BGM1", g.BGM1);
     v("held", g.held);
+    v("lastFrame", g.lastFrame);
     v("reportedFaults", g.reportedFaults);
     for (Control* c : g.AllControls()) v(c->name.c_str(), *c);
     v("N1", g.N1);

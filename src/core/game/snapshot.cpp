@@ -1,7 +1,7 @@
 #include "game/snapshot.h"
 
 #include <array>
-#include <bit>
+#include <cstring>
 #include <cstdio>
 #include <optional>
 #include <set>
@@ -134,9 +134,11 @@ class Walker {
         } else if constexpr (std::is_integral_v<T>) {
             Integer(x);
         } else if constexpr (std::is_same_v<T, double>) {
-            uint64_t bits = std::bit_cast<uint64_t>(x);
+            // memcpy rather than std::bit_cast: not every standard library we build with has it.
+            uint64_t bits = 0;
+            std::memcpy(&bits, &x, sizeof bits);
             io_.Unsigned(bits, 8);
-            if constexpr (Io::kLoading) x = std::bit_cast<double>(bits);
+            if constexpr (Io::kLoading) std::memcpy(&x, &bits, sizeof bits);
         } else if constexpr (std::is_same_v<T, Extended>) {
             ExtendedBits bits = x.Bits();
             uint64_t se = bits.signExponent;

@@ -2,10 +2,21 @@
 // character's walk and the title screen's track-bar rule.
 #pragma once
 
+#include <cstdint>
+
 #include "machine/services.h"
 #include "world/game_state.h"
 
 namespace pekorin {
+
+// A pad's buttons as bits of its button word. Button 2 chooses on the title menu and goes on
+// after a match; the others are play beyond the window's own controls.
+inline constexpr uint32_t kPadConfirm = 1u << 1;
+inline constexpr uint32_t kPadRestart = 1u << 2;        // button 3: the same mode again
+inline constexpr uint32_t kPadSpeedDown = 1u << 4;      // button 5
+inline constexpr uint32_t kPadSpeedUp = 1u << 5;        // button 6
+inline constexpr uint32_t kPadFewerCritters = 1u << 6;  // button 7
+inline constexpr uint32_t kPadMoreCritters = 1u << 7;   // button 8
 
 void PollPads(GameState& s, Services& io);
 void ToggleP1Device(GameState& s);

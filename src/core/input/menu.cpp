@@ -3,6 +3,7 @@
 #include <functional>
 #include <iterator>
 
+#include "input/devices.h"
 #include "kumade/kumade.h"
 #include "machine/draw_list.h"
 #include "world/reset_match.h"
@@ -79,11 +80,10 @@ void MoveOrChoose(GameState& s, Services& io, const MenuInputs& in) {
     if (in.enter() && s.MenuCursor >= 1) ChooseMode(s, io, s.MenuCursor);
 }
 
-constexpr uint32_t kButton2 = 2;
-
-MenuInputs PadInputs(const int32_t& padY, const TJoyInfo& info) {
+// A confirm that has just left a match's end chooses nothing until it is let go.
+MenuInputs PadInputs(const GameState& s, const int32_t& padY, const TJoyInfo& info) {
     return {[&padY] { return padY == 1; }, [&padY] { return padY == -1; },
-            [&info] { return (info.wButtons & kButton2) != 0; }};
+            [&] { return (info.wButtons & kPadConfirm) != 0 && !s.ConfirmSwallowed; }};
 }
 
 }  // namespace
@@ -91,28 +91,29 @@ MenuInputs PadInputs(const int32_t& padY, const TJoyInfo& info) {
 void RearmMenuLatch(GameState& s, Services& io) {
     const HeldInput& p = io.input;
     const auto keysUp = [&] { return !p.KeyDown(Key::Up) && !p.KeyDown(Key::Down); };
+    // The keyboard works the menu whatever the devices are, so its keys must be let go too.
     bool released = false;
     if (s.P2Device == -1 && s.P1Device == -1) {
         released = keysUp();
     } else if (s.P2Device == -1 && s.P1Device == 1) {
         released = s.Pad1Y == 0 && keysUp();
     } else if (s.P2Device == 1 && s.P1Device == -1) {
-        released = s.Pad2Y == 0;
+        released = s.Pad2Y == 0 && keysUp();
     } else if (s.P2Device == 1 && s.P1Device == 1) {
-        released = s.Pad1Y == 0 && s.Pad2Y == 0;
+        released = s.Pad1Y == 0 && s.Pad2Y == 0 && keysUp();
     }
     if (released) s.MenuKeyReleased = true;
 }
 
 void MoveOrChooseByDevices(GameState& s, Services& io) {
     const HeldInput& p = io.input;
-    if (s.OnTitle() && s.P2Device == -1) {
+    if (s.OnTitle()) {
         MoveOrChoose(s, io,
                      {[&p] { return p.KeyDown(Key::Down); }, [&p] { return p.KeyDown(Key::Up); },
-                      [&p] { return p.KeyDown(Key::Enter); }});
+                      [&] { return p.KeyDown(Key::Enter) && !s.ConfirmSwallowed; }});
     }
-    if (s.OnTitle() && s.P1Device == 1) MoveOrChoose(s, io, PadInputs(s.Pad1Y, s.Pad1Info));
-    if (s.OnTitle() && s.P2Device == 1) MoveOrChoose(s, io, PadInputs(s.Pad2Y, s.Pad2Info));
+    if (s.OnTitle() && s.P1Device == 1) MoveOrChoose(s, io, PadInputs(s, s.Pad1Y, s.Pad1Info));
+    if (s.OnTitle() && s.P2Device == 1) MoveOrChoose(s, io, PadInputs(s, s.Pad2Y, s.Pad2Info));
 }
 
 void HoverMenu(GameState& s) {

@@ -17,8 +17,23 @@ namespace pekorin {
 // counted time alike.
 inline constexpr uint64_t kTickMs = 25;
 
-enum class Key { Up, Down, Left, Right, Enter, LButton };
-inline constexpr size_t kKeyCount = 6;
+enum class Key {
+    Up,
+    Down,
+    Left,
+    Right,
+    Enter,
+    LButton,
+    // Play from the keyboard beyond the window's own controls: going on after a match
+    // (Space, as Enter), the same mode again, and the two track bars.
+    Space,
+    Restart,
+    SpeedDown,
+    SpeedUp,
+    FewerCritters,
+    MoreCritters,
+};
+inline constexpr size_t kKeyCount = 12;
 
 // Mouse buttons as the drawing surface's press handler numbers them.
 inline constexpr int kMouseLeft = 0;

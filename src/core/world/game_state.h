@@ -170,6 +170,11 @@ struct GameState {
     std::string RankCountText;
     int32_t MusicTrack = 0;
 
+    // Play from the keyboard and the pads beyond the window's own controls. The trace leaves
+    // them out, and a session that never uses it keeps them as they start.
+    int32_t EndTicks = 0;           // frames since the match ended, cleared or out of time
+    bool ConfirmSwallowed = false;  // the press that left a match's end is not the title's too
+
     Shown shown;
     // What the captions and messages are written in; no rule depends on it.
     Language TextLanguage = Language::Japanese;

@@ -58,6 +58,7 @@ void ResetMatch(GameState& s, Random& random) {
     s.shown.soloPlace = 0;
     ResetFieldObjects(s);
     s.RecordTicks = 0;
+    s.EndTicks = 0;
     s.shown.hundredPlace = 0;
     s.MenuCursor = 0;
 }
