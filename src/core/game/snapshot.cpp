@@ -1,8 +1,8 @@
 #include "game/snapshot.h"
 
 #include <array>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <set>
 #include <stdexcept>
