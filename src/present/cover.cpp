@@ -122,6 +122,10 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language)
                    14}},
                  0xE0);
     }
+    if (!content.result.empty()) {
+        constexpr int kPixels = 16;
+        PaintBox({20, kSurfaceTop + 10, kSurfaceWidth - 40, 36}, {{content.result, kPixels}}, 0xE8);
+    }
     if (!content.note.empty()) {
         TTF_Font* font = ControlFont(14, false, false);
         const int width = kSurfaceWidth - 40;

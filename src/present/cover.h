@@ -21,9 +21,10 @@ struct CoverContent {
     bool paused = false;   // the pause indicator
     bool byFocus = false;  // paused because the window lost the focus
     std::string note;      // a note near the bottom of the field; empty for none
+    std::string result;    // a match's result near the top of the field; empty for none
 
     bool operator==(const CoverContent&) const = default;
-    bool Empty() const { return !help && !paused && note.empty(); }
+    bool Empty() const { return !help && !paused && note.empty() && result.empty(); }
 };
 
 // Breaks a paragraph into lines no wider than `width` as `measure` says: at spaces where

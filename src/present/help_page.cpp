@@ -15,6 +15,7 @@ const HelpPage kPage{
              {P::None, T::HelpPlayer1},
              {P::None, T::HelpBackToTitle},
              {P::None, T::HelpKeys},
+             {P::None, T::HelpKeyboardPlay},
          }},
         {T::HelpModes,
          {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "game/form.h"
+#include "game/result_line.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
 #include "platform/sdl_input.h"
@@ -186,6 +187,7 @@ class LiveDriver : public WindowDriver {
                           pads);
         if (chrome_.TakeVolumeChange())
             overlay_.NoteVolumes(chrome_.Settings().musicVolume, chrome_.Settings().effectVolume);
+        overlay_.ShowResult(ResultLine(session_.Form().game));
         if (overlay_.Update(SDL_GetTicks64())) menuChanged_ = true;
         if (overlay_.JustPaused()) {
             // Buttons held when the pause began are let go; the trace so far is written.

@@ -81,6 +81,7 @@ bool WindowOverlay::Update(uint64_t now) {
     content.paused = pause_.ShowsIndicator();
     content.byFocus = pause_.ByFocus();
     content.note = note_;
+    content.result = result_;
     if (content == shown_) return false;
     shown_ = content;
     platform_.SetCover(painter_.Paint(content, language_));

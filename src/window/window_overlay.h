@@ -33,6 +33,8 @@ class WindowOverlay {
     // The notes about the game pads, one after the other, and the volumes just set.
     void NotePads(const std::vector<PadNote>& notes, int padsConnected);
     void NoteVolumes(int musicPercent, int effectPercent);
+    // The line of a match's result; empty for none.
+    void ShowResult(std::string line) { result_ = std::move(line); }
 
     // Brings the platform up to date (pause, picture over the game); true when what lies
     // over the game changed, so that a window without frames must show it again.
@@ -50,6 +52,7 @@ class WindowOverlay {
     Language language_;
     PauseState pause_;
     std::string note_;
+    std::string result_;
     uint64_t noteShownAt_ = 0;  // 0: the note waits for its first Update
     CoverContent shown_;
     bool wasPaused_ = false;

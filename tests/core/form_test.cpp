@@ -9,6 +9,7 @@
 
 #include "data_dir.h"
 #include "fake_platform.h"
+#include "game/step.h"
 #include "input/menu.h"
 
 namespace pekorin {
@@ -106,6 +107,38 @@ TEST(ScoreFile, ChosenBeforeStartUpIsReadAndSavedInsteadOfTheOneBesideTheData) {
     EXPECT_EQ(beside.form.files.RankFile, data + "Rank.txt");
     std::filesystem::remove_all(data);
     std::filesystem::remove_all(std::filesystem::path(own).parent_path());
+}
+
+}  // namespace
+}  // namespace pekorin
+
+namespace pekorin {
+namespace {
+
+// The window paints the log's pictures when it is told to show the frame: they must be
+// there by then.
+struct PaintingPlatform : testing::FakePlatform {
+    const TForm1* form = nullptr;
+    std::vector<size_t> painted;
+    void Flip() override {
+        FakePlatform::Flip();
+        painted.push_back(form->log.pictures.size());
+    }
+};
+
+TEST(Host, AFrameIsShownWithItsPictures) {
+    PaintingPlatform platform;
+    TForm1 form(platform, "/nonexistent/");
+    platform.form = &form;
+    StartGame(form.game, 1);
+    for (int frame = 0; frame < 3; ++frame) {
+        form.RunFrame();
+        const size_t drawn = form.log.pictures.size();
+        form.log.Clear();
+        ASSERT_EQ(platform.painted.size(), static_cast<size_t>(frame + 1));
+        EXPECT_GT(drawn, 0u);
+        EXPECT_EQ(platform.painted.back(), drawn);
+    }
 }
 
 }  // namespace

@@ -108,8 +108,9 @@ void TForm1::Carry(const FrameOutput& out) {
     for (const std::string& line : out.reports) Report(line);
     Messages messages = out.messages;
     if (out.scoresChanged) SaveScores(game.state, files, messages);
-    if (out.frameRan) platform.Flip();
+    // The machine paints the log's pictures: they must be there before the frame is shown.
     log.Append(out);
+    if (out.frameRan) platform.Flip();
     // Last, and from a copy: a message box may run the window's events, and so another step.
     for (const std::string& m : messages) platform.ShowMessage(m);
 }

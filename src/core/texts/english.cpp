@@ -72,6 +72,10 @@ constexpr TextTable kEnglish = {{
      "P, Esc or Pause pause and resume; F1 opens how to play. M mutes, F5/F6 set the "
      "music volume, F7/F8 the effects. F11 full screen, F12 a screenshot, F3 the frame "
      "figures."},
+    {Text::HelpKeyboardPlay,
+     "After a match: Enter, Space or pad button 2 go back to the title, R or button 3 "
+     "plays the same mode again. On the title Z/X set the speed, C/V the critters (pad "
+     "buttons 5/6 and 7/8)."},
     {Text::HelpModes, "Modes and scores"},
     {Text::HelpSolo,
      "One player (2 to 10 critters): the critters flee and rescue each other. The score "
@@ -121,6 +125,13 @@ constexpr TextTable kEnglish = {{
      "A two-player match without game pad 1: the herd cannot be steered. Connect a pad and "
      "choose it with the (´Д`) button under the field."},
     {Text::Volumes, "Volume: music {} %, effects {} %"},
+    {Text::ResultPlace, "{} points: {} place in the table!"},
+    {Text::ResultNoPlace, "{} points: not enough for the table"},
+    {Text::ResultTooFew, "{} points: fewer than 6 critters score nothing"},
+    {Text::ResultOutOfTime, "Out of time: {} of {} caught"},
+    {Text::ResultCatcherWon, "Player 2 (·ω·) wins: every critter caught"},
+    {Text::ResultHerdWon, "Player 1 (´Д`) wins: the herd held out"},
+    {Text::ResultKeys, "Enter: title   R: again"},
 }};
 static_assert(EveryTextInOrder(kEnglish));
 

@@ -70,6 +70,9 @@ constexpr TextTable kJapanese = {{
     {Text::HelpKeys,
      "P・Esc・Pauseで一時停止と再開。F1で遊び方。M で消音、F5/F6 で音楽、F7/F8 "
      "で効果音の音量。F11 で全画面、F12 でスクリーンショット、F3 でフレームの数値。"},
+    {Text::HelpKeyboardPlay,
+     "試合のあと：Enter・スペース・パッドのボタン2でタイトルへ、R・ボタン3で同じモードを"
+     "もう一度。タイトルでは Z/X で速さ、C/V で雑魚の数（パッドはボタン5/6と7/8）。"},
     {Text::HelpModes, "モードと得点"},
     {Text::HelpSolo,
      "1人用（雑魚2～10匹）：雑魚は逃げ、仲間を助けに行きます。得点は残り時間の"
@@ -115,6 +118,13 @@ constexpr TextTable kJapanese = {{
      "ゲームパッド1なしの2人対戦です。群れは動かせません。パッドをつないで、フィールド下の"
      "「(´皿`)」ボタンで選んでください。"},
     {Text::Volumes, "音量　音楽 {} %　効果音 {} %"},
+    {Text::ResultPlace, "{} 点：ランキング {}！"},
+    {Text::ResultNoPlace, "{} 点：ランキングには届きませんでした"},
+    {Text::ResultTooFew, "{} 点：雑魚6匹未満では得点になりません"},
+    {Text::ResultOutOfTime, "時間切れ：{} / {} 匹"},
+    {Text::ResultCatcherWon, "プレイヤー2 (･ω･) の勝ち：全部つかまえた"},
+    {Text::ResultHerdWon, "プレイヤー1 (´皿`) の勝ち：群れが逃げきった"},
+    {Text::ResultKeys, "Enter：タイトルへ　R：もう一度"},
 }};
 static_assert(EveryTextInOrder(kJapanese));
 

@@ -73,6 +73,7 @@ enum class Text {
     HelpPlayer1,
     HelpBackToTitle,
     HelpKeys,
+    HelpKeyboardPlay,  // the keys and pad buttons that go on after a match and move the bars
     HelpModes,
     HelpSolo,
     HelpHundred,
@@ -96,6 +97,14 @@ enum class Text {
     PadRemoved,        // {} the number of pads connected now
     VersusWithoutPad,  // a two-player match starts without pad 1
     Volumes,           // {} the music's volume, {} the effects', in per cent
+    // The line over the field once a match has ended.
+    ResultPlace,       // {} the score, {} its place (1st …) in the table
+    ResultNoPlace,     // {} the score: the table had no room for it
+    ResultTooFew,      // {} the score: fewer than six critters score nothing
+    ResultOutOfTime,   // {} critters caught, {} the match's critters
+    ResultCatcherWon,  // a two-player match, every critter caught
+    ResultHerdWon,     // a two-player match, out of time
+    ResultKeys,        // how to go on
     Count
 };
 
