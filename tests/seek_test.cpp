@@ -47,10 +47,20 @@ GoldenScript ReadGolden(const std::string& name) {
     return golden;
 }
 
+// Keeps the names of what each finished frame shows.
+struct ShowingPlatform : testing::FakePlatform {
+    TForm1* form = nullptr;
+    std::vector<std::string> shown;
+    void Flip() override {
+        ++flips;
+        if (form) shown = testing::DrawnNames(form->log.pictures);
+    }
+};
+
 // A golden session in a data folder of its own, seen and heard on a fake machine.
 struct Played {
     std::string dir;
-    testing::FakePlatform machine;
+    ShowingPlatform machine;
     std::unique_ptr<Session> session;
 
     Played(const GoldenScript& golden, int64_t snapshotEvery, bool trace = false)
@@ -66,6 +76,7 @@ struct Played {
         parts.snapshotEvery = snapshotEvery;
         if (trace) parts.trace = dir + "trace.jsonl";
         session = std::make_unique<Session>(std::move(parts));
+        machine.form = &session->Form();
         session->Play(golden.events);
         session->Start();
     }
@@ -180,17 +191,27 @@ INSTANTIATE_TEST_SUITE_P(GoldenSessions, Seeking,
                                     std::to_string(info.param.snapshotEvery);
                          });
 
-// After a seek the machine is told the game's tune, opened and, when the game plays it,
-// started; nothing else.
-TEST(Seeking, TheTuneResumedIsTheGamesTrack) {
+// After a seek the machine shows the frame reached and is told the game's tune, opened and,
+// when the game plays it, started; nothing else.
+TEST(Seeking, WhatIsShownAfterASeekIsTheFrameAndTheGamesTrack) {
     const GoldenScript golden = ReadGolden("hundred_record");
     Played p(golden, 50);
     RunThrough(*p.session, 10);
-    for (const int64_t frame : {int64_t{3}, int64_t{150}, int64_t{290}}) {
+    // 150 is a snapshot's own frame: that seek runs none.
+    for (const int64_t frame : {int64_t{3}, int64_t{290}, int64_t{150}}) {
         SCOPED_TRACE(frame);
+        Played straight(golden, 50);
+        while (straight.session->FramesRun() < frame && straight.session->Tick()) {
+        }
+        straight.session->ShowSought();
+
         p.session->SeekTo(frame);
         p.machine.music.clear();
-        p.session->ResumeTune();
+        const int flips = p.machine.flips;
+        p.session->ShowSought();
+        EXPECT_EQ(p.machine.flips, flips + 1);
+        ASSERT_FALSE(p.machine.shown.empty());
+        EXPECT_EQ(p.machine.shown, straight.machine.shown);
         const GameState& s = p.session->Form().game.state;
         ASSERT_GE(s.MusicTrack, 0);
         const std::string track = kTuneFiles[static_cast<size_t>(s.MusicTrack)];

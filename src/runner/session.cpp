@@ -57,6 +57,7 @@ struct SessionSnapshot {
     Game game;
     FrameOutput log;
     ScoreFiles files;
+    DrawList pictures;
     ScriptedPlatform::Held machine;
     EventTape::Reader next;
     int64_t framesRun = 0;
@@ -130,6 +131,7 @@ bool Session::Tick() {
         ++framesRun_;
         if (parts_.reloadEvery > 0 && framesRun_ % parts_.reloadEvery == 0) ReloadGame();
         AfterFrame();
+        if (parts_.snapshotEvery > 0) lastPictures_ = form_->log.pictures;
         // The trace tells the frames as they were shown: those a seek runs through are not
         // written, so after a seek the trace goes on from the frame sought.
         if (TraceWriter* trace = trace_.Writer(); trace && !seeking_)
@@ -145,14 +147,16 @@ bool Session::Tick() {
 }
 
 void Session::KeepSnapshot() {
-    snapshots_.push_back({form_->game, form_->log, form_->files, scripted_->HeldState(), next_,
-                          framesRun_, nextTick_, active_, ended_, scores_.size()});
+    snapshots_.push_back({form_->game, form_->log, form_->files, lastPictures_,
+                          scripted_->HeldState(), next_, framesRun_, nextTick_, active_, ended_,
+                          scores_.size()});
 }
 
 void Session::Restore(const SessionSnapshot& snapshot) {
     form_->game = snapshot.game;
     form_->log = snapshot.log;
     form_->files = snapshot.files;
+    lastPictures_ = snapshot.pictures;
     scripted_->Restore(snapshot.machine);
     next_ = snapshot.next;
     framesRun_ = snapshot.framesRun;
@@ -203,7 +207,12 @@ int64_t Session::SeekToEnd() {
     return framesRun_;
 }
 
-void Session::ResumeTune() {
+void Session::ShowSought() {
+    // The machine paints the log's pictures; the log itself stays as the next frame's trace
+    // line needs it.
+    std::swap(form_->log.pictures, lastPictures_);
+    form_->platform.Flip();
+    std::swap(form_->log.pictures, lastPictures_);
     form_->ResumeTune();
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/language.h"
+#include "machine/draw_list.h"
 #include "machine/frame_output.h"
 #include "os/result.h"
 #include "runner/options.h"
@@ -140,8 +141,9 @@ class Session {
     // Goes silently to the end: where the session ends, or, when nothing on the tape ends
     // it, the tape's last tick (as the headless runner stops there).
     int64_t SeekToEnd();
-    // After a seek the machine still plays the tune it had; this tells it the game's.
-    void ResumeTune();
+    // After a seek the machine still shows the picture and plays the tune it had: this shows
+    // it the frame reached and tells it the game's tune.
+    void ShowSought();
     size_t SnapshotCount() const;
 
     // Every cleared match's score with the frame it was made in, and its place in the
@@ -195,6 +197,8 @@ class Session {
     // Set while a seek runs its frames.
     bool seeking_ = false;
     std::vector<SessionSnapshot> snapshots_;  // by frame, rising
+    // What the last frame drew, for ShowSought; kept only by a session that seeks.
+    DrawList lastPictures_;
 };
 
 // The session, or null after saying why it could not be built.
