@@ -187,6 +187,8 @@ int64_t Session::SeekTo(int64_t frame) {
         if (snapshots_.empty()) return framesRun_;
     }
     frame = std::max<int64_t>(frame, 0);
+    // Past the end there is nothing more to run.
+    if (ended_ && framesRun_ <= frame) return framesRun_;
     // The last snapshot at or before the frame; from where the session stands instead when
     // that is nearer.
     auto from = std::upper_bound(
