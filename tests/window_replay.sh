@@ -75,7 +75,8 @@ if [ "${1:-}" = "--inside" ]; then
     "$exe" --data-dir "$work/player" --replay "$work/session.pkreplay" \
         --trace "$work/watched.jsonl" 2>"$work/watch.errors" &
     game=$!
-    wait_for '[ -s "$work/watched.jsonl" ]' && xdotool key Right Left Return
+    # Game keys the viewer leaves alone (Left would step the replay back).
+    wait_for '[ -s "$work/watched.jsonl" ]' && xdotool key Right Up Return
     wait_for '[ "$(wc -l <"$work/watched.jsonl")" -ge "$frames" ]' || true
     sleep 0.3
     stop_game

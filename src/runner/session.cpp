@@ -1,5 +1,6 @@
 #include "runner/session.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -52,14 +53,32 @@ bool TraceOutput::Flush() {
     return static_cast<bool>(*out_);
 }
 
+struct SessionSnapshot {
+    Game game;
+    FrameOutput log;
+    ScoreFiles files;
+    DrawList pictures;
+    ScriptedPlatform::Held machine;
+    EventTape::Reader next;
+    int64_t framesRun = 0;
+    int64_t nextTick = 0;
+    bool active = true;
+    bool ended = false;
+    size_t scores = 0;
+};
+
 Session::Session(SessionParts parts)
     : parts_(std::move(parts)), trace_(parts_.width, parts_.stateHash) {
+    if (parts_.snapshotEvery > 0 && parts_.record)
+        throw std::runtime_error("a recorded session cannot seek");
     trace_.Open(parts_.trace);
     Platform* platform = parts_.window;
     if (parts_.scripted || !platform) {
         scripted_ = std::make_unique<ScriptedPlatform>(parts_.window);
         platform = scripted_.get();
     }
+    if (parts_.snapshotEvery > 0 && !scripted_)
+        throw std::runtime_error("only a session played from a tape can seek");
     if (parts_.record) {
         // Reads the starting files before the game can change them.
         recording_ = std::make_unique<SessionRecording>(parts_.seed, parts_.rankFile,
@@ -88,15 +107,20 @@ void Session::Start() {
 void Session::Play(EventTape events) {
     pending_ = std::move(events);
     next_ = pending_.Read();
+    // The snapshots read another tape.
+    snapshots_.clear();
 }
 
 bool Session::Tick() {
     // Checked before the frame, so that a stop during start-up runs none at all.
     if (StopRequests() > 0 || !started_) ended_ = true;
     if (ended_) return false;
+    if (parts_.snapshotEvery > 0 && snapshots_.empty() && framesRun_ == 0 && nextTick_ == 1)
+        KeepSnapshot();
     while (!ended_ && !next_.AtEnd() && next_.NextFrame() <= nextTick_) Apply(next_.Next());
     // Events that come one at a time through a pipe need not be kept once applied.
-    if (next_.AtEnd() && !pending_.Empty()) {
+    // A session that seeks keeps them to go back to.
+    if (next_.AtEnd() && !pending_.Empty() && parts_.snapshotEvery == 0) {
         pending_.Clear();
         next_ = pending_.Read();
     }
@@ -107,13 +131,95 @@ bool Session::Tick() {
         ++framesRun_;
         if (parts_.reloadEvery > 0 && framesRun_ % parts_.reloadEvery == 0) ReloadGame();
         AfterFrame();
-        if (TraceWriter* trace = trace_.Writer())
+        if (parts_.snapshotEvery > 0) lastPictures_ = form_->log.pictures;
+        // The trace tells the frames as they were shown: those a seek runs through are not
+        // written, so after a seek the trace goes on from the frame sought.
+        if (TraceWriter* trace = trace_.Writer(); trace && !seeking_)
             trace->WriteFrame(*form_, framesRun_);
         else
             form_->log.Clear();
     }
     ++nextTick_;
+    if (active_ && parts_.snapshotEvery > 0 && !snapshots_.empty() &&
+        framesRun_ % parts_.snapshotEvery == 0 && snapshots_.back().framesRun < framesRun_)
+        KeepSnapshot();
     return true;
+}
+
+void Session::KeepSnapshot() {
+    snapshots_.push_back({form_->game, form_->log, form_->files, lastPictures_,
+                          scripted_->HeldState(), next_, framesRun_, nextTick_, active_, ended_,
+                          scores_.size()});
+}
+
+void Session::Restore(const SessionSnapshot& snapshot) {
+    form_->game = snapshot.game;
+    form_->log = snapshot.log;
+    form_->files = snapshot.files;
+    lastPictures_ = snapshot.pictures;
+    scripted_->Restore(snapshot.machine);
+    next_ = snapshot.next;
+    framesRun_ = snapshot.framesRun;
+    nextTick_ = snapshot.nextTick;
+    active_ = snapshot.active;
+    ended_ = snapshot.ended;
+    scores_.resize(snapshot.scores);
+}
+
+template <typename More>
+void Session::RunSilently(More more) {
+    struct Quiet {
+        Session& s;
+        explicit Quiet(Session& session) : s(session) { s.seeking_ = s.form_->muted = true; }
+        ~Quiet() { s.seeking_ = s.form_->muted = false; }
+    } quiet(*this);
+    while (more() && Tick()) {
+    }
+}
+
+int64_t Session::SeekTo(int64_t frame) {
+    if (parts_.snapshotEvery <= 0) throw std::logic_error("this session keeps no snapshots");
+    if (!started_) return framesRun_;
+    // The first tick keeps the first snapshot; a session that has not ticked is at frame 0.
+    if (snapshots_.empty()) {
+        if (frame <= 0) return framesRun_;
+        Tick();
+        if (snapshots_.empty()) return framesRun_;
+    }
+    frame = std::max<int64_t>(frame, 0);
+    // Past the end there is nothing more to run.
+    if (ended_ && framesRun_ <= frame) return framesRun_;
+    // The last snapshot at or before the frame; from where the session stands instead when
+    // that is nearer.
+    auto from = std::upper_bound(
+        snapshots_.begin(), snapshots_.end(), frame,
+        [](int64_t f, const SessionSnapshot& snapshot) { return f < snapshot.framesRun; });
+    if (from != snapshots_.begin()) --from;
+    const bool goOn = framesRun_ <= frame && framesRun_ >= from->framesRun && !ended_;
+    if (!goOn && framesRun_ != frame) Restore(*from);
+    RunSilently([&] { return framesRun_ < frame; });
+    return framesRun_;
+}
+
+int64_t Session::SeekToEnd() {
+    if (parts_.snapshotEvery <= 0) throw std::logic_error("this session keeps no snapshots");
+    if (!started_) return framesRun_;
+    const int64_t lastTick = std::max<int64_t>(pending_.LastFrame(), 1);
+    RunSilently([&] { return nextTick_ <= lastTick; });
+    return framesRun_;
+}
+
+void Session::ShowSought() {
+    // The machine paints the log's pictures; the log itself stays as the next frame's trace
+    // line needs it.
+    std::swap(form_->log.pictures, lastPictures_);
+    form_->platform.Flip();
+    std::swap(form_->log.pictures, lastPictures_);
+    form_->ResumeTune();
+}
+
+size_t Session::SnapshotCount() const {
+    return snapshots_.size();
 }
 
 void Session::Apply(const ScriptEvent& e) {

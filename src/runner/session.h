@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/language.h"
+#include "machine/draw_list.h"
 #include "machine/frame_output.h"
 #include "os/result.h"
 #include "runner/options.h"
@@ -86,11 +87,17 @@ struct SessionParts {
     bool stateHash = false;
     // Every N frames the game goes through a snapshot into a fresh game (0: never).
     int64_t reloadEvery = 0;
+    // Every N frames the session keeps a snapshot to seek from (0: it cannot seek). Not
+    // with record: a recording cannot go back.
+    int64_t snapshotEvery = 0;
     std::optional<std::string> trace;
     // (frame, file): after that frame, a picture of it (with takePicture).
     std::vector<std::pair<int64_t, std::string>> screenshots;
     TakePicture takePicture;
 };
+
+// All that Tick() depends on, as it stood just after a frame ran (or before the first).
+struct SessionSnapshot;
 
 class Session {
   public:
@@ -125,6 +132,20 @@ class Session {
     // The tick that runs next.
     int64_t NextTick() const { return nextTick_; }
 
+    // Goes to the moment just after `frame` ran (0: before the first frame), or as near as
+    // the session goes when it ends sooner, from the nearest snapshot at or before it.
+    // The frames between run silently: the game changes and nothing else does; no sound,
+    // tune, message box, score save, finished frame, trace line, screenshot or recording.
+    // Returns the frames run. Needs snapshotEvery; a session that was never started stays.
+    int64_t SeekTo(int64_t frame);
+    // Goes silently to the end: where the session ends, or, when nothing on the tape ends
+    // it, the tape's last tick (as the headless runner stops there).
+    int64_t SeekToEnd();
+    // After a seek the machine still shows the picture and plays the tune it had: this shows
+    // it the frame reached and tells it the game's tune.
+    void ShowSought();
+    size_t SnapshotCount() const;
+
     // Every cleared match's score with the frame it was made in, and its place in the
     // game's own table (0 when it took none).
     struct Entry {
@@ -152,6 +173,11 @@ class Session {
     void AfterFrame();
     void TakeScreenshot(const std::string& file);
     void ReloadGame();
+    void KeepSnapshot();
+    void Restore(const SessionSnapshot& snapshot);
+    // Runs ticks silently while `more` says so and the session goes on.
+    template <typename More>
+    void RunSilently(More more);
 
     SessionParts parts_;
     std::unique_ptr<ScriptedPlatform> scripted_;
@@ -168,6 +194,11 @@ class Session {
     bool started_ = false;
     bool ended_ = false;
     bool finished_ = false;
+    // Set while a seek runs its frames.
+    bool seeking_ = false;
+    std::vector<SessionSnapshot> snapshots_;  // by frame, rising
+    // What the last frame drew, for ShowSought; kept only by a session that seeks.
+    DrawList lastPictures_;
 };
 
 // The session, or null after saying why it could not be built.

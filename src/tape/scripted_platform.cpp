@@ -15,19 +15,19 @@ bool ValidPad(int pad) {
 }  // namespace
 
 bool ScriptedPlatform::ReadPad(int pad, TJoyInfo& out) {
-    if (!ValidPad(pad) || !padConnected_[pad - 1]) return false;
-    out = pads_[pad - 1];
+    if (!ValidPad(pad) || !held_.padConnected[pad - 1]) return false;
+    out = held_.pads[pad - 1];
     return true;
 }
 
 void ScriptedPlatform::SetPad(int pad, const TJoyInfo& info) {
     if (!ValidPad(pad)) return;
-    padConnected_[pad - 1] = true;
-    pads_[pad - 1] = info;
+    held_.padConnected[pad - 1] = true;
+    held_.pads[pad - 1] = info;
 }
 
 void ScriptedPlatform::DisconnectPad(int pad) {
-    if (ValidPad(pad)) padConnected_[pad - 1] = false;
+    if (ValidPad(pad)) held_.padConnected[pad - 1] = false;
 }
 
 bool ScriptedPlatform::MusicOpen(const std::string& path) {

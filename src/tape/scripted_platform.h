@@ -15,8 +15,8 @@ class ScriptedPlatform : public Platform {
     // output: where sounds, music, boxes and finished frames go; nowhere without one.
     explicit ScriptedPlatform(Platform* output = nullptr) : output_(output) {}
 
-    bool KeyDown(Key key) override { return keys_[static_cast<size_t>(key)]; }
-    TPoint Cursor() override { return cursor_; }
+    bool KeyDown(Key key) override { return held_.keys[static_cast<size_t>(key)]; }
+    TPoint Cursor() override { return held_.cursor; }
     bool ReadPad(int pad, TJoyInfo& out) override;
     void PlayWave(std::string_view name) override {
         if (output_) output_->PlayWave(name);
@@ -34,21 +34,28 @@ class ScriptedPlatform : public Platform {
     }
     // Time moves on by one interval per frame that ran, so a replay hears the same tune
     // position however fast the frames are computed.
-    uint64_t NowMs() override { return framesRun_ * kTickMs; }
+    uint64_t NowMs() override { return held_.framesRun * kTickMs; }
 
-    void SetKey(Key key, bool down) { keys_[static_cast<size_t>(key)] = down; }
-    void SetCursor(TPoint p) { cursor_ = p; }
+    void SetKey(Key key, bool down) { held_.keys[static_cast<size_t>(key)] = down; }
+    void SetCursor(TPoint p) { held_.cursor = p; }
     void SetPad(int pad, const TJoyInfo& info);
     void DisconnectPad(int pad);
-    void FrameDone() { ++framesRun_; }
+    void FrameDone() { ++held_.framesRun; }
+
+    // What the script has set and the frames counted: all a seek needs to put back.
+    struct Held {
+        std::array<bool, kKeyCount> keys{};
+        TPoint cursor{-1000, -1000};  // outside the window until the script moves it
+        std::array<bool, 2> padConnected{};
+        std::array<TJoyInfo, 2> pads{};
+        uint64_t framesRun = 0;
+    };
+    const Held& HeldState() const { return held_; }
+    void Restore(const Held& held) { held_ = held; }
 
   private:
     Platform* output_;
-    std::array<bool, kKeyCount> keys_{};
-    TPoint cursor_{-1000, -1000};  // outside the window until the script moves it
-    std::array<bool, 2> padConnected_{};
-    std::array<TJoyInfo, 2> pads_{};
-    uint64_t framesRun_ = 0;
+    Held held_;
 };
 
 }  // namespace pekorin

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -29,6 +30,8 @@ namespace {
 // Half, normal, double and four times the game's own pace.
 constexpr std::array<double, 4> kSpeeds = {0.5, 1.0, 2.0, 4.0};
 constexpr size_t kNormalSpeed = 1;
+// Page Up and Page Down: ten seconds of the game's own time.
+constexpr int64_t kPageFrames = 10 * 1000 / static_cast<int64_t>(kTickMs);
 
 // Watching: the replay's inputs steer the game at the pace the viewer sets.
 class ReplayDriver : public WindowDriver {
@@ -69,6 +72,24 @@ class ReplayDriver : public WindowDriver {
             case SDLK_RIGHT:
                 step_ = paused_;
                 break;
+            // Going back holds the replay on the frame reached, to look at it.
+            case SDLK_LEFT:
+                Pause();
+                Seek(session_.FramesRun() - 1);
+                break;
+            case SDLK_PAGEUP:
+                Seek(session_.FramesRun() - kPageFrames);
+                break;
+            case SDLK_PAGEDOWN:
+                Seek(session_.FramesRun() + kPageFrames);
+                break;
+            case SDLK_HOME:
+                Seek(1);
+                break;
+            case SDLK_END:
+                session_.SeekToEnd();
+                Shown();
+                break;
             case SDLK_PLUS:
             case SDLK_EQUALS:
             case SDLK_KP_PLUS:
@@ -85,6 +106,22 @@ class ReplayDriver : public WindowDriver {
     }
 
   private:
+    void Pause() {
+        paused_ = true;
+        platform_.SetPaused(true);
+    }
+
+    void Seek(int64_t frame) {
+        session_.SeekTo(std::max<int64_t>(frame, 1));
+        Shown();
+    }
+
+    // The frame reached is shown, and heard in its tune (from the tune's start).
+    void Shown() {
+        session_.ShowSought();
+        step_ = false;
+    }
+
     void ShowCaption() {
         const Language language = session_.Form().game.state.TextLanguage;
         std::string caption =

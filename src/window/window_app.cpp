@@ -443,6 +443,8 @@ std::optional<int> WindowApp::BuildReplay(const std::string& appDir) {
     parts.window = &*w.platform;
     parts.scripted = true;
     parts.replay = &*w.replay;
+    // Five seconds apart: a seek runs at most that far, and an hour keeps 720 snapshots.
+    parts.snapshotEvery = 200;
     parts.width = ShownWidth;
     parts.trace = options_.trace;
     parts.stateHash = options_.stateHash;

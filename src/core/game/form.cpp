@@ -88,7 +88,16 @@ void TForm1::DragTrackBar(std::string_view name, int position) {
     Take(InputEvent::TrackTo(std::string(name), position));
 }
 
+void TForm1::ResumeTune() {
+    platform.MusicOpen(game.BGM1.FileName());
+    if (game.BGM1.Playing()) platform.MusicPlay();
+}
+
 void TForm1::Carry(const FrameOutput& out) {
+    if (muted) {
+        log.Append(out);
+        return;
+    }
     if (noteTaken)
         for (const InputEvent& e : out.taken) noteTaken(e);
     for (const std::string& sound : out.sounds) platform.PlayWave(sound);

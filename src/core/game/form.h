@@ -57,6 +57,16 @@ class TForm1 {
     // Saves the score file now, showing a failure in a message box.
     void ScoresChanged();
 
+    // Tells the machine the tune the game is playing now, after steps that were not carried:
+    // from the tune's start, since the machine cannot be told a position. A tune that is
+    // missing still stops the one before.
+    void ResumeTune();
+
+    // While muted, a step's output goes to the log and nowhere else: no sound, tune, report,
+    // message box, score save, finished frame or note of what was taken. Seeking in a replay
+    // runs its frames so, changing the game alone.
+    bool muted = false;
+
     // What the steps since the last Clear caused: the trace writes it after every frame.
     FrameOutput log;
     // Told of every event the game took, in order, for the session's replay.

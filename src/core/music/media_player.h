@@ -39,6 +39,7 @@ class MediaPlayer {
     // Back to the start; a playing tune plays on from there.
     void Rewind(FrameOutput& out, uint64_t now);
     bool Loaded() const { return loaded_; }
+    bool Playing() const { return playing_; }
 
     bool operator==(const MediaPlayer&) const = default;
 
