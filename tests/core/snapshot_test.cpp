@@ -67,7 +67,9 @@ TEST(Snapshot, AnyFieldChangesTheHash) {
              g.state.Critters.at(1).VY = Extended::FromBits(b);
          }},
         {"positive for negative zero",
-         [](Game& g) { g.state.PlayerStepExact = Extended::FromBits({0, 0}); }},
+         [](Game& g) {
+             g.state.PlayerStepExact = Extended::FromBits({0, 0});
+         }},
         {"a caption", [](Game& g) { g.Label3.caption += " "; }},
         {"a held key", [](Game& g) { g.held.keys[static_cast<size_t>(Key::Enter)] = true; }},
         {"one more draw of chance", [](Game& g) { g.random.Below(2); }},
@@ -87,6 +89,11 @@ TEST(Snapshot, ADamagedSnapshotIsRefusedWithTheReasonAndLeavesTheGame) {
     const std::string good = SaveGame(played);
     Game huge = played;
     huge.state.RankNames.assign(70000, "");
+    // A table's entries are one for each of its places, held and shown alike.
+    Game shortTable = played;
+    shortTable.state.Table(ScoreTable::Solo).Entries.pop_back();
+    Game longShownTable = played;
+    longShownTable.state.shown.Table(ScoreTable::Hundred).entries.push_back("1");
     struct Case {
         const char* what;
         std::string bytes;
@@ -105,6 +112,10 @@ TEST(Snapshot, ADamagedSnapshotIsRefusedWithTheReasonAndLeavesTheGame) {
         {"bytes after it", good + "x", "cut short or too long"},
         {"a byte changed", flipped, "checksum"},
         {"a list longer than any game's", SaveGame(huge), "at state.RankNames: a count of 70000"},
+        {"a table short of its places", SaveGame(shortTable),
+         "the solo table has 2 entries for its 3 places"},
+        {"a shown table past its places", SaveGame(longShownTable),
+         "the hundred table has 11 entries for its 10 places"},
     };
     for (const Case& c : cases) {
         Game game;
@@ -112,7 +123,8 @@ TEST(Snapshot, ADamagedSnapshotIsRefusedWithTheReasonAndLeavesTheGame) {
         const Game before = game;
         const Result<> loaded = LoadGame(game, c.bytes);
         ASSERT_FALSE(loaded) << c.what;
-        EXPECT_NE(loaded.error().find(c.reason), std::string::npos) << c.what << ": " << loaded.error();
+        EXPECT_NE(loaded.error().find(c.reason), std::string::npos)
+            << c.what << ": " << loaded.error();
         EXPECT_EQ(loaded.error().rfind("snapshot: ", 0), 0u) << loaded.error();
         EXPECT_TRUE(game == before) << c.what;
     }

@@ -130,10 +130,9 @@ namespace {
 
 using Label = Control Game::*;
 constexpr Label kSoloLabels[] = {&Game::alranking1, &Game::alranking2, &Game::alranking3};
-constexpr Label kHundredLabels[] = {&Game::ranking1, &Game::ranking2, &Game::ranking3,
-                                    &Game::ranking4, &Game::ranking5, &Game::ranking6,
-                                    &Game::ranking7, &Game::ranking8, &Game::ranking9,
-                                    &Game::ranking10};
+constexpr Label kHundredLabels[] = {
+    &Game::ranking1, &Game::ranking2, &Game::ranking3, &Game::ranking4, &Game::ranking5,
+    &Game::ranking6, &Game::ranking7, &Game::ranking8, &Game::ranking9, &Game::ranking10};
 // Each table's place labels, in the order of kScoreTables.
 constexpr std::span<const Label> kPlaceLabels[] = {kSoloLabels, kHundredLabels};
 
