@@ -51,8 +51,7 @@ std::string PlaceCaption(const ScoreTableRow& row, Language language, size_t pla
         const auto name = static_cast<Text>(static_cast<size_t>(Text::Place1) + place);
         return Say(language, *row.placeLabel, {Say(language, name), entry});
     }
-    const auto own = static_cast<Text>(static_cast<size_t>(row.firstPlaceLabel) + place);
-    return Say(language, own, {entry});
+    return Say(language, row.ownPlaceLabels[place], {entry});
 }
 
 void ShowTables(Game& form) {

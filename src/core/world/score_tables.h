@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "texts/texts.h"
@@ -36,6 +37,10 @@ constexpr int32_t HundredScore(ClearedMatch match) {
 // on the same side follow each other in the rows' order.
 enum class RankFileSpot { BeforeLifetimeCount, AfterLifetimeCount };
 
+// The places that have a name: Text::Place1 … Text::Place10.
+inline constexpr size_t kNamedPlaces =
+    static_cast<size_t>(Text::Place10) - static_cast<size_t>(Text::Place1) + 1;
+
 struct ScoreTableRow {
     ScoreTable table = ScoreTable::Solo;
     // As the records' replays and the proofs name the table.
@@ -47,12 +52,14 @@ struct ScoreTableRow {
     // The score of a cleared match. A score grows with the critters caught and the ticks left.
     int32_t (*score)(ClearedMatch) = nullptr;
     // A place's label: `placeLabel` with the place's name (Text::Place1, …) and the entry in
-    // it; or, when the table has one text for each place, the first place's text
-    // `firstPlaceLabel` and those after it in their order, each with the entry in it.
+    // it; or, for a table without one, the place's own text of `ownPlaceLabels` (one for
+    // each place) with the entry in it.
     std::optional<Text> placeLabel = std::nullopt;
-    Text firstPlaceLabel = Text::Place1;
+    std::span<const Text> ownPlaceLabels = {};
     RankFileSpot rankFileSpot = RankFileSpot::BeforeLifetimeCount;
 };
+
+inline constexpr Text kSoloPlaceLabels[] = {Text::SoloPlace1, Text::SoloPlace2, Text::SoloPlace3};
 
 inline constexpr ScoreTableRow kScoreTables[] = {
     {.table = ScoreTable::Solo,
@@ -60,7 +67,7 @@ inline constexpr ScoreTableRow kScoreTables[] = {
      .tracePrefix = "Solo",
      .places = 3,
      .score = SoloScore,
-     .firstPlaceLabel = Text::SoloPlace1,
+     .ownPlaceLabels = kSoloPlaceLabels,
      .rankFileSpot = RankFileSpot::AfterLifetimeCount},
     {.table = ScoreTable::Hundred,
      .name = "hundred",
@@ -73,13 +80,15 @@ inline constexpr ScoreTableRow kScoreTables[] = {
 
 inline constexpr size_t kScoreTableCount = static_cast<size_t>(ScoreTable::Count);
 
-// A row for every table, in the enum's order, each with a place at least and a way to
-// score, and no two tables of one name.
+// A row for every table, in the enum's order, each with a place at least, a way to score
+// and a label for each place, and no two tables of one name.
 constexpr bool EveryTableInOrder() {
     if (std::size(kScoreTables) != kScoreTableCount) return false;
     for (size_t i = 0; i < kScoreTableCount; ++i) {
         const ScoreTableRow& row = kScoreTables[i];
         if (row.table != static_cast<ScoreTable>(i) || row.places == 0 || !row.score) return false;
+        if (row.placeLabel ? row.places > kNamedPlaces : row.ownPlaceLabels.size() != row.places)
+            return false;
         for (size_t j = 0; j < i; ++j)
             if (kScoreTables[j].name == row.name || kScoreTables[j].tracePrefix == row.tracePrefix)
                 return false;
@@ -87,8 +96,8 @@ constexpr bool EveryTableInOrder() {
     return true;
 }
 static_assert(EveryTableInOrder(),
-              "kScoreTables: a row out of the enum's order, without places or a score, or "
-              "named as another");
+              "kScoreTables: a row out of the enum's order, without places, a score or its "
+              "labels, or named as another");
 
 constexpr const ScoreTableRow& RowOf(ScoreTable table) {
     return kScoreTables[static_cast<size_t>(table)];
