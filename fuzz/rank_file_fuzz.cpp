@@ -19,6 +19,7 @@
 #include "store/line_reader.h"
 #include "store/rank_files.h"
 #include "world/score_limits.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 namespace {
@@ -69,10 +70,11 @@ std::vector<std::string> ReadableEntries(const std::vector<std::string>& lines, 
     return entries;
 }
 
-template <size_t N>
-void CheckTable(const std::array<std::string, N>& table, const std::vector<std::string>& readable,
-                const char* name) {
-    for (size_t k = 0; k < N; ++k) {
+void CheckTable(const std::vector<std::string>& table, size_t places,
+                const std::vector<std::string>& readable, const char* name) {
+    fuzz::Check(table.size() == places, std::string(name) + " has " + std::to_string(table.size()) +
+                                            " entries, not " + std::to_string(places));
+    for (size_t k = 0; k < table.size(); ++k) {
         const std::string expected = k < readable.size() ? readable[k] : "0";
         fuzz::Check(table[k] == expected, std::string(name) + " entry " + std::to_string(k + 1) +
                                               " is " + table[k] + ", not " + expected);
@@ -105,8 +107,8 @@ void CheckRearranged(const GameState& s, const std::vector<std::string>& lines) 
             if (score && entry != "0") above = *score;
         }
     };
-    check(s.HundredTable, kMostHundredScore, "hundred-critter");
-    check(s.SoloTable, kMostSoloScore, "one-player");
+    check(s.Table(ScoreTable::Hundred).Entries, MostScore(ScoreTable::Hundred), "hundred-critter");
+    check(s.Table(ScoreTable::Solo).Entries, MostScore(ScoreTable::Solo), "one-player");
 }
 
 }  // namespace
@@ -119,29 +121,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzz::QuietPlatform platform;
     static TForm1 first(platform, "/nonexistent/");
     static TForm1 again(platform, "/nonexistent/");
-    first.state = GameState();
-    again.state = GameState();
+    first.game.state = GameState();
+    again.game.state = GameState();
     first.files = ScoreFiles();
     again.files = ScoreFiles();
+    Messages messages;
 
     RankReading reading;
-    ReadRankText(bytes, first.state, &reading);
-    ConvertDevices(first.state, first.files, first.platform);
-    const std::optional<std::string> written = RankFileText(first.state);
+    ReadRankText(bytes, first.game.state, &reading);
+    ConvertDevices(first.game.state, first.files, messages);
+    const std::optional<std::string> written = RankFileText(first.game.state);
     fuzz::Check(written.has_value(), "the state read could not be written");
 
-    fuzz::Check(ReadRankText(*written, again.state), "the game's own file reads as damaged");
-    ConvertDevices(again.state, again.files, again.platform);
+    fuzz::Check(ReadRankText(*written, again.game.state), "the game's own file reads as damaged");
+    ConvertDevices(again.game.state, again.files, messages);
     fuzz::Check(!again.files.FileDamageReported, "the game's own devices read as damaged");
-    fuzz::Check(RankFileText(again.state) == written, "a second save writes other bytes");
+    fuzz::Check(RankFileText(again.game.state) == written, "a second save writes other bytes");
 
     if (reading.rearranged) {
-        CheckRearranged(again.state, SplitLines(bytes, true));
+        CheckRearranged(again.game.state, SplitLines(bytes, true));
         return 0;
     }
     const std::vector<std::string> lines = Lines(bytes);
-    CheckTable(again.state.HundredTable, ReadableEntries(lines, 2, 10), "hundred-critter table");
-    CheckTable(again.state.SoloTable, ReadableEntries(lines, 13, 3), "one-player table");
+    // The file's layout as the game has always written it, line by line.
+    CheckTable(again.game.state.Table(ScoreTable::Hundred).Entries, 10,
+               ReadableEntries(lines, 2, 10), "hundred-critter table");
+    CheckTable(again.game.state.Table(ScoreTable::Solo).Entries, 3, ReadableEntries(lines, 13, 3),
+               "one-player table");
 
     // The lifetime count: a number after blanks at the start of a line of CP932 text.
     std::optional<int32_t> lifetime;
@@ -152,9 +158,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             rest.remove_prefix(1);
         lifetime = Leading(rest, false);
     }
-    fuzz::Check(again.state.LifetimeCount == lifetime.value_or(0), "the lifetime count changed");
+    fuzz::Check(again.game.state.LifetimeCount == lifetime.value_or(0),
+                "the lifetime count changed");
 
-    const int32_t devices[] = {again.state.P1Device, again.state.P2Device};
+    const int32_t devices[] = {again.game.state.P1Device, again.game.state.P2Device};
     for (size_t d = 0; d < 2; ++d) {
         // -1 or 1 as a number ("01" too); anything else is the mouse or keyboard.
         const auto line = Line(lines, 16 + d);

@@ -270,8 +270,8 @@ TEST_F(DrawFrameTest, ResultPicturesOnlyInAMatch) {
         for (int i = 0; i < c.critters; ++i) s.Critters[i].X = 10 + (i % 20) * 5;
         s.Caught = c.caught;
         s.TimeUp = c.timeUp;
-        s.SoloRecordMade = c.soloRecord;
-        s.HundredRecordMade = c.hundredRecord;
+        s.Table(ScoreTable::Solo).RecordMade = c.soloRecord;
+        s.Table(ScoreTable::Hundred).RecordMade = c.hundredRecord;
         s.RecordTicks = c.recordTicks;
         Frame();
         EXPECT_EQ(Drawn({"クリア", "ゲームオーバー", "ハイスコア"}), c.results) << c.what;
@@ -282,7 +282,7 @@ TEST_F(DrawFrameTest, ResultPicturesOnlyInAMatch) {
 TEST_F(DrawFrameTest, HighScoreHidesAllButTheBottomRow) {
     s.Critters.assign(2, TCritter{});
     s.Caught = 2;
-    s.SoloRecordMade = true;
+    s.Table(ScoreTable::Solo).RecordMade = true;
     s.RecordTicks = 41;
     Frame();
     const uint32_t high = ColourOf("DXbig", "ハイスコア");

@@ -134,8 +134,8 @@ TEST(TraceTest, BrokenUtf8BecomesReplacementCharacters) {
 TEST(TraceTest, LineHoldsEveryVariableAndControl) {
     testing::TestForm t;
     t.s.PlayerCanMove = {true, false, false, true};
-    t.s.HundredTable[2] = "612";
-    t.s.SoloTable[0] = "35";
+    t.s.Table(ScoreTable::Hundred).Entries[2] = "612";
+    t.s.Table(ScoreTable::Solo).Entries[0] = "35";
     t.s.RankNames = {"見習い", "名人"};
     t.s.RankThresholds = {"100", "0"};
     t.s.FieldObjects[3] = {200, 60, 50, 98, fkFire};

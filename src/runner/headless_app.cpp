@@ -22,6 +22,7 @@
 #include "tape/replay_file.h"
 #include "tape/script.h"
 #include "tape/scripted_platform.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
@@ -224,7 +225,10 @@ int RunHeadless(const Options& options, const std::string& appDir, const std::st
             ProvenScore& p = proven.emplace_back(ProvenScore{e.entry, e.frame, std::nullopt});
             std::string line = ProofLine(*replay, e.entry, e.frame);
             if (otherTables) {
-                p.placeInTable = PlaceFor(*otherTables, e.entry.table, e.entry.score);
+                // The game names each entry's table by its row, so the row is always found.
+                const ScoreTableRow* row = TableNamed(e.entry.table);
+                p.placeInTable =
+                    row ? PlaceFor(*otherTables, row->table, e.entry.score) : std::nullopt;
                 line += PlaceElsewhere(p.placeInTable, *options.verifyAgainst);
             }
             if (options.proofJson != "-") std::printf("%s\n", line.c_str());

@@ -72,7 +72,7 @@ void SessionRecording::AfterFrame(const TForm1& form) {
     const bool congratulated =
         std::any_of(form.log.pictures.begin(), form.log.pictures.end(),
                     [](const DrawCommand& c) { return DrawnName(c) == kHighScorePicture; });
-    const bool leftTheMatch = !form.game.state.SoloRecordMade && !form.game.state.HundredRecordMade;
+    const bool leftTheMatch = !form.game.state.AnyRecordMade();
     if (congratulated || leftTheMatch) SavePending();
 }
 

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/form.h"
 #include "game/snapshot.h"
 #include "runner/json_text.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
@@ -124,6 +126,13 @@ void WriteControls(std::string& out, TForm1& form, const ControlWidth& width) {
     n2.Bool("enabled", form.game.N2.enabled);
 }
 
+// A table's field as the trace names it: SoloRecordMade, HundredTable, …
+std::string TableField(const ScoreTableRow& row, std::string_view field) {
+    std::string name(row.tracePrefix);
+    name += field;
+    return name;
+}
+
 void WriteState(JsonObject& o, const GameState& s) {
     const ModeFlags mode = FlagsOf(s.mode);
     o.Bool("TitleShown", mode.titleShown);
@@ -161,17 +170,18 @@ void WriteState(JsonObject& o, const GameState& s) {
     o.Int("HurryAt", s.HurryAt);
     o.Bool("HurryPhase", s.HurryPhase);
     o.Bool("TimeUp", s.TimeUp);
-    o.Bool("SoloRecordMade", s.SoloRecordMade);
-    o.Bool("HundredRecordMade", s.HundredRecordMade);
-    o.Bool("SoloEntryPending", s.SoloEntryPending);
-    o.Bool("HundredEntryPending", s.HundredEntryPending);
+    // Each field of the tables for every table in turn, as the trace has always had them.
+    for (const ScoreTableRow& row : kScoreTables)
+        o.Bool(TableField(row, "RecordMade"), s.Table(row.table).RecordMade);
+    for (const ScoreTableRow& row : kScoreTables)
+        o.Bool(TableField(row, "EntryPending"), s.Table(row.table).EntryPending);
     o.Bool("CountPending", s.CountPending);
     o.Int("RecordTicks", s.RecordTicks);
-    o.Text("SoloScore", s.SoloScore);
-    o.Text("HundredScore", s.HundredScore);
+    for (const ScoreTableRow& row : kScoreTables)
+        o.Text(TableField(row, "Score"), s.Table(row.table).Score);
     o.Text("TimeLeftText", s.TimeLeftText);
-    o.Texts("SoloTable", s.SoloTable);
-    o.Texts("HundredTable", s.HundredTable);
+    for (const ScoreTableRow& row : kScoreTables)
+        o.Texts(TableField(row, "Table"), s.Table(row.table).Entries);
     o.Int("LifetimeCount", s.LifetimeCount);
     o.Texts("RankNames", s.RankNames);
     o.Texts("RankThresholds", s.RankThresholds);

@@ -97,7 +97,7 @@ TEST(ScoreFile, ChosenBeforeStartUpIsReadAndSavedInsteadOfTheOneBesideTheData) {
     t.form.files.RankFile = own;
     t.form.FormCreate(1);
     EXPECT_EQ(t.form.files.RankFile, own);
-    EXPECT_EQ(t.s.HundredTable[0], "777");
+    EXPECT_EQ(t.s.Table(ScoreTable::Hundred).Entries[0], "777");
     t.form.joybutton1Click();
     EXPECT_EQ(Slurp(own), mine.substr(0, mine.size() - 8) + "1\r\n-1\r\n");
     EXPECT_EQ(Slurp(data + "Rank.txt"), shipped);

@@ -73,11 +73,11 @@ TEST_F(FrameTest, ControlsChangeOnlyWithAFrame) {
     EXPECT_EQ(form.game.Label3.caption, "　　　　　　　時間切れまであと41秒ですよん");
 
     // A cleared match whose score takes the top place.
-    form.game.state.SoloTable = {"0", "0", "0"};
+    form.game.state.Table(ScoreTable::Solo).Entries = {"0", "0", "0"};
     for (TCritter& c : form.game.state.Critters) c.Dead = true;
     form.game.state.Caught = form.game.state.CritterCount();
     form.DXTimer1Timer();
-    ASSERT_TRUE(form.game.state.SoloRecordMade);
+    ASSERT_TRUE(form.game.state.Table(ScoreTable::Solo).RecordMade);
     EXPECT_EQ(form.game.alranking1.color, clYellow);
     form.ShortcutCtrlZ();
     EXPECT_EQ(form.game.alranking1.color, clYellow);

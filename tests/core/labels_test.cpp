@@ -11,11 +11,12 @@ using testing::TestForm;
 
 TEST(Labels, TablesShowPlaceAndEntry) {
     TestForm t;
-    t.s.HundredTable = {"1200", "900", "612", "5", "4", "3", "2", "1", "0", "x"};
-    t.s.SoloTable = {"80", "35", ""};
+    t.s.Table(ScoreTable::Hundred).Entries = {"1200", "900", "612", "5", "4",
+                                              "3",    "2",   "1",   "0", "x"};
+    t.s.Table(ScoreTable::Solo).Entries = {"80", "35", ""};
     NoteShownTables(t.s);
     // A score that enters later in the frame shows in the next one.
-    t.s.HundredTable[0] = t.s.SoloTable[0] = "9999";
+    t.s.Table(ScoreTable::Hundred).Entries[0] = t.s.Table(ScoreTable::Solo).Entries[0] = "9999";
     ShowControls(t.form.game);
     EXPECT_EQ(t.form.game.ranking1.caption, "1位は1200");
     EXPECT_EQ(t.form.game.ranking3.caption, "3位は612");
@@ -87,7 +88,7 @@ TEST(Labels, RecordTicksCountOnlyAfterARecord) {
     testing::EnterMode(t.s, Mode::Solo);
     CountRecordTicks(t.form.game.state);
     EXPECT_EQ(t.s.RecordTicks, 0);
-    t.s.SoloRecordMade = true;
+    t.s.Table(ScoreTable::Solo).RecordMade = true;
     CountRecordTicks(t.form.game.state);
     testing::EnterMode(t.s, Mode::Title);  // also after the match has ended
     CountRecordTicks(t.form.game.state);

@@ -88,9 +88,10 @@ class RankFiles : public ::testing::Test {
 
     // The example's value lines as the state holds them, in file order.
     std::vector<std::string> RankValues() {
-        std::vector<std::string> values(s().HundredTable.begin(), s().HundredTable.end());
+        std::vector<std::string> values = s().Table(ScoreTable::Hundred).Entries;
         values.push_back(std::to_string(s().LifetimeCount));
-        values.insert(values.end(), s().SoloTable.begin(), s().SoloTable.end());
+        const std::vector<std::string>& solo = s().Table(ScoreTable::Solo).Entries;
+        values.insert(values.end(), solo.begin(), solo.end());
         values.push_back(s().P1DeviceText);
         values.push_back(s().P2DeviceText);
         return values;
@@ -132,11 +133,11 @@ TEST_F(RankFiles, FilesKeptInMemoryNeverTouchTheDisk) {
     (*files().FilesInMemory)[Path("level.txt")] = kGoodLevelFile;
     const std::vector<std::string> filesBefore = Files();
     StartUp();
-    EXPECT_EQ(s().HundredTable[0], "790") << "the file on the disk was read";
+    EXPECT_EQ(s().Table(ScoreTable::Hundred).Entries[0], "790") << "the file on the disk was read";
     EXPECT_EQ(s().RankNames.size(), 2u);
     EXPECT_EQ(messages(), std::vector<std::string>{kDamageMessage});
 
-    s().SoloTable = {"90", "80", "70"};
+    s().Table(ScoreTable::Solo).Entries = {"90", "80", "70"};
     WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     const std::map<std::string, std::string> expected{
         {Path("Rank.txt"), kHeadingCp932 + "\r\n" +
@@ -305,10 +306,10 @@ TEST_F(RankFiles, WhatTheGameWritesReadsBackWholeWithEveryReadableValue) {
             kept.resize(table.size(), "0");
             return kept;
         };
-        EXPECT_EQ(expected(before.HundredTable),
-                  std::vector<std::string>(s().HundredTable.begin(), s().HundredTable.end()));
-        EXPECT_EQ(expected(before.SoloTable),
-                  std::vector<std::string>(s().SoloTable.begin(), s().SoloTable.end()));
+        EXPECT_EQ(expected(before.Table(ScoreTable::Hundred).Entries),
+                  s().Table(ScoreTable::Hundred).Entries);
+        EXPECT_EQ(expected(before.Table(ScoreTable::Solo).Entries),
+                  s().Table(ScoreTable::Solo).Entries);
         EXPECT_EQ(s().LifetimeCount, before.LifetimeCount);
         EXPECT_EQ(s().P1Device, before.P1Device);
         EXPECT_EQ(s().P2Device, before.P2Device);
@@ -444,7 +445,7 @@ TEST_F(RankFiles, DamagedFileIsKeptAsBackupBeforeTheFirstSave) {
     Put("Rank.txt", damaged);
     Put("level.txt", kGoodLevelFile);
     StartUp();
-    s().SoloTable = {"90", "80", "70"};
+    s().Table(ScoreTable::Solo).Entries = {"90", "80", "70"};
     WriteRankFile(t_->form.game.state, t_->form.files, t_->platform.messages);
     EXPECT_EQ(Get("Rank.txt.bak"), damaged);
     const std::string written = Get("Rank.txt");

@@ -25,9 +25,10 @@ const std::string kDamageMessage = "えらーがえららでえらららら（�
 
 // A file's value lines (2 to 17) as the game writes them, from the state that holds them.
 std::vector<std::string> Values(const GameState& s) {
-    std::vector<std::string> values(s.HundredTable.begin(), s.HundredTable.end());
+    std::vector<std::string> values = s.Table(ScoreTable::Hundred).Entries;
     values.push_back(std::to_string(s.LifetimeCount));
-    values.insert(values.end(), s.SoloTable.begin(), s.SoloTable.end());
+    const std::vector<std::string>& solo = s.Table(ScoreTable::Solo).Entries;
+    values.insert(values.end(), solo.begin(), solo.end());
     values.push_back(s.P1DeviceText);
     values.push_back(s.P2DeviceText);
     return values;
@@ -36,9 +37,9 @@ std::vector<std::string> Values(const GameState& s) {
 // The file the game writes for these value lines.
 std::string Written(const std::vector<std::string>& values) {
     GameState s;
-    std::copy(values.begin(), values.begin() + 10, s.HundredTable.begin());
+    std::copy(values.begin(), values.begin() + 10, s.Table(ScoreTable::Hundred).Entries.begin());
     s.LifetimeCount = *ParseInteger(values[10]);
-    std::copy(values.begin() + 11, values.begin() + 14, s.SoloTable.begin());
+    std::copy(values.begin() + 11, values.begin() + 14, s.Table(ScoreTable::Solo).Entries.begin());
     s.P1Device = *ParseInteger(values[14]);
     s.P2Device = *ParseInteger(values[15]);
     return *RankFileText(s);
@@ -230,8 +231,8 @@ std::string WrongValues(const std::vector<std::string>& genuine, const Damaged& 
             ++next;
         }
     };
-    table(s.HundredTable, 0, "hundred-critter");
-    table(s.SoloTable, 11, "one-player");
+    table(s.Table(ScoreTable::Hundred).Entries, 0, "hundred-critter");
+    table(s.Table(ScoreTable::Solo).Entries, 11, "one-player");
     const std::string lifetime = std::to_string(s.LifetimeCount);
     const auto cut = d.cutShort.find(10);
     if (s.LifetimeCount != 0 && !own(10, lifetime) &&

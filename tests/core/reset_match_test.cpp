@@ -37,8 +37,8 @@ TEST(ResetMatch, PlacesEveryCritterAliveInsideItsStartArea) {
     t.s.Elapsed = 900;
     t.s.TimeUp = t.s.HurryPhase = true;
     t.s.MenuCursor = 2;
-    t.s.shown.hundredPlace = 4;
-    t.s.shown.soloPlace = 2;
+    t.s.shown.Table(ScoreTable::Hundred).place = 4;
+    t.s.shown.Table(ScoreTable::Solo).place = 2;
     t.s.FieldObjects[3].X = 205;
 
     ResetMatch(t.form.game.state, t.form.game.random);
@@ -64,7 +64,8 @@ TEST(ResetMatch, PlacesEveryCritterAliveInsideItsStartArea) {
     EXPECT_EQ(t.s.Caught, 0);
     EXPECT_EQ(t.s.Elapsed, 0);
     EXPECT_FALSE(t.s.TimeUp || t.s.HurryPhase);
-    EXPECT_TRUE(t.s.SoloEntryPending && t.s.HundredEntryPending && t.s.CountPending);
+    EXPECT_TRUE(t.s.Table(ScoreTable::Solo).EntryPending &&
+                t.s.Table(ScoreTable::Hundred).EntryPending && t.s.CountPending);
     EXPECT_EQ(t.s.MenuCursor, 0);
     EXPECT_EQ(t.form.game.ranking4.color, clBtnFace);
     EXPECT_EQ(t.form.game.alranking2.color, clBtnFace);

@@ -28,8 +28,10 @@ Game Ended(const Ending& e, Language language) {
     s.Critters.resize(static_cast<size_t>(e.critters));
     s.Caught = e.caught;
     s.TimeUp = e.timeUp;
-    s.SoloScore = s.HundredScore = e.score;
-    s.shown.soloPlace = s.shown.hundredPlace = e.place;
+    s.TimeLimit = 1640;
+    s.Elapsed = 200;
+    for (TScoreTable& table : s.Tables) table.Score = e.score;
+    for (auto& table : s.shown.tables) table.place = e.place;
     s.EndTicks = kEndPictureTicks;
     s.TextLanguage = language;
     return game;

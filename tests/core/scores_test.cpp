@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "case_names.h"
 #include "fake_platform.h"
@@ -12,6 +16,7 @@
 #include "rules/clock.h"
 #include "rules/field_objects.h"
 #include "world/reset_match.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 namespace {
@@ -20,6 +25,14 @@ using testing::TestForm;
 
 using Hundred = std::array<std::string, 10>;
 using Solo = std::array<std::string, 3>;
+static_assert(std::tuple_size_v<Hundred> == RowOf(ScoreTable::Hundred).places);
+static_assert(std::tuple_size_v<Solo> == RowOf(ScoreTable::Solo).places);
+
+// A table's entries as the state holds them.
+template <size_t N>
+std::vector<std::string> Entries(const std::array<std::string, N>& table) {
+    return {table.begin(), table.end()};
+}
 
 void StartMatch(TestForm& t, bool hundred, int critters) {
     testing::EnterMode(t.s, hundred ? Mode::Hundred : Mode::Solo);
@@ -58,19 +71,20 @@ TEST_P(SoloScore, HalfTheTicksLeftForSixCrittersOrMore) {
     const SoloScoreCase& c = GetParam();
     TestForm t;
     StartMatch(t, false, c.critters);
-    t.s.SoloTable = {"-5", "-6", "-7"};
+    t.s.Table(ScoreTable::Solo).Entries = {"-5", "-6", "-7"};
     t.s.LifetimeCount = 1000;
     ClearAt(t, c.elapsed);
     EnterScores(t.form.game.state, t.form.io);
     ShowControls(t.form.game);
-    EXPECT_EQ(t.s.SoloScore, std::to_string(c.score));
+    EXPECT_EQ(t.s.Table(ScoreTable::Solo).Score, std::to_string(c.score));
     EXPECT_EQ(t.s.LifetimeCount, 1000 + c.score);
-    EXPECT_EQ(t.s.SoloTable, (Solo{std::to_string(c.score), "-5", "-6"}));
+    EXPECT_EQ(t.s.Table(ScoreTable::Solo).Entries,
+              Entries(Solo{std::to_string(c.score), "-5", "-6"}));
     EXPECT_EQ(t.form.game.alranking1.color, clYellow);
-    EXPECT_TRUE(t.s.SoloRecordMade);
-    EXPECT_FALSE(t.s.SoloEntryPending);
+    EXPECT_TRUE(t.s.Table(ScoreTable::Solo).RecordMade);
+    EXPECT_FALSE(t.s.Table(ScoreTable::Solo).EntryPending);
     EXPECT_FALSE(t.s.CountPending);
-    EXPECT_TRUE(t.s.HundredScore.empty());
+    EXPECT_TRUE(t.s.Table(ScoreTable::Hundred).Score.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoloScore,
@@ -82,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SoloScore,
 TEST(Scores, NothingBeforeEveryCritterIsDeadNorInATwoPlayerMatch) {
     TestForm t;
     StartMatch(t, false, 6);
-    t.s.SoloTable = {"1", "1", "1"};
+    t.s.Table(ScoreTable::Solo).Entries = {"1", "1", "1"};
     ClearAt(t, 100);
     t.s.Caught = 5;
     EnterScores(t.form.game.state, t.form.io);
@@ -94,8 +108,8 @@ TEST(Scores, NothingBeforeEveryCritterIsDeadNorInATwoPlayerMatch) {
     EnterScores(t.form.game.state, t.form.io);
     ShowControls(t.form.game);
     EXPECT_TRUE(t.s.CountPending);
-    EXPECT_EQ(t.s.SoloTable, (Solo{"1", "1", "1"}));
-    EXPECT_TRUE(t.s.SoloScore.empty());
+    EXPECT_EQ(t.s.Table(ScoreTable::Solo).Entries, Entries(Solo{"1", "1", "1"}));
+    EXPECT_TRUE(t.s.Table(ScoreTable::Solo).Score.empty());
 }
 
 struct InsertCase {
@@ -118,21 +132,23 @@ TEST_P(HundredInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
     const InsertCase& c = GetParam();
     TestForm t;
     StartMatch(t, true, 100);
-    t.s.HundredTable = c.before;
+    t.s.Table(ScoreTable::Hundred).Entries = Entries(c.before);
     t.s.LifetimeCount = 7;
     ClearAt(t, c.elapsed);
     EnterScores(t.form.game.state, t.form.io);
     ShowControls(t.form.game);
 
     const int score = 800 - c.elapsed;
-    EXPECT_EQ(t.s.HundredScore, std::to_string(score));
+    EXPECT_EQ(t.s.Table(ScoreTable::Hundred).Score, std::to_string(score));
     EXPECT_EQ(t.s.LifetimeCount, 7 + score);
-    EXPECT_EQ(t.s.HundredTable, c.after);
-    for (int k = 0; k < 10; ++k)
-        EXPECT_EQ(t.form.game.RankingLabels()[k]->color == clYellow, k == c.place) << "label " << k;
-    EXPECT_EQ(t.s.HundredRecordMade, c.place >= 0);
-    EXPECT_EQ(t.s.HundredEntryPending, c.place < 0);
-    EXPECT_FALSE(t.s.SoloRecordMade);
+    EXPECT_EQ(t.s.Table(ScoreTable::Hundred).Entries, Entries(c.after));
+    for (size_t k = 0; k < 10; ++k)
+        EXPECT_EQ(t.form.game.PlaceLabel(ScoreTable::Hundred, k).color == clYellow,
+                  static_cast<int>(k) == c.place)
+            << "label " << k;
+    EXPECT_EQ(t.s.Table(ScoreTable::Hundred).RecordMade, c.place >= 0);
+    EXPECT_EQ(t.s.Table(ScoreTable::Hundred).EntryPending, c.place < 0);
+    EXPECT_FALSE(t.s.Table(ScoreTable::Solo).RecordMade);
     // What a replay's check reports: the table, the score and its place counted from 1.
     std::vector<TableEntry> entered;
     if (c.place >= 0) entered.push_back({"hundred", score, c.place + 1});
@@ -180,19 +196,20 @@ TEST_P(SoloInsert, GoesBelowEqualEntriesAndLightsItsLabel) {
     const SoloInsertCase& c = GetParam();
     TestForm t;
     StartMatch(t, false, 6);
-    t.s.SoloTable = c.before;
+    t.s.Table(ScoreTable::Solo).Entries = Entries(c.before);
     ClearAt(t, c.elapsed);
     EnterScores(t.form.game.state, t.form.io);
     ShowControls(t.form.game);
-    EXPECT_EQ(t.s.SoloTable, c.after);
+    EXPECT_EQ(t.s.Table(ScoreTable::Solo).Entries, Entries(c.after));
     const Control* labels[] = {&t.form.game.alranking1, &t.form.game.alranking2,
                                &t.form.game.alranking3};
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(labels[k]->color == clYellow, k == c.place) << "label " << k;
-    for (const Control* label : t.form.game.RankingLabels()) EXPECT_EQ(label->color, clBtnFace);
-    EXPECT_EQ(t.s.SoloRecordMade, c.place >= 0);
-    EXPECT_EQ(t.s.SoloEntryPending, c.place < 0);
-    EXPECT_FALSE(t.s.HundredRecordMade);
+    for (size_t k = 0; k < 10; ++k)
+        EXPECT_EQ(t.form.game.PlaceLabel(ScoreTable::Hundred, k).color, clBtnFace);
+    EXPECT_EQ(t.s.Table(ScoreTable::Solo).RecordMade, c.place >= 0);
+    EXPECT_EQ(t.s.Table(ScoreTable::Solo).EntryPending, c.place < 0);
+    EXPECT_FALSE(t.s.Table(ScoreTable::Hundred).RecordMade);
     std::vector<TableEntry> entered;
     if (c.place >= 0) entered.push_back({"solo", (1640 - c.elapsed) / 2, c.place + 1});
     EXPECT_EQ(t.form.log.entered, entered);
@@ -209,25 +226,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Scores, LifetimeGrowsOnceWhenTheScoreDoesNotEnter) {
     TestForm t;
     StartMatch(t, false, 6);
-    t.s.SoloTable = {"900", "800", "700"};
+    t.s.Table(ScoreTable::Solo).Entries = {"900", "800", "700"};
     t.s.LifetimeCount = 50;
     ClearAt(t, 1000);
     for (int frame = 0; frame < 4; ++frame) EnterScores(t.form.game.state, t.form.io);
     ShowControls(t.form.game);
     EXPECT_EQ(t.s.LifetimeCount, 50 + 320);
-    EXPECT_EQ(t.s.SoloTable, (Solo{"900", "800", "700"}));
-    EXPECT_TRUE(t.s.SoloEntryPending);
-    EXPECT_FALSE(t.s.SoloRecordMade);
+    EXPECT_EQ(t.s.Table(ScoreTable::Solo).Entries, Entries(Solo{"900", "800", "700"}));
+    EXPECT_TRUE(t.s.Table(ScoreTable::Solo).EntryPending);
+    EXPECT_FALSE(t.s.Table(ScoreTable::Solo).RecordMade);
     EXPECT_EQ(t.form.game.alranking3.color, clBtnFace);
 }
 
 TEST(Scores, EntersOnlyOncePerMatch) {
     TestForm t;
     StartMatch(t, true, 100);
-    t.s.HundredTable = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
+    t.s.Table(ScoreTable::Hundred).Entries = {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0"};
     ClearAt(t, 700);
     for (int frame = 0; frame < 3; ++frame) EnterScores(t.form.game.state, t.form.io);
-    EXPECT_EQ(t.s.HundredTable, (Hundred{"100", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(t.s.Table(ScoreTable::Hundred).Entries,
+              Entries(Hundred{"100", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(t.s.LifetimeCount, 100);
 }
 
@@ -236,8 +254,9 @@ TEST(Scores, ATimeUpMatchClearedByFireScoresZero) {
     for (bool hundred : {false, true}) {
         TestForm t;
         StartMatch(t, hundred, hundred ? 100 : 6);
-        t.s.HundredTable = {"-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1", "-1"};
-        t.s.SoloTable = {"-1", "-1", "-1"};
+        t.s.Table(ScoreTable::Hundred).Entries = {"-1", "-1", "-1", "-1", "-1",
+                                                  "-1", "-1", "-1", "-1", "-1"};
+        t.s.Table(ScoreTable::Solo).Entries = {"-1", "-1", "-1"};
         t.s.LifetimeCount = 10;
         t.s.Elapsed = t.s.TimeLimit;
         const TFieldObject& fire = t.s.FieldObjects[3];
@@ -257,8 +276,13 @@ TEST(Scores, ATimeUpMatchClearedByFireScoresZero) {
             HazardPass(t.form.game.state, t.form.io);
         }
         EXPECT_EQ(t.s.Caught, t.s.CritterCount());
-        EXPECT_EQ(hundred ? t.s.HundredScore : t.s.SoloScore, "0") << hundred;
-        EXPECT_EQ(hundred ? t.s.HundredTable[0] : t.s.SoloTable[0], "0") << hundred;
+        EXPECT_EQ(
+            hundred ? t.s.Table(ScoreTable::Hundred).Score : t.s.Table(ScoreTable::Solo).Score, "0")
+            << hundred;
+        EXPECT_EQ(hundred ? t.s.Table(ScoreTable::Hundred).Entries[0]
+                          : t.s.Table(ScoreTable::Solo).Entries[0],
+                  "0")
+            << hundred;
         EXPECT_EQ(t.s.LifetimeCount, 10);
     }
 }
@@ -286,11 +310,11 @@ TEST_P(DamagedTable, ADamagedEntryGivesWayToTheNextScore) {
     const DamagedCase& c = GetParam();
     TestForm t;
     StartMatch(t, false, c.critters);
-    t.s.SoloTable = c.before;
+    t.s.Table(ScoreTable::Solo).Entries = Entries(c.before);
     ClearAt(t, c.elapsed);
     EXPECT_NO_THROW(EnterScores(t.form.game.state, t.form.io));
-    EXPECT_EQ(t.s.SoloTable, c.after);
-    EXPECT_TRUE(t.s.SoloRecordMade);
+    EXPECT_EQ(t.s.Table(ScoreTable::Solo).Entries, Entries(c.after));
+    EXPECT_TRUE(t.s.Table(ScoreTable::Solo).RecordMade);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -306,6 +330,31 @@ INSTANTIATE_TEST_SUITE_P(
         // A negative entry is a number and keeps its place above a lower one.
         DamagedCase{"negativeKeepsItsPlace", {"10", "-2", "-3"}, 5, 1000, {"10", "0", "-2"}}),
     testing::CaseName());
+
+// What a replay's check asks of another game's tables: each table by the name its entries
+// carry, and the place a score would take there, below the equal entries.
+TEST(PlaceFor, EachTableByItsNameAndItsOwnEntries) {
+    GameState s;
+    s.Table(ScoreTable::Solo).Entries = Entries(Solo{"700", "500", "300"});
+    s.Table(ScoreTable::Hundred).Entries =
+        Entries(Hundred{"90", "80", "70", "60", "50", "40", "30", "20", "10", "5"});
+    const struct {
+        const char* table;
+        int32_t score;
+        std::optional<int> place;
+    } cases[] = {
+        {"solo", 701, 1},   {"solo", 500, 3},   {"solo", 299, std::nullopt},  {"hundred", 95, 1},
+        {"hundred", 60, 5}, {"hundred", 6, 10}, {"hundred", 5, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const ScoreTableRow* row = TableNamed(c.table);
+        ASSERT_NE(row, nullptr) << c.table;
+        EXPECT_EQ(row->name, c.table);
+        EXPECT_EQ(PlaceFor(s, row->table, c.score), c.place) << c.table << " " << c.score;
+    }
+    EXPECT_EQ(TableNamed("versus"), nullptr);
+    EXPECT_EQ(TableNamed("Solo"), nullptr) << "the trace's prefix is no name";
+}
 
 }  // namespace
 }  // namespace pekorin

@@ -89,6 +89,11 @@ TEST(Snapshot, ADamagedSnapshotIsRefusedWithTheReasonAndLeavesTheGame) {
     const std::string good = SaveGame(played);
     Game huge = played;
     huge.state.RankNames.assign(70000, "");
+    // A table's entries are one for each of its places, held and shown alike.
+    Game shortTable = played;
+    shortTable.state.Table(ScoreTable::Solo).Entries.pop_back();
+    Game longShownTable = played;
+    longShownTable.state.shown.Table(ScoreTable::Hundred).entries.push_back("1");
     struct Case {
         const char* what;
         std::string bytes;
@@ -107,6 +112,10 @@ TEST(Snapshot, ADamagedSnapshotIsRefusedWithTheReasonAndLeavesTheGame) {
         {"bytes after it", good + "x", "cut short or too long"},
         {"a byte changed", flipped, "checksum"},
         {"a list longer than any game's", SaveGame(huge), "at state.RankNames: a count of 70000"},
+        {"a table short of its places", SaveGame(shortTable),
+         "the solo table has 2 entries for its 3 places"},
+        {"a shown table past its places", SaveGame(longShownTable),
+         "the hundred table has 11 entries for its 10 places"},
     };
     for (const Case& c : cases) {
         Game game;

@@ -74,7 +74,7 @@ void DrawResults(const GameState& s, DrawList& pictures) {
         DrawNamed(pictures, "DXbig", "ゲームオーバー", 0, 0);
     // The congratulation waits a second so that the result is seen first.
     constexpr int32_t kHighScoreDelay = 40;
-    if ((s.HundredRecordMade || s.SoloRecordMade) && s.RecordTicks > kHighScoreDelay)
+    if (s.AnyRecordMade() && s.RecordTicks > kHighScoreDelay)
         DrawNamed(pictures, "DXbig", "ハイスコア", 0, 0);
 }
 

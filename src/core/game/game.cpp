@@ -1,8 +1,12 @@
 #include "game/game.h"
 
+#include <cstddef>
+#include <iterator>
+#include <span>
 #include <utility>
 
 #include "texts/texts.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
@@ -122,13 +126,28 @@ Control* Game::FindControl(std::string_view name) {
     return nullptr;
 }
 
-std::array<Control*, 10> Game::RankingLabels() {
-    return {&ranking1, &ranking2, &ranking3, &ranking4, &ranking5,
-            &ranking6, &ranking7, &ranking8, &ranking9, &ranking10};
-}
+namespace {
 
-std::array<Control*, 3> Game::SoloLabels() {
-    return {&alranking1, &alranking2, &alranking3};
+using Label = Control Game::*;
+constexpr Label kSoloLabels[] = {&Game::alranking1, &Game::alranking2, &Game::alranking3};
+constexpr Label kHundredLabels[] = {
+    &Game::ranking1, &Game::ranking2, &Game::ranking3, &Game::ranking4, &Game::ranking5,
+    &Game::ranking6, &Game::ranking7, &Game::ranking8, &Game::ranking9, &Game::ranking10};
+// Each table's place labels, in the order of kScoreTables.
+constexpr std::span<const Label> kPlaceLabels[] = {kSoloLabels, kHundredLabels};
+
+constexpr bool EveryPlaceLabelled() {
+    if (std::size(kPlaceLabels) != kScoreTableCount) return false;
+    for (const ScoreTableRow& row : kScoreTables)
+        if (kPlaceLabels[IndexOf(row.table)].size() != row.places) return false;
+    return true;
+}
+static_assert(EveryPlaceLabelled(), "kPlaceLabels: a table without a label for each place");
+
+}  // namespace
+
+Control& Game::PlaceLabel(ScoreTable table, size_t place) {
+    return this->*kPlaceLabels[IndexOf(table)][place];
 }
 
 }  // namespace pekorin

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
@@ -65,8 +66,8 @@ struct Game {
     std::vector<Control*> AllControls();
     std::vector<const Control*> AllControls() const;
     Control* FindControl(std::string_view name);
-    std::array<Control*, 10> RankingLabels();
-    std::array<Control*, 3> SoloLabels();
+    // The label of a table's place, `place` from 0: one for each of the row's places.
+    Control& PlaceLabel(ScoreTable table, size_t place);
 
     const std::string& DataDir() const { return dataDir_; }
 

@@ -58,16 +58,27 @@ void VisitFields(V& v, TCanMove& m) {
 }
 
 template <typename V>
+void VisitFields(V& v, ShownTable& t) {
+    v("entries", t.entries);
+    v("place", t.place);
+}
+
+template <typename V>
 void VisitFields(V& v, Shown& s) {
     v("rankLine", s.rankLine);
     v("rankLineText", s.rankLineText);
     v("lifetimeCount", s.lifetimeCount);
-    v("soloTable", s.soloTable);
-    v("hundredTable", s.hundredTable);
+    v("tables", s.tables);
     v("ticksLeft", s.ticksLeft);
     v("hurry", s.hurry);
-    v("soloPlace", s.soloPlace);
-    v("hundredPlace", s.hundredPlace);
+}
+
+template <typename V>
+void VisitFields(V& v, TScoreTable& t) {
+    v("RecordMade", t.RecordMade);
+    v("EntryPending", t.EntryPending);
+    v("Score", t.Score);
+    v("Entries", t.Entries);
 }
 
 template <typename V>
@@ -112,17 +123,10 @@ void VisitFields(V& v, GameState& s) {
     v("HurryPhase", s.HurryPhase);
     v("TimeUp", s.TimeUp);
     v("FieldObjects", s.FieldObjects);
-    v("SoloRecordMade", s.SoloRecordMade);
-    v("HundredRecordMade", s.HundredRecordMade);
-    v("SoloEntryPending", s.SoloEntryPending);
-    v("HundredEntryPending", s.HundredEntryPending);
+    v("Tables", s.Tables);
     v("CountPending", s.CountPending);
     v("RecordTicks", s.RecordTicks);
-    v("SoloScore", s.SoloScore);
-    v("HundredScore", s.HundredScore);
     v("TimeLeftText", s.TimeLeftText);
-    v("SoloTable", s.SoloTable);
-    v("HundredTable", s.HundredTable);
     v("LifetimeCount", s.LifetimeCount);
     v("RankNames", s.RankNames);
     v("RankThresholds", s.RankThresholds);

@@ -1,10 +1,12 @@
 #include "game/labels.h"
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
 #include "game/game.h"
 #include "texts/texts.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
@@ -42,21 +44,26 @@ void ShowRankLine(const Shown& shown, Language language, Control& line) {
     }
 }
 
+// A place's label as the table's row words it: `place` from 0.
+std::string PlaceCaption(const ScoreTableRow& row, Language language, size_t place,
+                         const std::string& entry) {
+    if (row.placeLabel) {
+        const auto name = static_cast<Text>(static_cast<size_t>(Text::Place1) + place);
+        return Say(language, *row.placeLabel, {Say(language, name), entry});
+    }
+    return Say(language, row.ownPlaceLabels[place], {entry});
+}
+
 void ShowTables(Game& form) {
     const Shown& shown = form.state.shown;
     const Language language = form.state.TextLanguage;
-    for (int n = 1; n <= 10; ++n) {
-        Control* label = form.RankingLabels()[n - 1];
-        const Text place = static_cast<Text>(static_cast<int>(Text::Place1) + n - 1);
-        label->caption =
-            Say(language, Text::HundredPlace, {Say(language, place), shown.hundredTable[n - 1]});
-        label->color = PlaceColour(n, shown.hundredPlace);
-    }
-    Control* solo[] = {&form.alranking1, &form.alranking2, &form.alranking3};
-    constexpr Text kSoloPlaces[] = {Text::SoloPlace1, Text::SoloPlace2, Text::SoloPlace3};
-    for (int n = 1; n <= 3; ++n) {
-        solo[n - 1]->caption = Say(language, kSoloPlaces[n - 1], {shown.soloTable[n - 1]});
-        solo[n - 1]->color = PlaceColour(n, shown.soloPlace);
+    for (const ScoreTableRow& row : kScoreTables) {
+        const ShownTable& table = shown.Table(row.table);
+        for (size_t k = 0; k < row.places; ++k) {
+            Control& label = form.PlaceLabel(row.table, k);
+            label.caption = PlaceCaption(row, language, k, table.entries[k]);
+            label.color = PlaceColour(static_cast<int>(k) + 1, table.place);
+        }
     }
 }
 
@@ -105,12 +112,12 @@ void ShowRunningScore(GameState& s) {
 }
 
 void NoteShownTables(GameState& s) {
-    s.shown.hundredTable = s.HundredTable;
-    s.shown.soloTable = s.SoloTable;
+    for (const ScoreTableRow& row : kScoreTables)
+        s.shown.Table(row.table).entries = s.Table(row.table).Entries;
 }
 
 void CountRecordTicks(GameState& s) {
-    if (s.HundredRecordMade || s.SoloRecordMade) ++s.RecordTicks;
+    if (s.AnyRecordMade()) ++s.RecordTicks;
 }
 
 void ShowControls(Game& form) {

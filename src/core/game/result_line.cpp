@@ -2,30 +2,29 @@
 
 #include "game/keyboard_play.h"
 #include "texts/texts.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
 namespace {
 
-constexpr int32_t kFewestThatScore = 6;
-
 std::string Outcome(const GameState& s) {
     const Language language = s.TextLanguage;
     const bool cleared = s.Caught == s.CritterCount();
-    const ModeRules& rules = s.Rules();
-    if (rules.table == ScoreTable::None)
+    const std::optional<ScoreTable> table = s.Rules().table;
+    if (!table)
         return std::string(Say(language, cleared ? Text::ResultCatcherWon : Text::ResultHerdWon));
     if (!cleared)
         return Say(language, Text::ResultOutOfTime,
                    {std::to_string(s.Caught), std::to_string(s.CritterCount())});
-    const bool solo = rules.table == ScoreTable::Solo;
-    const std::string& score = solo ? s.SoloScore : s.HundredScore;
-    const int place = solo ? s.shown.soloPlace : s.shown.hundredPlace;
-    if (place > 0) {
+    const std::string& score = s.Table(*table).Score;
+    if (const int place = s.shown.Table(*table).place; place > 0) {
         const Text name = static_cast<Text>(static_cast<int>(Text::Place1) + place - 1);
         return Say(language, Text::ResultPlace, {score, Say(language, name)});
     }
-    if (solo && s.CritterCount() < kFewestThatScore)
+    // Time was left, yet the match scored nothing: it had too few critters to count.
+    const ClearedMatch match{s.Caught, s.TimeLimit - s.Elapsed};
+    if (match.ticksLeft > 0 && RowOf(*table).score(match) == 0)
         return Say(language, Text::ResultTooFew, {score});
     return Say(language, Text::ResultNoPlace, {score});
 }

@@ -6,10 +6,12 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <vector>
 
 #include "game/game_fields.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
@@ -210,6 +212,19 @@ uint64_t Fnv1a(std::string_view bytes) {
     return h;
 }
 
+// A table whose entries are not one for each of its row's places, which no game has: a
+// label would show an entry that is not there. Empty when every table is whole.
+std::string TableOfOtherSize(const GameState& s) {
+    for (const ScoreTableRow& row : kScoreTables) {
+        for (const size_t entries :
+             {s.Table(row.table).Entries.size(), s.shown.Table(row.table).entries.size()})
+            if (entries != row.places)
+                return "the " + std::string(row.name) + " table has " + std::to_string(entries) +
+                       " entries for its " + std::to_string(row.places) + " places";
+    }
+    return {};
+}
+
 void PutUnsigned(std::string& out, uint64_t v, int bytes) {
     for (int k = 0; k < bytes; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
 }
@@ -262,6 +277,7 @@ Result<> LoadGame(Game& game, std::string_view bytes) {
     }
     if (reader.Left() != 0)
         return refuse(std::to_string(reader.Left()) + " bytes after the fields");
+    if (const std::string odd = TableOfOtherSize(loaded.state); !odd.empty()) return refuse(odd);
     game = std::move(loaded);
     return {};
 }

@@ -14,7 +14,8 @@
 
 namespace pekorin {
 
-inline constexpr uint32_t kSnapshotVersion = 1;
+// Raised whenever the fields' layout changes, so that an older snapshot is refused, not misread.
+inline constexpr uint32_t kSnapshotVersion = 2;
 // No game comes near it; a snapshot that claims more is refused unread.
 inline constexpr size_t kLargestSnapshot = 16 << 20;
 

@@ -14,7 +14,8 @@
 
 namespace pekorin {
 
-// A score that went into one of the tables: "solo" or "hundred", at place 1 or further down.
+// A score that went into one of the tables, by the table's name ("solo", "hundred": its row
+// in kScoreTables), at place 1 or further down.
 struct TableEntry {
     std::string table;
     int32_t score = 0;

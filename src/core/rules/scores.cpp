@@ -4,17 +4,19 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "store/table_entries.h"
 #include "world/score_limits.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
 namespace {
 
 // Every cleared match's score, once, whether or not a table has room for it.
-void NoteScore(const GameState& s, FrameOutput& log, const char* table, int32_t score) {
-    if (s.CountPending) log.scored.push_back({table, score, 0});
+void NoteScore(const GameState& s, FrameOutput& log, std::string_view table, int32_t score) {
+    if (s.CountPending) log.scored.push_back({std::string(table), score, 0});
 }
 
 // The lifetime count is added once per match; a sum past the top of the range stays
@@ -34,34 +36,21 @@ bool Cleared(const GameState& s) {
     return s.Caught == s.CritterCount();
 }
 
-bool EnterHundred(GameState& s, FrameOutput& log) {
-    if (!s.HundredEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Hundred)
-        return false;
-    const int32_t score = HundredScore(s.TimeLimit - s.Elapsed);
-    s.HundredScore = std::to_string(score);
-    NoteScore(s, log, "hundred", score);
+// A cleared match into its mode's table: its score, noted and counted once, and entered
+// where the table has room for it.
+bool EnterTable(GameState& s, const ScoreTableRow& row, FrameOutput& log) {
+    TScoreTable& table = s.Table(row.table);
+    if (!table.EntryPending || !Cleared(s)) return false;
+    const int32_t score = row.score({s.Caught, s.TimeLimit - s.Elapsed});
+    table.Score = std::to_string(score);
+    NoteScore(s, log, row.name, score);
     bool changed = AddToLifetime(s, score);
-    if (const std::optional<size_t> place = InsertInTable(s.HundredTable, score)) {
-        s.HundredRecordMade = true;
-        s.HundredEntryPending = false;
-        s.shown.hundredPlace = static_cast<int>(*place) + 1;
-        log.entered.push_back({"hundred", score, s.shown.hundredPlace});
-        changed = true;
-    }
-    return changed;
-}
-
-bool EnterSolo(GameState& s, FrameOutput& log) {
-    if (!s.SoloEntryPending || !Cleared(s) || s.Rules().table != ScoreTable::Solo) return false;
-    const int32_t score = SoloScore(s.Caught, s.TimeLimit - s.Elapsed);
-    s.SoloScore = std::to_string(score);
-    NoteScore(s, log, "solo", score);
-    bool changed = AddToLifetime(s, score);
-    if (const std::optional<size_t> place = InsertInTable(s.SoloTable, score)) {
-        s.SoloRecordMade = true;
-        s.SoloEntryPending = false;
-        s.shown.soloPlace = static_cast<int>(*place) + 1;
-        log.entered.push_back({"solo", score, s.shown.soloPlace});
+    if (const std::optional<size_t> place = InsertInTable(table.Entries, score)) {
+        table.RecordMade = true;
+        table.EntryPending = false;
+        int& shownPlace = s.shown.Table(row.table).place;
+        shownPlace = static_cast<int>(*place) + 1;
+        log.entered.push_back({std::string(row.name), score, shownPlace});
         changed = true;
     }
     return changed;
@@ -70,15 +59,13 @@ bool EnterSolo(GameState& s, FrameOutput& log) {
 }  // namespace
 
 void EnterScores(GameState& s, Services& io) {
-    const bool hundredChanged = EnterHundred(s, io.out);
-    const bool soloChanged = EnterSolo(s, io.out);
+    const std::optional<ScoreTable> table = s.Rules().table;
     // Saved at once, so that a crash later cannot lose a record or the lifetime count.
-    if (hundredChanged || soloChanged) io.out.scoresChanged = true;
+    if (table && EnterTable(s, RowOf(*table), io.out)) io.out.scoresChanged = true;
 }
 
-std::optional<int> PlaceFor(const GameState& s, const std::string& table, int32_t score) {
-    const std::optional<size_t> k =
-        table == "hundred" ? PlaceInTable(s.HundredTable, score) : PlaceInTable(s.SoloTable, score);
+std::optional<int> PlaceFor(const GameState& s, ScoreTable table, int32_t score) {
+    const std::optional<size_t> k = PlaceInTable(s.Table(table).Entries, score);
     if (!k) return std::nullopt;
     return static_cast<int>(*k) + 1;
 }

@@ -62,8 +62,7 @@ bool Take(Value& value, Read read, Value startValue) {
 
 // A damaged entry goes to the bottom of its table: the table keeps its order, and the next
 // score to reach the bottom takes the damaged entry's place rather than a good one's.
-template <size_t N>
-void SinkDamagedEntries(std::array<std::string, N>& table) {
+void SinkDamagedEntries(std::vector<std::string>& table) {
     std::stable_partition(table.begin(), table.end(),
                           [](const std::string& entry) { return ParseInteger(entry).has_value(); });
 }
@@ -290,18 +289,26 @@ const std::string& EntryText(const std::string& entry) {
 }
 
 RankValues ValuesOf(const GameState& s) {
-    return {{s.HundredTable.begin(), s.HundredTable.end()},
-            s.LifetimeCount,
-            {s.SoloTable.begin(), s.SoloTable.end()},
-            s.P1Device,
-            s.P2Device};
+    RankValues values;
+    for (const ScoreTableRow& row : kScoreTables)
+        values.tables[IndexOf(row.table)] = s.Table(row.table).Entries;
+    values.lifetimeCount = s.LifetimeCount;
+    values.p1Device = s.P1Device;
+    values.p2Device = s.P2Device;
+    return values;
+}
+
+// The tables on one side of the lifetime count, in the file's order.
+template <typename Each>
+void TablesAt(RankFileSpot spot, Each each) {
+    for (const ScoreTableRow& row : kScoreTables)
+        if (row.rankFileSpot == spot) each(row);
 }
 
 // The scores in `now` that `before` did not have, counted as often as they appear, the
 // highest first: the entries a table gained. A damaged entry is no score.
-template <size_t N>
 std::vector<int32_t> GainedEntries(const std::vector<std::string>& before,
-                                   const std::array<std::string, N>& now) {
+                                   const std::vector<std::string>& now) {
     std::map<int32_t, int> had;
     for (const std::string& entry : before)
         if (const std::optional<int32_t> value = TableEntryValue(entry)) ++had[*value];
@@ -322,21 +329,25 @@ std::vector<int32_t> GainedEntries(const std::vector<std::string>& before,
 // once, so there is mostly one change; after a save that failed they add up until one
 // goes through.
 struct OwnChanges {
-    std::vector<int32_t> hundred;
-    std::vector<int32_t> solo;
+    // The entries each table gained, by its row.
+    std::array<std::vector<int32_t>, kScoreTableCount> gained;
     int64_t lifetimePoints = 0;
     bool p1Switched = false;
     bool p2Switched = false;
 
     bool Any() const {
-        return !hundred.empty() || !solo.empty() || lifetimePoints != 0 || p1Switched || p2Switched;
+        const bool entries = std::any_of(gained.begin(), gained.end(),
+                                         [](const auto& scores) { return !scores.empty(); });
+        return entries || lifetimePoints != 0 || p1Switched || p2Switched;
     }
 };
 
 OwnChanges ChangesSince(const RankValues& saved, const GameState& s) {
     OwnChanges c;
-    c.hundred = GainedEntries(saved.hundredTable, s.HundredTable);
-    c.solo = GainedEntries(saved.soloTable, s.SoloTable);
+    for (const ScoreTableRow& row : kScoreTables) {
+        const size_t k = IndexOf(row.table);
+        c.gained[k] = GainedEntries(saved.tables[k], s.Table(row.table).Entries);
+    }
     c.lifetimePoints = int64_t{s.LifetimeCount} - saved.lifetimeCount;
     c.p1Switched = s.P1Device != saved.p1Device;
     c.p2Switched = s.P2Device != saved.p2Device;
@@ -359,8 +370,9 @@ std::optional<std::string> MergedText(const std::optional<std::string>& there,
     files.RankFileNeedsBackup = !whole;
     if (!whole) ReportDamage(files, messages, s.TextLanguage);
 
-    for (const int32_t score : own.hundred) InsertInTable(merged->HundredTable, score);
-    for (const int32_t score : own.solo) InsertInTable(merged->SoloTable, score);
+    for (const ScoreTableRow& row : kScoreTables)
+        for (const int32_t score : own.gained[IndexOf(row.table)])
+            InsertInTable(merged->Table(row.table).Entries, score);
     const int64_t sum = merged->LifetimeCount + own.lifetimePoints;
     merged->LifetimeCount = static_cast<int32_t>(std::clamp<int64_t>(
         sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
@@ -396,20 +408,20 @@ bool ReadRankText(const std::string& bytes, GameState& s, RankReading* reading) 
         headingThere = false;
     }
     noted(headingThere);
-    for (std::string& entry : s.HundredTable)
-        noted(Take(
-            entry, [&] { return in.IntegerText(); }, std::string()));
+    const auto readTable = [&](const ScoreTableRow& row) {
+        for (std::string& entry : s.Table(row.table).Entries)
+            noted(Take(
+                entry, [&] { return in.IntegerText(); }, std::string()));
+    };
+    TablesAt(RankFileSpot::BeforeLifetimeCount, readTable);
     noted(Take(
         s.LifetimeCount, [&] { return in.LeadingInteger(); }, 0));
-    for (std::string& entry : s.SoloTable)
-        noted(Take(
-            entry, [&] { return in.IntegerText(); }, std::string()));
+    TablesAt(RankFileSpot::AfterLifetimeCount, readTable);
     noted(Take(
         s.P1DeviceText, [&] { return in.Text(); }, std::string()));
     noted(Take(
         s.P2DeviceText, [&] { return in.Text(); }, std::string()));
-    SinkDamagedEntries(s.HundredTable);
-    SinkDamagedEntries(s.SoloTable);
+    for (TScoreTable& table : s.Tables) SinkDamagedEntries(table.Entries);
     read.leftOut.insert(read.leftOut.end(), arranged.leftOut.begin(), arranged.leftOut.end());
     if (reading) *reading = std::move(read);
     return whole;
@@ -430,10 +442,13 @@ std::optional<std::string> RankFileText(const GameState& s) {
     auto line = [&text](const std::string& value) { text += value + "\r\n"; };
     // Anything but a game pad is read back as the mouse or the keyboard anyway.
     auto device = [](int32_t d) { return std::string(d == 1 ? "1" : "-1"); };
+    const auto writeTable = [&](const ScoreTableRow& row) {
+        for (const std::string& entry : s.Table(row.table).Entries) line(EntryText(entry));
+    };
     line(kRankFileHeading);
-    for (const std::string& entry : s.HundredTable) line(EntryText(entry));
+    TablesAt(RankFileSpot::BeforeLifetimeCount, writeTable);
     line(std::to_string(s.LifetimeCount));
-    for (const std::string& entry : s.SoloTable) line(EntryText(entry));
+    TablesAt(RankFileSpot::AfterLifetimeCount, writeTable);
     line(device(s.P1Device));
     line(device(s.P2Device));
     return Utf8ToCp932(text);

@@ -1,6 +1,7 @@
 // "Rank.txt" and "level.txt" in the game's directory.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -8,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "world/score_tables.h"
+
 namespace pekorin {
 
 // Message boxes to show, in order, once the caller may show them.
 using Messages = std::vector<std::string>;
 struct GameState;
 
-// The values of "Rank.txt" as one game holds them.
+// The values of "Rank.txt" as one game holds them: the tables by their rows.
 struct RankValues {
-    std::vector<std::string> hundredTable;
+    std::array<std::vector<std::string>, kScoreTableCount> tables;
     int32_t lifetimeCount = 0;
-    std::vector<std::string> soloTable;
     int32_t p1Device = 0;
     int32_t p2Device = 0;
 };

@@ -9,17 +9,47 @@
 #include "base/numbers.h"
 #include "store/line_reader.h"
 #include "world/score_limits.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
 namespace {
 
-enum class Place { Heading, Hundred, Lifetime, Solo, Device };
+// What a line of the file holds.
+enum class Holds { Heading, Entry, Lifetime, Device };
 
-constexpr std::array<Place, kRankFileLines> kPlaces = {
-    Place::Heading, Place::Hundred, Place::Hundred, Place::Hundred, Place::Hundred, Place::Hundred,
-    Place::Hundred, Place::Hundred, Place::Hundred, Place::Hundred, Place::Hundred, Place::Lifetime,
-    Place::Solo,    Place::Solo,    Place::Solo,    Place::Device,  Place::Device};
+struct Place {
+    Holds holds = Holds::Heading;
+    // An entry's table.
+    ScoreTable table = ScoreTable::Solo;
+
+    constexpr bool operator==(const Place&) const = default;
+};
+
+constexpr Place EntryOf(ScoreTable table) {
+    return {Holds::Entry, table};
+}
+
+// The file's lines as the game writes them: the heading, the tables before the lifetime
+// count, the count, the tables after it and the two devices.
+constexpr std::array<Place, kRankFileLines> RankFilePlaces() {
+    std::array<Place, kRankFileLines> places{};
+    size_t k = 0;
+    const auto tablesAt = [&](RankFileSpot spot) {
+        for (const ScoreTableRow& row : kScoreTables)
+            if (row.rankFileSpot == spot)
+                for (size_t n = 0; n < row.places; ++n) places[k++] = EntryOf(row.table);
+    };
+    places[k++] = {Holds::Heading};
+    tablesAt(RankFileSpot::BeforeLifetimeCount);
+    places[k++] = {Holds::Lifetime};
+    tablesAt(RankFileSpot::AfterLifetimeCount);
+    places[k++] = {Holds::Device};
+    places[k++] = {Holds::Device};
+    return places;
+}
+
+constexpr std::array<Place, kRankFileLines> kPlaces = RankFilePlaces();
 
 // Beyond a couple of lines too many or too few, the lines say too little about where each
 // value belonged; such a file is read from the top as it always was.
@@ -29,7 +59,7 @@ constexpr size_t kMostLinesOff = 2;
 constexpr size_t kLargestLaidOut = 4096;
 
 bool IsTable(Place p) {
-    return p == Place::Hundred || p == Place::Solo;
+    return p.holds == Holds::Entry;
 }
 
 // A line in its place, and the lines of the file it was made of, [first, end): one, or a
@@ -53,8 +83,8 @@ std::optional<int32_t> Entry(const std::string& text) {
 // are laid out it counts as an entry all the same, showing the table's place and order as a
 // score does: a file made by hand may hold such, and a layout that moved them out of their
 // table must not read better for it.
-bool IsScore(int32_t entry, Place table) {
-    return entry <= (table == Place::Hundred ? kMostHundredScore : kMostSoloScore);
+bool IsScore(int32_t entry, ScoreTable table) {
+    return entry <= MostScore(table);
 }
 
 // The lifetime count as the reader takes it: a number after blanks, whatever follows it. The
@@ -80,7 +110,7 @@ int Oddities(const Pieces& pieces) {
     int odd = lines < kRankFileLines ? 1 - static_cast<int>(kRankFileLines - lines) : 0;
     // The entry above in the same table; nothing is above the first.
     int64_t above = std::numeric_limits<int64_t>::max();
-    Place table = Place::Heading;
+    Place table = {Holds::Heading};
     for (size_t k = 0; k < kRankFileLines; ++k) {
         const Place place = kPlaces[k];
         if (IsTable(place) && place != table) {
@@ -92,12 +122,11 @@ int Oddities(const Pieces& pieces) {
             ++odd;
             continue;
         }
-        switch (place) {
-            case Place::Heading:
+        switch (place.holds) {
+            case Holds::Heading:
                 if (ParseInteger(*line)) ++odd;
                 break;
-            case Place::Hundred:
-            case Place::Solo:
+            case Holds::Entry:
                 if (const std::optional<int32_t> score = Entry(*line)) {
                     if (above < *score) ++odd;
                     above = *score;
@@ -105,10 +134,10 @@ int Oddities(const Pieces& pieces) {
                     ++odd;
                 }
                 break;
-            case Place::Lifetime:
+            case Holds::Lifetime:
                 if (!IsCount(*line)) ++odd;
                 break;
-            case Place::Device:
+            case Holds::Device:
                 if (!IsDevice(*line)) ++odd;
                 break;
         }
@@ -122,16 +151,15 @@ int Unwritten(const Pieces& pieces) {
     int unwritten = 0;
     for (size_t k = 0; k < kRankFileLines; ++k) {
         const std::optional<std::string>& line = pieces[k].text;
-        switch (kPlaces[k]) {
-            case Place::Heading:
+        switch (kPlaces[k].holds) {
+            case Holds::Heading:
                 unwritten += !line || ParseInteger(*line);
                 break;
-            case Place::Hundred:
-            case Place::Lifetime:
-            case Place::Solo:
+            case Holds::Entry:
+            case Holds::Lifetime:
                 unwritten += !line || !ParseInteger(*line);
                 break;
-            case Place::Device:
+            case Holds::Device:
                 unwritten += !line || !IsDevice(*line);
                 break;
         }
@@ -150,10 +178,10 @@ struct Kept {
 // in every longest run of its entries that goes down or stays. A number cut short, say,
 // breaks the order and is left out; of two neighbours out of order nothing tells which is
 // wrong.
-std::vector<Kept> KeptIn(const Pieces& pieces, Place table) {
+std::vector<Kept> KeptIn(const Pieces& pieces, ScoreTable table) {
     std::vector<Kept> scores;
     for (size_t k = 0; k < kRankFileLines; ++k)
-        if (kPlaces[k] == table && pieces[k].text)
+        if (kPlaces[k] == EntryOf(table) && pieces[k].text)
             if (const std::optional<int32_t> e = Entry(*pieces[k].text))
                 scores.push_back({*e, pieces[k].first, pieces[k].end});
     // The longest runs in order that end at each score and that start there.
@@ -224,10 +252,10 @@ class Vote {
             result.lines[k] = agreed_[k].text;
             use(agreed_[k].first, agreed_[k].end);
         }
-        for (const Place table : {Place::Hundred, Place::Solo}) {
-            size_t k = static_cast<size_t>(std::find(kPlaces.begin(), kPlaces.end(), table) -
-                                           kPlaces.begin());
-            for (const Kept& e : table == Place::Hundred ? hundred_ : solo_) {
+        for (const ScoreTableRow& row : kScoreTables) {
+            size_t k = static_cast<size_t>(
+                std::find(kPlaces.begin(), kPlaces.end(), EntryOf(row.table)) - kPlaces.begin());
+            for (const Kept& e : kept_[IndexOf(row.table)]) {
                 result.lines[k++] = std::to_string(e.score);
                 use(e.first, e.end);
             }
@@ -246,12 +274,12 @@ class Vote {
         for (size_t k = 0; k < kRankFileLines; ++k) {
             std::optional<std::string>& text = agreed_[k].text;
             if (!text) continue;
-            if ((kPlaces[k] == Place::Lifetime && !IsCount(*text)) ||
-                (kPlaces[k] == Place::Device && !IsDevice(*text)))
+            if ((kPlaces[k].holds == Holds::Lifetime && !IsCount(*text)) ||
+                (kPlaces[k].holds == Holds::Device && !IsDevice(*text)))
                 text.reset();
         }
-        hundred_ = KeptIn(layout, Place::Hundred);
-        solo_ = KeptIn(layout, Place::Solo);
+        for (const ScoreTableRow& row : kScoreTables)
+            kept_[IndexOf(row.table)] = KeptIn(layout, row.table);
     }
 
     void Meet(const Pieces& layout) {
@@ -260,8 +288,8 @@ class Vote {
         headingEnd_ = std::min(headingEnd_, layout[0].end);
         for (size_t k = 0; k < kRankFileLines; ++k)
             if (!IsTable(kPlaces[k]) && agreed_[k].text != layout[k].text) agreed_[k].text.reset();
-        Meet(hundred_, KeptIn(layout, Place::Hundred));
-        Meet(solo_, KeptIn(layout, Place::Solo));
+        for (const ScoreTableRow& row : kScoreTables)
+            Meet(kept_[IndexOf(row.table)], KeptIn(layout, row.table));
     }
 
     // Both go down the table, so the scores both keep are those they have in common.
@@ -285,8 +313,8 @@ class Vote {
     Pieces agreed_;
     size_t headingFirst_ = 0;
     size_t headingEnd_ = 0;
-    std::vector<Kept> hundred_;
-    std::vector<Kept> solo_;
+    // Each table's scores, by its row.
+    std::array<std::vector<Kept>, kScoreTableCount> kept_;
 };
 
 // Every layout of the lines into the places with `removals` lines fewer (each left out, or
@@ -340,14 +368,14 @@ bool SameReading(const std::vector<std::optional<std::string>>& a,
     const auto reading = [](const std::vector<std::optional<std::string>>& lines) {
         // Place by place, but a table's numbers as one list.
         std::vector<std::vector<std::optional<std::string>>> values;
-        Place last = Place::Heading;
+        Place last = {Holds::Heading};
         for (size_t k = 1; k < kRankFileLines; ++k) {
             const Place place = kPlaces[k];
             if (!IsTable(place) || place != last) values.emplace_back();
             last = place;
             const std::optional<std::string>& line = lines[k];
             if (IsTable(place) && !(line && ParseInteger(*line))) continue;
-            const bool count = place != Place::Lifetime || (line && IsCount(*line));
+            const bool count = place.holds != Holds::Lifetime || (line && IsCount(*line));
             values.back().push_back(count ? line : std::nullopt);
         }
         return values;

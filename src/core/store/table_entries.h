@@ -2,10 +2,10 @@
 // the save that enters this game's new entries into the tables another game saved.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/numbers.h"
@@ -20,9 +20,8 @@ inline std::optional<int32_t> TableEntryValue(const std::string& text) {
 
 // The place (0-based) below every entry that is not less than the score; nothing when the
 // table has no place for it.
-template <size_t N>
-std::optional<size_t> PlaceInTable(const std::array<std::string, N>& table, int32_t score) {
-    for (size_t k = 0; k < N; ++k) {
+inline std::optional<size_t> PlaceInTable(std::span<const std::string> table, int32_t score) {
+    for (size_t k = 0; k < table.size(); ++k) {
         const std::optional<int32_t> value = TableEntryValue(table[k]);
         if (!value || *value < score) return k;
     }
@@ -31,12 +30,11 @@ std::optional<size_t> PlaceInTable(const std::array<std::string, N>& table, int3
 
 // Puts the score in its place and returns the place. A damaged entry is overwritten where
 // it stands, so that no good score below it is pushed out for it.
-template <size_t N>
-std::optional<size_t> InsertInTable(std::array<std::string, N>& table, int32_t score) {
+inline std::optional<size_t> InsertInTable(std::span<std::string> table, int32_t score) {
     const std::optional<size_t> k = PlaceInTable(table, score);
     if (!k) return k;
     if (TableEntryValue(table[*k]))
-        for (size_t m = N - 1; m > *k; --m) table[m] = table[m - 1];
+        for (size_t m = table.size() - 1; m > *k; --m) table[m] = table[m - 1];
     table[*k] = std::to_string(score);
     return k;
 }

@@ -12,6 +12,7 @@
 #include "base/extended.h"
 #include "base/language.h"
 #include "world/mode.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
@@ -77,6 +78,24 @@ inline constexpr int32_t kSpeedBarMax = 5;
 inline constexpr int32_t kCritterBarMin = 2;
 inline constexpr int32_t kCritterBarMax = 10;
 
+// Each table's part of a whole, one for each row of kScoreTables in its order, with room for
+// the row's places in its entries.
+template <typename Part>
+std::array<Part, kScoreTableCount> OnePerTable(std::vector<std::string> Part::*entries) {
+    std::array<Part, kScoreTableCount> parts{};
+    for (const ScoreTableRow& row : kScoreTables)
+        (parts[IndexOf(row.table)].*entries).resize(row.places);
+    return parts;
+}
+
+// A table as the window shows it.
+struct ShownTable {
+    // The entries as the frame's table step read them, from the first place down.
+    std::vector<std::string> entries;
+    // The place (from 1) that the match's score took in it; 0 for none.
+    int place = 0;
+};
+
 // What the window shows, as the steps of the frame decided it. The texts, colours and
 // sizes are made from it in one place, after the frame has drawn its picture; a value
 // that a step sets early in the frame is kept here so that later steps cannot change
@@ -89,15 +108,26 @@ struct Shown {
     RankLine rankLine = RankLine::StartUp;
     std::string rankLineText;  // the titles file's name, or the ticks left as digits
     std::optional<int32_t> lifetimeCount;
-    // The tables as the frame's table step read them.
-    std::array<std::string, 3> soloTable;
-    std::array<std::string, 10> hundredTable;
+    // Each table, by its row.
+    std::array<ShownTable, kScoreTableCount> tables = OnePerTable(&ShownTable::entries);
     // The clock as the last match frame left it: the ticks left and the hurry phase.
     std::optional<int32_t> ticksLeft;
     bool hurry = false;
-    // The place (from 1) that the match's score took in each table; 0 for none.
-    int soloPlace = 0;
-    int hundredPlace = 0;
+
+    ShownTable& Table(ScoreTable table) { return tables[IndexOf(table)]; }
+    const ShownTable& Table(ScoreTable table) const { return tables[IndexOf(table)]; }
+};
+
+// A score table's part of the game.
+struct TScoreTable {
+    // The match's score took a place in the table; the congratulation follows.
+    bool RecordMade = false;
+    // The match may still enter its score: set as it starts, cleared once it is entered.
+    bool EntryPending = false;
+    // The last cleared match's score, as digits; empty before the first.
+    std::string Score;
+    // From the first place down, one for each of the row's places.
+    std::vector<std::string> Entries;
 };
 
 struct GameState {
@@ -152,18 +182,11 @@ struct GameState {
     bool TimeUp = false;
     std::array<TFieldObject, 5> FieldObjects{};
 
-    // Results, tables and files.
-    bool SoloRecordMade = false;
-    bool HundredRecordMade = false;
-    bool SoloEntryPending = false;
-    bool HundredEntryPending = false;
+    // Results, tables and files. The tables by their rows.
+    std::array<TScoreTable, kScoreTableCount> Tables = OnePerTable(&TScoreTable::Entries);
     bool CountPending = false;
     int32_t RecordTicks = 0;
-    std::string SoloScore;
-    std::string HundredScore;
     std::string TimeLeftText;
-    std::array<std::string, 3> SoloTable;
-    std::array<std::string, 10> HundredTable;
     int32_t LifetimeCount = 0;
     std::vector<std::string> RankNames;
     std::vector<std::string> RankThresholds;
@@ -185,6 +208,14 @@ struct GameState {
     // A table this long is the hundred-critter match; the other modes have at most 10.
     bool FewerThanHundred() const { return Critters.size() < 100; }
     int32_t CritterCount() const { return static_cast<int32_t>(Critters.size()); }
+    TScoreTable& Table(ScoreTable table) { return Tables[IndexOf(table)]; }
+    const TScoreTable& Table(ScoreTable table) const { return Tables[IndexOf(table)]; }
+    // The match's score took a place in one of the tables.
+    bool AnyRecordMade() const {
+        for (const TScoreTable& t : Tables)
+            if (t.RecordMade) return true;
+        return false;
+    }
 };
 
 }  // namespace pekorin

@@ -5,14 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 namespace pekorin {
 
 // In the order of kModeRules' rows.
 enum class Mode { Title, Solo, Hundred, Versus, Count };
 
-// Where a cleared match's score goes.
-enum class ScoreTable { None, Solo, Hundred };
+// The score tables, in the order of kScoreTables' rows (world/score_tables.h).
+enum class ScoreTable { Solo, Hundred, Count };
 
 struct ModeRules {
     Mode mode = Mode::Title;
@@ -32,8 +33,8 @@ struct ModeRules {
     // How many critters the match has; 0 follows the critter bar.
     int32_t fixedCritters = 0;
 
-    // Where a cleared match's score goes.
-    ScoreTable table = ScoreTable::None;
+    // Where a cleared match's score goes; none for a mode that keeps no table.
+    std::optional<ScoreTable> table = std::nullopt;
     // The line under the field shows the running score rather than the rank title.
     bool runningScore = false;
 

@@ -1,6 +1,7 @@
 #include "world/reset_match.h"
 
 #include "world/rank_title.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
 
@@ -50,16 +51,16 @@ void ResetMatch(GameState& s, Random& random) {
     s.Elapsed = 0;
     s.MusicTrack = -1;
     s.TimeUp = false;
-    s.HundredRecordMade = false;
-    s.SoloRecordMade = false;
-    s.HundredEntryPending = true;
-    s.SoloEntryPending = true;
+    for (const ScoreTableRow& row : kScoreTables) {
+        TScoreTable& table = s.Table(row.table);
+        table.RecordMade = false;
+        table.EntryPending = true;
+        s.shown.Table(row.table).place = 0;
+    }
     s.CountPending = true;
-    s.shown.soloPlace = 0;
     ResetFieldObjects(s);
     s.RecordTicks = 0;
     s.EndTicks = 0;
-    s.shown.hundredPlace = 0;
     s.MenuCursor = 0;
 }
 

@@ -1,4 +1,4 @@
-// What a cleared match scores, and the most it can: a value in a table above that is no
+// The most a cleared match can score in each table: a value in a table above that is no
 // score of its mode, which lets the score file's reader tell a value that landed in the
 // wrong table from a score.
 #pragma once
@@ -7,19 +7,9 @@
 
 #include "world/game_state.h"
 #include "world/mode.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
-
-// A hundred-critter match scores the ticks left on its clock.
-constexpr int32_t HundredScore(int32_t ticksLeft) {
-    return ticksLeft;
-}
-
-// A one-player match earns half a point for every tick left and every full six critters
-// caught: fewer than six earn nothing.
-constexpr int32_t SoloScore(int32_t caught, int32_t ticksLeft) {
-    return ((caught / 6) * ticksLeft) / 2;
-}
 
 // The clock of a match starts at 0 ticks gone and only counts up, so no more ticks are left
 // than the mode's limit; and a match is cleared only once every critter it has is caught,
@@ -29,9 +19,17 @@ constexpr int32_t MostCritters(Mode mode) {
     const int32_t fixed = RulesOf(mode).fixedCritters;
     return fixed != 0 ? fixed : kCritterBarMax;
 }
-inline constexpr int32_t kMostHundredScore = HundredScore(RulesOf(Mode::Hundred).timeLimit);
-inline constexpr int32_t kMostSoloScore =
-    SoloScore(MostCritters(Mode::Solo), RulesOf(Mode::Solo).timeLimit);
+
+// The most that any mode scoring into the table can score there.
+constexpr int32_t MostScore(ScoreTable table) {
+    int32_t most = 0;
+    for (const ModeRules& r : kModeRules) {
+        if (r.table != table) continue;
+        const int32_t score = RowOf(table).score({MostCritters(r.mode), r.timeLimit});
+        if (score > most) most = score;
+    }
+    return most;
+}
 // The lifetime count has no such bound: it adds up every match ever cleared.
 
 }  // namespace pekorin
