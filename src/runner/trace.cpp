@@ -4,9 +4,11 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "game/form.h"
+#include "game/game_fields.h"
 #include "game/snapshot.h"
 #include "runner/json_text.h"
 #include "world/score_tables.h"
@@ -74,33 +76,49 @@ std::string ColourText(uint32_t rgb) {
     return text;
 }
 
-void WriteCritter(std::string& out, const TCritter& c) {
-    JsonObject o(out);
-    o.Bool("Dead", c.Dead);
-    o.Bool("Scared", c.Scared);
-    o.Bool("Rescuing", c.Rescuing);
-    o.Int("X", c.X);
-    o.Int("Y", c.Y);
-    o.Int("FleeStrength", c.FleeStrength);
-    o.Number("Speed", c.Speed);
-    o.Number("VX", c.VX);
-    o.Number("VY", c.VY);
-    o.Bool("Up", c.Up);
-    o.Bool("Down", c.Down);
-    o.Bool("Left", c.Left);
-    o.Bool("Right", c.Right);
-    o.Int("ClearDirs", c.ClearDirs);
-    o.Int("SpinAngle", c.SpinAngle);
-}
+// The traced fields of a part of the game state, in the order of the game's one list of
+// fields, each as JSON.
+class TraceFields {
+  public:
+    explicit TraceFields(JsonObject& o) : o_(o) {}
 
-void WriteFieldObject(std::string& out, const TFieldObject& f) {
-    JsonObject o(out);
-    o.Int("X", f.X);
-    o.Int("Y", f.Y);
-    o.Int("Width", f.Width);
-    o.Int("Height", f.Height);
-    o.Int("Kind", f.Kind);
-}
+    template <typename T>
+    void operator()(std::string_view name, T& field, Traced traced = Traced::Yes) {
+        if (traced == Traced::Yes) Write(o_.Key(name), field);
+    }
+
+  private:
+    template <typename T>
+    static void Write(std::string& out, const T& x) {
+        if constexpr (std::is_same_v<T, bool>) {
+            out += x ? "true" : "false";
+        } else if constexpr (std::is_integral_v<T>) {
+            out += std::to_string(x);
+        } else if constexpr (std::is_enum_v<T>) {
+            out += std::to_string(static_cast<int64_t>(x));
+        } else if constexpr (requires { x.has_value(); }) {
+            if (x)
+                Write(out, *x);
+            else
+                out += "null";
+        } else if constexpr (std::is_same_v<T, Extended> || std::is_same_v<T, double>) {
+            AppendJsonNumber(out, x);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+            AppendJsonString(out, x);
+        } else if constexpr (std::is_same_v<T, TCanMove>) {
+            WriteArray(out, std::initializer_list<bool>{x.up, x.down, x.left, x.right},
+                       [](std::string& o, bool b) { Write(o, b); });
+        } else if constexpr (requires { x.begin(); }) {
+            WriteArray(out, x, [](std::string& o, const auto& item) { Write(o, item); });
+        } else {
+            JsonObject object(out);
+            TraceFields fields(object);
+            VisitFields(fields, const_cast<T&>(x));
+        }
+    }
+
+    JsonObject& o_;
+};
 
 void WriteControls(std::string& out, TForm1& form, const ControlWidth& width) {
     JsonObject controls(out);
@@ -127,67 +145,14 @@ void WriteControls(std::string& out, TForm1& form, const ControlWidth& width) {
 }
 
 // A table's field as the trace names it: SoloRecordMade, HundredTable, …
-std::string TableField(const ScoreTableRow& row, std::string_view field) {
-    std::string name(row.tracePrefix);
-    name += field;
-    return name;
-}
-
 void WriteState(JsonObject& o, const GameState& s) {
     const ModeFlags mode = FlagsOf(s.mode);
     o.Bool("TitleShown", mode.titleShown);
     o.Bool("SoloPlay", mode.soloPlay);
     o.Bool("HundredPlay", mode.hundredPlay);
     o.Bool("VersusPlay", mode.versusPlay);
-    o.Int("MenuCursor", s.MenuCursor);
-    o.Bool("MenuKeyReleased", s.MenuKeyReleased);
-    o.Int("CritterSetting", s.CritterSetting);
-    o.Int("SpeedSetting", s.SpeedSetting);
-    o.Int("FramesPerSecond", s.FramesPerSecond);
-    o.Int("P1Device", s.P1Device);
-    o.Int("P2Device", s.P2Device);
-    o.Int("Pad1X", s.Pad1X);
-    o.Int("Pad1Y", s.Pad1Y);
-    o.Int("Pad2X", s.Pad2X);
-    o.Int("Pad2Y", s.Pad2Y);
-    o.Int("PlayerX", s.PlayerX);
-    o.Int("PlayerY", s.PlayerY);
-    o.Int("PlayerStep", s.PlayerStep);
-    o.Number("PlayerStepExact", s.PlayerStepExact);
-    o.Int("PlayerTopStep", s.PlayerTopStep);
-    o.Int("HoldTicks", s.HoldTicks);
-    const TCanMove& m = s.PlayerCanMove;
-    o.Bools("PlayerCanMove", {m.up, m.down, m.left, m.right});
-    o.Int("Caught", s.Caught);
-    o.Bool("CorpseInMeadow", s.CorpseInMeadow);
-    o.Int("MeadowX", s.MeadowX);
-    o.Int("MeadowY", s.MeadowY);
-    o.Int("RescueX", s.RescueX);
-    o.Int("RescueY", s.RescueY);
-    o.Int("AnimTick", s.AnimTick);
-    o.Int("Elapsed", s.Elapsed);
-    o.Int("TimeLimit", s.TimeLimit);
-    o.Int("HurryAt", s.HurryAt);
-    o.Bool("HurryPhase", s.HurryPhase);
-    o.Bool("TimeUp", s.TimeUp);
-    // Each field of the tables for every table in turn, as the trace has always had them.
-    for (const ScoreTableRow& row : kScoreTables)
-        o.Bool(TableField(row, "RecordMade"), s.Table(row.table).RecordMade);
-    for (const ScoreTableRow& row : kScoreTables)
-        o.Bool(TableField(row, "EntryPending"), s.Table(row.table).EntryPending);
-    o.Bool("CountPending", s.CountPending);
-    o.Int("RecordTicks", s.RecordTicks);
-    for (const ScoreTableRow& row : kScoreTables)
-        o.Text(TableField(row, "Score"), s.Table(row.table).Score);
-    o.Text("TimeLeftText", s.TimeLeftText);
-    for (const ScoreTableRow& row : kScoreTables)
-        o.Texts(TableField(row, "Table"), s.Table(row.table).Entries);
-    o.Int("LifetimeCount", s.LifetimeCount);
-    o.Texts("RankNames", s.RankNames);
-    o.Texts("RankThresholds", s.RankThresholds);
-    o.Int("MusicTrack", s.MusicTrack);
-    WriteArray(o.Key("Critters"), s.Critters, WriteCritter);
-    WriteArray(o.Key("FieldObjects"), s.FieldObjects, WriteFieldObject);
+    TraceFields fields(o);
+    VisitFields(fields, const_cast<GameState&>(s));
 }
 
 }  // namespace

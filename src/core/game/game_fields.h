@@ -1,12 +1,30 @@
-// The one list of a game's fields, by name. A snapshot's bytes, its reader and the state
-// hash all walk it, so a field added to the game is added here once and every one of them
-// keeps it. `v(name, field)` is called for each field in a fixed order; a visitor recurses
-// into a structure through the VisitFields of its type.
+// The one list of a game's fields, by name. A snapshot's bytes, its reader, the state hash
+// and the trace all walk it, so a field added to the game is added here once and every one
+// of them keeps it. `v(name, field)` is called for each field in a fixed order, and
+// `v(name, field, kUntraced)` for one the trace leaves out; a visitor recurses into a
+// structure through the VisitFields of its type. The game state's fields stand in the order
+// the trace writes them.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "game/game.h"
+#include "world/score_tables.h"
 
 namespace pekorin {
+
+// A field the trace does not show: what the controls already show, what only the window
+// needs, and what play beyond the window's own controls adds.
+enum class Traced { Yes, No };
+inline constexpr Traced kUntraced = Traced::No;
+
+// A table's field as the trace names it: SoloRecordMade, HundredTable, ...
+inline std::string TableFieldName(const ScoreTableRow& row, std::string_view field) {
+    std::string name(row.tracePrefix);
+    name += field;
+    return name;
+}
 
 template <typename V>
 void VisitFields(V& v, TCritter& c) {
@@ -74,34 +92,27 @@ void VisitFields(V& v, Shown& s) {
 }
 
 template <typename V>
-void VisitFields(V& v, TScoreTable& t) {
-    v("RecordMade", t.RecordMade);
-    v("EntryPending", t.EntryPending);
-    v("Score", t.Score);
-    v("Entries", t.Entries);
-}
-
-template <typename V>
 void VisitFields(V& v, GameState& s) {
-    v("mode", s.mode);
+    // The trace shows the mode as four flags of its own.
+    v("mode", s.mode, kUntraced);
     v("MenuCursor", s.MenuCursor);
     v("MenuKeyReleased", s.MenuKeyReleased);
     v("CritterSetting", s.CritterSetting);
     v("SpeedSetting", s.SpeedSetting);
-    v("SpeedBar", s.SpeedBar);
-    v("CritterBar", s.CritterBar);
+    v("SpeedBar", s.SpeedBar, kUntraced);
+    v("CritterBar", s.CritterBar, kUntraced);
     v("FramesPerSecond", s.FramesPerSecond);
     v("P1Device", s.P1Device);
     v("P2Device", s.P2Device);
-    v("P1DeviceText", s.P1DeviceText);
-    v("P2DeviceText", s.P2DeviceText);
+    v("P1DeviceText", s.P1DeviceText, kUntraced);
+    v("P2DeviceText", s.P2DeviceText, kUntraced);
     v("Pad1X", s.Pad1X);
     v("Pad1Y", s.Pad1Y);
     v("Pad2X", s.Pad2X);
     v("Pad2Y", s.Pad2Y);
-    v("Pad1Info", s.Pad1Info);
-    v("Pad2Info", s.Pad2Info);
-    v("CursorPos", s.CursorPos);
+    v("Pad1Info", s.Pad1Info, kUntraced);
+    v("Pad2Info", s.Pad2Info, kUntraced);
+    v("CursorPos", s.CursorPos, kUntraced);
     v("PlayerX", s.PlayerX);
     v("PlayerY", s.PlayerY);
     v("PlayerStep", s.PlayerStep);
@@ -109,7 +120,6 @@ void VisitFields(V& v, GameState& s) {
     v("PlayerTopStep", s.PlayerTopStep);
     v("HoldTicks", s.HoldTicks);
     v("PlayerCanMove", s.PlayerCanMove);
-    v("Critters", s.Critters);
     v("Caught", s.Caught);
     v("CorpseInMeadow", s.CorpseInMeadow);
     v("MeadowX", s.MeadowX);
@@ -122,20 +132,29 @@ void VisitFields(V& v, GameState& s) {
     v("HurryAt", s.HurryAt);
     v("HurryPhase", s.HurryPhase);
     v("TimeUp", s.TimeUp);
-    v("FieldObjects", s.FieldObjects);
-    v("Tables", s.Tables);
+    // Each field of the tables for every table in turn.
+    for (const ScoreTableRow& row : kScoreTables)
+        v(TableFieldName(row, "RecordMade"), s.Table(row.table).RecordMade);
+    for (const ScoreTableRow& row : kScoreTables)
+        v(TableFieldName(row, "EntryPending"), s.Table(row.table).EntryPending);
     v("CountPending", s.CountPending);
     v("RecordTicks", s.RecordTicks);
+    for (const ScoreTableRow& row : kScoreTables)
+        v(TableFieldName(row, "Score"), s.Table(row.table).Score);
     v("TimeLeftText", s.TimeLeftText);
+    for (const ScoreTableRow& row : kScoreTables)
+        v(TableFieldName(row, "Table"), s.Table(row.table).Entries);
     v("LifetimeCount", s.LifetimeCount);
     v("RankNames", s.RankNames);
     v("RankThresholds", s.RankThresholds);
-    v("RankCountText", s.RankCountText);
+    v("RankCountText", s.RankCountText, kUntraced);
     v("MusicTrack", s.MusicTrack);
-    v("EndTicks", s.EndTicks);
-    v("ConfirmSwallowed", s.ConfirmSwallowed);
-    v("shown", s.shown);
-    v("TextLanguage", s.TextLanguage);
+    v("Critters", s.Critters);
+    v("FieldObjects", s.FieldObjects);
+    v("EndTicks", s.EndTicks, kUntraced);
+    v("ConfirmSwallowed", s.ConfirmSwallowed, kUntraced);
+    v("shown", s.shown, kUntraced);
+    v("TextLanguage", s.TextLanguage, kUntraced);
 }
 
 template <typename V>

@@ -104,7 +104,7 @@ class Walker {
     explicit Walker(Io& io) : io_(io) {}
 
     template <typename T>
-    void operator()(const char* name, T& field) {
+    void operator()(std::string_view name, T& field, Traced = Traced::Yes) {
         const size_t depth = path_.size();
         if (!path_.empty()) path_ += '.';
         path_ += name;

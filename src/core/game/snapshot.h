@@ -15,7 +15,7 @@
 namespace pekorin {
 
 // Raised whenever the fields' layout changes, so that an older snapshot is refused, not misread.
-inline constexpr uint32_t kSnapshotVersion = 2;
+inline constexpr uint32_t kSnapshotVersion = 3;
 // No game comes near it; a snapshot that claims more is refused unread.
 inline constexpr size_t kLargestSnapshot = 16 << 20;
 
