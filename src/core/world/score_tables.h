@@ -86,7 +86,11 @@ constexpr bool EveryTableInOrder() {
     if (std::size(kScoreTables) != kScoreTableCount) return false;
     for (size_t i = 0; i < kScoreTableCount; ++i) {
         const ScoreTableRow& row = kScoreTables[i];
-        if (row.table != static_cast<ScoreTable>(i) || row.places == 0 || !row.score) return false;
+        // A call rather than a comparison with null: under the sanitizers a function's
+        // address is no constant to compare.
+        if (row.table != static_cast<ScoreTable>(i) || row.places == 0 ||
+            row.score(ClearedMatch{1, 1}) < 0)
+            return false;
         if (row.placeLabel ? row.places > kNamedPlaces : row.ownPlaceLabels.size() != row.places)
             return false;
         for (size_t j = 0; j < i; ++j)
