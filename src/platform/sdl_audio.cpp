@@ -55,6 +55,23 @@ void* QuietAlsa() {
 }
 #endif
 
+// FluidSynth checks the samples of the soundfont it loads for every tune with OpenMP, whose
+// threads, one per processor, then spin for some time waiting for more: about 0.2 s of CPU
+// time at every load, for no gain (one thread loads the soundfont as fast). The waiting
+// policy cannot be set from here: OpenMP reads the environment when it is loaded, with the
+// mixer, before main. But the thread that loads a tune may still ask OpenMP for a team of one,
+// which starts no threads at all. A player's own OMP_NUM_THREADS is left to decide.
+void LoadTunesOnOneThread() {
+#if !defined(_WIN32)
+    thread_local bool asked = false;
+    if (asked) return;
+    asked = true;
+    if (SDL_getenv("OMP_NUM_THREADS")) return;
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+#endif
+}
+
 }  // namespace
 
 void SdlAudio::LibraryCloser::operator()([[maybe_unused]] void* library) const {
@@ -141,6 +158,7 @@ void SdlAudio::PlayWave(std::string_view name) {
 
 int SdlAudio::LoadSpareThread(void* data) {
     auto* load = static_cast<SpareLoad*>(data);
+    LoadTunesOnOneThread();
     load->music.reset(Mix_LoadMUS(load->path.c_str()));
     return 0;
 }
@@ -175,6 +193,7 @@ bool SdlAudio::MusicOpen(const std::string& path) {
     // Without a device or a soundfont the tune plays unheard, as headless: that was said
     // once already, and the game's music goes on as it would.
     if (!open_ || !midi_) return FileExists(path.c_str());
+    LoadTunesOnOneThread();
     music_.reset(Mix_LoadMUS(path.c_str()));
     musicPath_ = path;
     if (!music_) {
