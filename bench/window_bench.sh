@@ -42,9 +42,12 @@ if [ "${1:-}" = "--inside" ]; then
     peak=$(awk '/^VmHWM/ {print $2}' "/proc/$game/status")
     threads=$(find "/proc/$game/task" -mindepth 1 -maxdepth 1 | wc -l)
     busy=0
+    sound=0
     for task in "/proc/$game/task"/*; do
         t=$(awk '{print $14 + $15}' "$task/stat" 2>/dev/null || echo 0)
         [ "$t" -gt $((ticks / 10)) ] && busy=$((busy + 1))
+        # SDL's thread that mixes the sound, and so runs the synthesizer.
+        grep -q '^SDLAudio' "$task/comm" 2>/dev/null && sound=$((sound + t))
     done
     kill -TERM "$game"
     wait "$game" || true
@@ -54,6 +57,8 @@ if [ "${1:-}" = "--inside" ]; then
             printf "scale %dx: %d frames in %.2f s wall, %.1f fps, %.2f ms CPU per frame (outside)\n",
                    s, n, t1 - t0, (n - 1) / (t1 - t0), 1000 * (c1 - c0) / hz / n }'
     echo "scale ${scale}x: peak RSS $((peak / 1024)) MiB, $threads threads, $busy of them busier than 0.1 s CPU"
+    awk -v s="$scale" -v t="$sound" -v hz="$ticks" -v n="$frames" 'BEGIN {
+        printf "scale %dx: the sound thread %.3f ms CPU per frame\n", s, 1000 * t / hz / n }'
     grep -i 'stats' "$work/stderr-$scale.txt" || true
     exit 0
 fi
