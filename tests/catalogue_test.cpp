@@ -209,7 +209,7 @@ TEST_F(CatalogueTurn, QuarterTurnsGoClockwiseAboutTheCentreAndAreCutAtTheEdges) 
 }
 
 TEST_F(CatalogueTurn, ScalingStretchesANarrowPictureOverTheWholeTarget) {
-    Picture p{nullptr, SurfacePtr(Canvas(31, 32, 0x123456))};
+    Picture p{nullptr, SurfacePtr(Canvas(31, 32, 0x123456)), nullptr};
     Catalogue::DrawRotated(canvas, p, 50, 40, 32, 32, 0.5, 0.5, 0);
     int wrong = 0;
     for (int y = 0; y < 80; ++y)

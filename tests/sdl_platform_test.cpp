@@ -672,6 +672,15 @@ TEST(SdlAudioTest, APauseHoldsTheTuneAndTheEffectsWhereTheyAre) {
     SDL_Quit();
 }
 
+// A tune is loaded beside the game: it plays once it is there, within a generous while.
+bool Eventually(const std::function<bool()>& happened) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (happened()) return true;
+        SDL_Delay(10);
+    }
+    return happened();
+}
+
 TEST(SdlAudioTest, TuneOpensPlaysAndRewinds) {
     if (!std::filesystem::exists(kSoundFontPath)) GTEST_SKIP() << "no soundfont";
     StartSdlWithoutSoundCard();
@@ -681,11 +690,53 @@ TEST(SdlAudioTest, TuneOpensPlaysAndRewinds) {
         const TinyMidi tune;
         ASSERT_TRUE(audio.MusicOpen(tune.path()));
         audio.MusicPlay();
-        EXPECT_TRUE(Mix_PlayingMusic());
-        audio.MusicRewind();
-        EXPECT_TRUE(Mix_PlayingMusic()) << "a rewound tune plays on from its start";
+        EXPECT_TRUE(Eventually(Mix_PlayingMusic));
+        for (int rewind = 0; rewind < 3; ++rewind) {
+            audio.MusicRewind();
+            EXPECT_TRUE(Eventually(Mix_PlayingMusic))
+                << "rewind " << rewind << ": a rewound tune plays on from its start";
+        }
+        // Opened again and again before any copy is loaded: the last one plays.
+        for (int open = 0; open < 4; ++open) ASSERT_TRUE(audio.MusicOpen(tune.path()));
+        audio.MusicPlay();
+        EXPECT_TRUE(Eventually(Mix_PlayingMusic));
         EXPECT_FALSE(audio.MusicOpen("/nonexistent/x.mid"));
         EXPECT_FALSE(Mix_PlayingMusic()) << "opening another tune stops the old one";
+        audio.MusicPlay();
+        SDL_Delay(200);
+        EXPECT_FALSE(Mix_PlayingMusic()) << "a missing tune plays nothing";
+    }
+    SDL_Quit();
+}
+
+// Muted or paused, the tune is held, so that its synthesizer rests; it plays on only when
+// neither holds it, also when it was loaded or rewound while held.
+TEST(SdlAudioTest, MuteAndPauseHoldTheTuneUntilBothLetGo) {
+    if (!std::filesystem::exists(kSoundFontPath)) GTEST_SKIP() << "no soundfont";
+    StartSdlWithoutSoundCard();
+    {
+        SdlAudio audio("/nonexistent/");
+        ASSERT_TRUE(audio.HasDevice());
+        const TinyMidi tune;
+        audio.SetMuted(true);
+        ASSERT_TRUE(audio.MusicOpen(tune.path()));
+        audio.MusicPlay();
+        SDL_Delay(300);
+        audio.MusicRewind();
+        EXPECT_TRUE(Mix_PausedMusic()) << "muted from the start";
+        EXPECT_FALSE(Mix_PlayingMusic()) << "muted from the start, not even synthesized";
+        audio.SetPaused(true);
+        audio.SetMuted(false);
+        EXPECT_TRUE(Mix_PausedMusic()) << "still paused";
+        audio.SetPaused(false);
+        EXPECT_FALSE(Mix_PausedMusic());
+        EXPECT_TRUE(Eventually(Mix_PlayingMusic)) << "plays once let go";
+        audio.SetMuted(true);
+        EXPECT_TRUE(Mix_PausedMusic()) << "muted while it plays";
+        audio.MusicRewind();
+        audio.SetMuted(false);
+        EXPECT_FALSE(Mix_PausedMusic());
+        EXPECT_TRUE(Eventually(Mix_PlayingMusic)) << "rewound while muted, plays once let go";
     }
     SDL_Quit();
 }

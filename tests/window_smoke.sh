@@ -122,6 +122,13 @@ if [ "${1:-}" = "--inside" ]; then
     if [ "${SDL_RENDER_DRIVER:-}" = software ] && grep -q "libGL" "/proc/$game/maps"; then
         fail "the software renderer loaded OpenGL"
     fi
+    # The virtual X server offers no direct rendering: OpenGL could only draw on the CPU, so
+    # the automatic choice takes the software renderer without making an OpenGL one first.
+    if [ -z "${SDL_RENDER_DRIVER:-}" ] && command -v xdpyinfo >/dev/null &&
+        ! xdpyinfo -queryExtensions 2>/dev/null | grep -Eq "DRI[23]|NV-GLX" &&
+        grep -q "libGL" "/proc/$game/maps"; then
+        fail "the automatic renderer choice loaded OpenGL on a display without direct rendering"
+    fi
     hold Down "menu cursor on the solo match" in_trace '"MenuCursor":1'
     await "Down let go" in_trace '"MenuCursor":1,"MenuKeyReleased":true'
     hold Return "solo match after Enter" in_trace '"SoloPlay":true'

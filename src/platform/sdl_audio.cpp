@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <utility>
 
 #include "catalogue/catalogue_lookup.h"
 #include "os/folder.h"
@@ -54,6 +55,23 @@ void* QuietAlsa() {
     return alsa;
 }
 #endif
+
+// FluidSynth checks the samples of the soundfont it loads for every tune with OpenMP, whose
+// threads, one per processor, then spin for some time waiting for more: about 0.2 s of CPU
+// time at every load, for no gain (one thread loads the soundfont as fast). The waiting
+// policy cannot be set from here: OpenMP reads the environment when it is loaded, with the
+// mixer, before main. But the thread that loads a tune may still ask OpenMP for a team of one,
+// which starts no threads at all. A player's own OMP_NUM_THREADS is left to decide.
+void LoadTunesOnOneThread() {
+#if !defined(_WIN32)
+    thread_local bool asked = false;
+    if (asked) return;
+    asked = true;
+    if (SDL_getenv("OMP_NUM_THREADS")) return;
+    using SetThreads = void (*)(int);
+    if (auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"))) set(1);
+#endif
+}
 
 }  // namespace
 
@@ -114,11 +132,18 @@ SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) : alsa_(Qui
 }
 
 SdlAudio::~SdlAudio() {
+    {
+        const std::lock_guard lock(tunesMutex_);
+        stopping_ = true;
+    }
+    tunesToLoad_.notify_all();
+    tuneLoader_.Wait();
     if (!open_) return;
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
-    DropSpare();
     // Freed while the mixer still runs, before it closes.
+    done_.clear();
+    spare_.reset();
     music_.reset();
     chunks_.clear();
     Mix_CloseAudio();
@@ -139,82 +164,133 @@ void SdlAudio::PlayWave(std::string_view name) {
     }
 }
 
-int SdlAudio::LoadSpareThread(void* data) {
-    auto* load = static_cast<SpareLoad*>(data);
-    load->music.reset(Mix_LoadMUS(load->path.c_str()));
-    return 0;
+void SdlAudio::Drop(MusicPtr music) {
+    // Freeing a tune frees its synthesizer and soundfont, which takes a while: beside the
+    // game, where there is a loader.
+    if (music && loaderStarted_) done_.push_back(std::move(music));
 }
 
-void SdlAudio::LoadSpare() {
-    // Loading a MIDI tune loads the whole soundfont, long enough to stall several
-    // frames; the copy for the next rewind is made beside the game instead. An SDL thread
-    // rather than a standard one, so that SDL's per-thread error text is freed with it.
-    spare_.path = musicPath_;
-    spare_.music.reset();
-    spareThread_ = SDL_CreateThread(LoadSpareThread, "tune loader", &spare_);
-    if (!spareThread_) LoadSpareThread(&spare_);
+bool SdlAudio::TuneWanted() const {
+    return !musicPath_.empty() && !loadFailed_ && (!music_ || !spare_);
 }
 
-MusicPtr SdlAudio::TakeSpare() {
-    if (spareThread_) SDL_WaitThread(spareThread_, nullptr);
-    spareThread_ = nullptr;
-    return std::move(spare_.music);
+void SdlAudio::LoadTunes(std::unique_lock<std::mutex>& lock, bool untilStopped) {
+    for (;;) {
+        if (untilStopped)
+            tunesToLoad_.wait(lock, [&] { return stopping_ || !done_.empty() || TuneWanted(); });
+        if (stopping_) return;
+        if (!done_.empty()) {
+            std::vector<MusicPtr> gone = std::move(done_);
+            done_.clear();
+            lock.unlock();
+            gone.clear();
+            lock.lock();
+            continue;
+        }
+        if (!TuneWanted()) return;
+        const std::string path = musicPath_;
+        const uint64_t tune = tuneAskedFor_;
+        lock.unlock();
+        MusicPtr loaded(Mix_LoadMUS(path.c_str()));
+        const std::string error = loaded ? "" : Mix_GetError();
+        lock.lock();
+        if (tune != tuneAskedFor_) {
+            Drop(std::move(loaded));
+        } else if (!loaded) {
+            loadFailed_ = true;
+            ReportOnce("cannot play tune " + path + ": " + error);
+        } else if (!music_) {
+            music_ = std::move(loaded);
+            if (playing_) StartTune();
+        } else {
+            spare_ = std::move(loaded);
+        }
+    }
 }
 
-void SdlAudio::DropSpare() {
-    TakeSpare();
+void SdlAudio::StartTune() {
+    // While paused or muted the tune waits: not even its first moment may sound, and a tune
+    // that is not played is not synthesized.
+    if (paused_ || muted_) return;
+    started_ = true;
+    if (Mix_PlayMusic(music_.get(), -1) != 0) {
+        ReportOnce(std::string("cannot play tune: ") + Mix_GetError());
+        playing_ = false;
+    }
+}
+
+void SdlAudio::HoldMusicOrLetItGo() {
+    // A held tune is not synthesized at all, which a silent one would still be.
+    if (paused_ || muted_) {
+        Mix_PauseMusic();
+        return;
+    }
+    Mix_ResumeMusic();
+    if (playing_ && music_ && !started_) StartTune();
 }
 
 bool SdlAudio::MusicOpen(const std::string& path) {
-    DropSpare();
-    if (music_) {
-        Mix_HaltMusic();
-        music_.reset();
-    }
+    const bool exists = FileExists(path.c_str());
+    std::unique_lock lock(tunesMutex_);
+    if (music_) Mix_HaltMusic();
+    Drop(std::move(music_));
+    Drop(std::move(spare_));
+    started_ = false;
+    ++tuneAskedFor_;
     playing_ = false;
+    loadFailed_ = false;
     // Without a device or a soundfont the tune plays unheard, as headless: that was said
     // once already, and the game's music goes on as it would.
-    if (!open_ || !midi_) return FileExists(path.c_str());
-    music_.reset(Mix_LoadMUS(path.c_str()));
-    musicPath_ = path;
-    if (!music_) {
-        ReportOnce("cannot play tune " + path + ": " + Mix_GetError());
-        return false;
+    musicPath_ = open_ && midi_ && exists ? path : "";
+    if (!musicPath_.empty() && !loaderStarted_ && SystemHasThreads()) {
+        loaderStarted_ = true;
+        tuneLoader_.Run([this] {
+            LoadTunesOnOneThread();
+            std::unique_lock loaderLock(tunesMutex_);
+            LoadTunes(loaderLock, true);
+            loaderLock.unlock();
+            // SDL keeps its error text for each thread, freed with its own threads only.
+            SDL_TLSCleanup();
+        });
     }
-    LoadSpare();
-    return true;
+    if (SystemHasThreads())
+        tunesToLoad_.notify_one();
+    else
+        LoadTunes(lock, false);
+    return exists;
 }
 
 void SdlAudio::MusicPlay() {
-    if (!music_) return;
-    if (Mix_PlayMusic(music_.get(), -1) != 0) {
-        ReportOnce(std::string("cannot play tune: ") + Mix_GetError());
-        return;
-    }
+    const std::lock_guard lock(tunesMutex_);
+    if (musicPath_.empty() || playing_) return;
     playing_ = true;
+    started_ = false;
+    if (music_) StartTune();
 }
 
 void SdlAudio::MusicRewind() {
-    if (!music_) return;
+    std::unique_lock lock(tunesMutex_);
+    // A tune that has not started yet (not loaded, or held since) is at its beginning.
+    if (!music_ || !started_) return;
     // The MIDI player of SDL_mixer 2.6 can neither seek nor restart: halting and playing
-    // again only pauses and resumes. A fresh copy of the tune is the way to its start.
+    // again only pauses and resumes. A fresh copy of the tune is the way to its start; until
+    // the next one is loaded (it was not, if rewinds come quicker than loads) it is silent.
     Mix_HaltMusic();
-    music_ = TakeSpare();
-    if (!music_) {
-        ReportOnce("cannot play tune " + musicPath_ + " again");
-        playing_ = false;
-        return;
-    }
-    LoadSpare();
-    if (playing_ && Mix_PlayMusic(music_.get(), -1) != 0) {
-        ReportOnce(std::string("cannot play tune: ") + Mix_GetError());
-        playing_ = false;
-    }
+    Drop(std::move(music_));
+    music_ = std::move(spare_);
+    started_ = false;
+    if (music_ && playing_) StartTune();
+    if (SystemHasThreads())
+        tunesToLoad_.notify_one();
+    else
+        LoadTunes(lock, false);
 }
 
 void SdlAudio::SetMuted(bool muted) {
+    const std::lock_guard lock(tunesMutex_);
     muted_ = muted;
     ApplyVolumes();
+    if (open_) HoldMusicOrLetItGo();
 }
 
 void SdlAudio::SetVolumes(int musicPercent, int effectPercent) {
@@ -230,15 +306,14 @@ void SdlAudio::ApplyVolumes() {
 }
 
 void SdlAudio::SetPaused(bool paused) {
+    const std::lock_guard lock(tunesMutex_);
     if (!open_ || paused == paused_) return;
     paused_ = paused;
-    if (paused) {
-        Mix_PauseMusic();
+    HoldMusicOrLetItGo();
+    if (paused)
         Mix_Pause(-1);
-    } else {
-        Mix_ResumeMusic();
+    else
         Mix_Resume(-1);
-    }
 }
 
 }  // namespace pekorin

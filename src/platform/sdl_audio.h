@@ -6,12 +6,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "os/background.h"
 #include "present/sdl_owned.h"
 
 namespace pekorin {
@@ -33,13 +37,16 @@ class SdlAudio {
     // Starts the effect from its beginning on its own channel: a copy still sounding starts
     // over, other effects go on.
     void PlayWave(std::string_view name);
-    // Replaces the loaded tune; false when it cannot be played (without a sound device or a
-    // soundfont, only when the file is missing: the tune plays unheard).
+    // Stops the tune there was and has this one loaded beside the game (loading a MIDI tune
+    // loads the whole soundfont, long enough for several frames); false when the file is
+    // missing. A tune that turns out unplayable is reported and stays silent.
     bool MusicOpen(const std::string& path);
+    // Plays the tune, at once or as soon as it is loaded.
     void MusicPlay();
     // Back to the start; a playing tune plays on from there, so each screen's tune loops.
     void MusicRewind();
-    // Silences effects and music (they go on playing, unheard) or lets them be heard.
+    // Silences the effects (they go on playing, unheard) and holds the music, whose
+    // synthesizer then rests, or lets them be heard again.
     void SetMuted(bool muted);
     // The music's and the effects' share, 0 to 100 %, of the loudest the mix allows.
     void SetVolumes(int musicPercent, int effectPercent);
@@ -49,14 +56,16 @@ class SdlAudio {
   private:
     void ReportOnce(const std::string& what);
     void ApplyVolumes();
-    struct SpareLoad {
-        std::string path;
-        MusicPtr music;
-    };
-    static int LoadSpareThread(void* data);
-    void LoadSpare();
-    MusicPtr TakeSpare();
-    void DropSpare();
+    // With tunesMutex_ held: the music held while paused or muted, or let go on.
+    void HoldMusicOrLetItGo();
+    void StartTune();
+    // Whether the tune asked for still lacks a loaded copy or its spare.
+    bool TuneWanted() const;
+    void Drop(MusicPtr music);
+    // Loads what the tune asked for lacks, or frees copies no longer wanted; with the lock
+    // held, let go while it works. Until stopping when `untilStopped`, else until nothing
+    // is left to do.
+    void LoadTunes(std::unique_lock<std::mutex>& lock, bool untilStopped);
 
     struct LibraryCloser {
         void operator()(void* library) const;
@@ -71,16 +80,27 @@ class SdlAudio {
     bool open_ = false;
     bool midi_ = false;
     std::vector<Effect> chunks_;
-    MusicPtr music_;
-    std::string musicPath_;
-    SpareLoad spare_;  // the next rewind's copy, loading in the background
-    SDL_Thread* spareThread_ = nullptr;
-    bool playing_ = false;
-    bool muted_ = false;
-    bool paused_ = false;
     int musicPercent_ = 100;
     int effectPercent_ = 100;
+
+    // The tunes are loaded, and the copies done with freed, on a thread of their own; the
+    // mixer's music is played, halted, held and let go only with this lock held.
+    std::mutex tunesMutex_;
+    std::condition_variable tunesToLoad_;
+    std::string musicPath_;       // the tune asked for; empty for none
+    uint64_t tuneAskedFor_ = 0;   // counts the tunes asked for: an older one's copy is dropped
+    MusicPtr music_;              // the copy that plays or is to play, once loaded
+    MusicPtr spare_;              // a fresh copy, for the next rewind
+    std::vector<MusicPtr> done_;  // copies to free
+    bool loadFailed_ = false;
+    bool playing_ = false;  // asked to play
+    bool started_ = false;  // music_ was handed to the mixer to play
+    bool muted_ = false;
+    bool paused_ = false;
+    bool stopping_ = false;
+    bool loaderStarted_ = false;
     std::set<std::string> reported_;
+    BackgroundWork tuneLoader_;
 };
 
 }  // namespace pekorin

@@ -150,7 +150,11 @@ void SdlPlatform::Present() {
     int outH = kClientHeight;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const SDL_Rect shown = FitClientArea(outW, outH, integerScale_);
-    SDL_RenderClear(renderer_);
+    // Only bars beside the picture need the black; a picture over the whole window hides it
+    // (on the CPU, clearing the window costs as much as copying the picture).
+    const bool bars =
+        shown.x > 0 || shown.y > 0 || shown.x + shown.w < outW || shown.y + shown.h < outH;
+    if (bars) SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_.get(), nullptr, &shown);
     if (overlay_) {
         const SDL_Rect at{shown.x, shown.y, overlaySize_.w, overlaySize_.h};

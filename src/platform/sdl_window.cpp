@@ -51,6 +51,26 @@ bool DrawsOnTheCpu(SDL_Renderer* renderer) {
     return false;
 }
 
+// True where any OpenGL renderer would draw on the CPU, known without making one (which
+// loads the whole rasteriser, a thread for each processor and its buffers, only for it to be
+// dropped): an X display that offers no direct rendering, neither DRI2 nor DRI3 nor NVIDIA's
+// own, such as a virtual X server. Elsewhere the renderer made tells (DrawsOnTheCpu).
+bool OpenGlOnlyOnTheCpu(SDL_Window* w) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    for (const char* direct : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(info.info.x11.display, direct, &opcode, &event, &error)) return false;
+    }
+    return true;
+#else
+    (void)w;
+    return false;
+#endif
+}
+
 // True on an X display that no window manager looks after (none has announced itself on
 // the root window as the window-manager specification asks).
 bool WithoutWindowManager(SDL_Window* w) {
@@ -195,10 +215,13 @@ void GameWindow::OpenRenderer(const std::string& choice) {
             renderer.reset(SDL_CreateRenderer(window.get(), index, kAccelerated));
     }
     if (!renderer) {
-        renderer.reset(SDL_CreateRenderer(window.get(), -1, kAccelerated));
         // SDL_RENDER_DRIVER names the player's own choice, which stands.
         const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-        if (renderer && !(asked && *asked) && DrawsOnTheCpu(renderer.get())) renderer.reset();
+        const bool chosen = asked && *asked;
+        if (chosen || !OpenGlOnlyOnTheCpu(window.get())) {
+            renderer.reset(SDL_CreateRenderer(window.get(), -1, kAccelerated));
+            if (renderer && !chosen && DrawsOnTheCpu(renderer.get())) renderer.reset();
+        }
     }
     // Without a graphics card the picture still shows; the loop's own pacing then rules.
     if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));

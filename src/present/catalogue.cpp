@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "os/whole_file.h"
@@ -65,6 +68,23 @@ SurfacePtr LoadPicture(const std::string& path, const PictureEntry& e) {
     return surface;
 }
 
+// A copy of a keyed picture, pixel for pixel, which SDL encodes in runs when it is first
+// drawn.
+SurfacePtr RunsOf(const std::string& path, const PictureEntry& e, SDL_Surface* keyed) {
+    SurfacePtr runs = NewXrgbSurface(keyed->w, keyed->h);
+    if (!runs) throw AssetError(path + ": cannot be copied: " + SDL_GetError());
+    SDL_LockSurface(keyed);
+    for (int y = 0; y < keyed->h; ++y)
+        std::memcpy(static_cast<uint8_t*>(runs->pixels) + y * runs->pitch,
+                    static_cast<const uint8_t*>(keyed->pixels) + y * keyed->pitch,
+                    static_cast<size_t>(keyed->w) * 4);
+    SDL_UnlockSurface(keyed);
+    if (SDL_SetColorKey(runs.get(), SDL_TRUE, e.transparentRgb) != 0 ||
+        SDL_SetSurfaceRLE(runs.get(), 1) != 0)
+        throw AssetError(path + ": cannot be keyed: " + SDL_GetError());
+    return runs;
+}
+
 void CheckSound(const std::string& path, const SoundEntry& e) {
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
@@ -89,8 +109,12 @@ void CheckSound(const std::string& path, const SoundEntry& e) {
 void Catalogue::Load(const std::string& assetDir, Language language) {
     pictures_.clear();
     try {
-        for (const PictureEntry& e : kPictures)
-            pictures_.push_back({&e, LoadPicture(PicturePath(assetDir, e, language), e)});
+        for (const PictureEntry& e : kPictures) {
+            const std::string path = PicturePath(assetDir, e, language);
+            Picture picture{&e, LoadPicture(path, e), nullptr};
+            if (e.transparent) picture.runs = RunsOf(path, e, picture.surface.get());
+            pictures_.push_back(std::move(picture));
+        }
         for (const SoundEntry& e : kSounds) CheckSound(SoundPath(assetDir, e), e);
     } catch (...) {
         pictures_.clear();
@@ -99,8 +123,12 @@ void Catalogue::Load(const std::string& assetDir, Language language) {
 }
 
 const Picture& Catalogue::Of(const PictureEntry& entry) const {
-    for (const Picture& p : pictures_)
-        if (p.entry == &entry) return p;
+    // Loaded in the table's order: an item's place in the table is its place here.
+    const std::less<const PictureEntry*> before;
+    if (!before(&entry, std::begin(kPictures)) && before(&entry, std::end(kPictures))) {
+        const auto place = static_cast<size_t>(&entry - std::begin(kPictures));
+        if (place < pictures_.size() && pictures_[place].entry == &entry) return pictures_[place];
+    }
     throw std::out_of_range("picture " + std::string(entry.list) + "[" +
                             std::to_string(entry.index) + "] is not loaded");
 }

@@ -23,7 +23,11 @@ class AssetError : public std::runtime_error {
 
 struct Picture {
     const PictureEntry* entry = nullptr;
-    SurfacePtr surface;  // keyed with the item's own colour
+    SurfacePtr surface;  // keyed with the item's own colour, its pixels there to be read
+    // The same picture run-length encoded, which SDL copies keyed at the speed of a plain
+    // copy; empty for an opaque picture. It is never locked: a lock would decode it and the
+    // unlock encode it again.
+    SurfacePtr runs;
 };
 
 class Catalogue {
@@ -44,7 +48,8 @@ class Catalogue {
     // Get by index in a list; throws std::out_of_range if absent.
     const Picture& Get(std::string_view list, int index) const;
 
-    // Copies the picture with its top-left corner at (x, y), keyed, clipped to dst.
+    // Copies the picture with its top-left corner at (x, y), keyed, clipped to dst; from its
+    // run-length encoded copy where it has one.
     static void Draw(SDL_Surface* dst, const Picture& picture, int x, int y);
     // Scales the picture to width × height, turns it clockwise by angle/256 of a turn about
     // (cx × width, cy × height) and puts that point on (x, y); nearest pixel, keyed, clipped.

@@ -55,9 +55,10 @@ void PutPixel(SDL_Surface* s, int x, int y, uint32_t rgb) {
 }  // namespace
 
 void Catalogue::Draw(SDL_Surface* dst, const Picture& picture, int x, int y) {
-    if (!dst || !picture.surface) return;
+    SDL_Surface* src = picture.runs ? picture.runs.get() : picture.surface.get();
+    if (!dst || !src) return;
     SDL_Rect at{x, y, 0, 0};
-    SDL_BlitSurface(picture.surface.get(), nullptr, dst, &at);
+    SDL_BlitSurface(src, nullptr, dst, &at);
 }
 
 void Catalogue::DrawRotated(SDL_Surface* dst, const Picture& picture, int x, int y, int width,

@@ -15,7 +15,8 @@ class FieldPainter {
     // Throws std::runtime_error when the surface cannot be made.
     explicit FieldPainter(const Catalogue& catalogue);
 
-    // Black, then every picture of the list in order, each clipped to the field.
+    // Black, then every picture of the list in order, each clipped to the field. (The black
+    // is left out under an opaque first picture that covers the field.)
     void Paint(const DrawList& pictures);
     SDL_Surface* Surface() const { return surface_.get(); }
 

@@ -126,8 +126,22 @@ void DrawControls(SDL_Surface* dst, const std::vector<const Control*>& controls,
                   const std::vector<SDL_Rect>& boxes, SDL_Surface* field) {
     SDL_Rect clip;
     SDL_GetClipRect(dst, &clip);
-    Fill(dst, clip, clWhite);
-    for (size_t i = 0; i < controls.size(); ++i) {
+    // The play field is opaque: where it covers the whole clip rectangle, neither the white
+    // nor the controls before it would show, and they are left out.
+    size_t first = controls.size();
+    while (first > 0) {
+        const Control& c = *controls[first - 1];
+        const SDL_Rect& box = boxes[first - 1];
+        if (field && c.visible && c.kind == ControlKind::Surface && box.x <= clip.x &&
+            box.y <= clip.y && box.x + box.w >= clip.x + clip.w && box.y + box.h >= clip.y + clip.h)
+            break;
+        --first;
+    }
+    if (first == 0)
+        Fill(dst, clip, clWhite);
+    else
+        --first;
+    for (size_t i = first; i < controls.size(); ++i) {
         const Control* c = controls[i];
         SDL_Rect common;
         if (!c->visible || !SDL_IntersectRect(&boxes[i], &clip, &common)) continue;
