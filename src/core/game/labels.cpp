@@ -24,34 +24,43 @@ uint32_t PlaceColour(int place, int scorePlace) {
     return place == scorePlace ? clYellow : clBtnFace;
 }
 
+// Writes a caption where it changed, through one buffer kept between frames, so that a
+// frame that changes nothing allocates nothing.
+void Write(std::string& caption, Language language, Text text,
+           std::initializer_list<std::string_view> values) {
+    thread_local std::string said;
+    SayInto(said, language, text, values);
+    if (caption != said) caption = said;
+}
+
 void ShowRankLine(const Shown& shown, Language language, Control& line) {
     switch (shown.rankLine) {
         case Shown::RankLine::StartUp:
             break;
         case Shown::RankLine::Title:
-            line.caption =
-                Say(language, Text::RankTitle, {RankTitleIn(language, shown.rankLineText)});
+            Write(line.caption, language, Text::RankTitle,
+                  {RankTitleIn(language, shown.rankLineText)});
             break;
         case Shown::RankLine::TitleOfFives:
-            line.caption = Say(language, Text::RankTitle, {Say(language, Text::GoroTitle)});
+            Write(line.caption, language, Text::RankTitle, {Say(language, Text::GoroTitle)});
             break;
         case Shown::RankLine::TitleOfFours:
-            line.caption = Say(language, Text::RankTitle, {Say(language, Text::FourTitle)});
+            Write(line.caption, language, Text::RankTitle, {Say(language, Text::FourTitle)});
             break;
         case Shown::RankLine::Score:
-            line.caption = Say(language, Text::RunningScore, {shown.rankLineText});
+            Write(line.caption, language, Text::RunningScore, {shown.rankLineText});
             break;
     }
 }
 
 // A place's label as the table's row words it: `place` from 0.
-std::string PlaceCaption(const ScoreTableRow& row, Language language, size_t place,
-                         const std::string& entry) {
+void WritePlace(std::string& caption, const ScoreTableRow& row, Language language, size_t place,
+                const std::string& entry) {
     if (row.placeLabel) {
         const auto name = static_cast<Text>(static_cast<size_t>(Text::Place1) + place);
-        return Say(language, *row.placeLabel, {Say(language, name), entry});
+        return Write(caption, language, *row.placeLabel, {Say(language, name), entry});
     }
-    return Say(language, row.ownPlaceLabels[place], {entry});
+    Write(caption, language, row.ownPlaceLabels[place], {entry});
 }
 
 void ShowTables(Game& form) {
@@ -61,7 +70,7 @@ void ShowTables(Game& form) {
         const ShownTable& table = shown.Table(row.table);
         for (size_t k = 0; k < row.places; ++k) {
             Control& label = form.PlaceLabel(row.table, k);
-            label.caption = PlaceCaption(row, language, k, table.entries[k]);
+            WritePlace(label.caption, row, language, k, table.entries[k]);
             label.color = PlaceColour(static_cast<int>(k) + 1, table.place);
         }
     }
@@ -79,8 +88,8 @@ void ShowClock(Game& form) {
     if (s.OnTitle())
         form.Label3.caption = Say(s.TextLanguage, Text::TitleInstruction);
     else if (ticksLeft)
-        form.Label3.caption =
-            Say(s.TextLanguage, Text::TimeLeft, {SecondsLeftText(*ticksLeft, s.FramesPerSecond)});
+        Write(form.Label3.caption, s.TextLanguage, Text::TimeLeft,
+              {SecondsLeftText(*ticksLeft, s.FramesPerSecond)});
 }
 
 // The track bars, which only the title screen shows, and the menu item back to it.
@@ -125,8 +134,8 @@ void ShowControls(Game& form) {
     const Language language = form.state.TextLanguage;
     ShowRankLine(shown, language, form.nowranking);
     if (shown.lifetimeCount)
-        form.allranking1.caption =
-            Say(language, Text::LifetimeCount, {std::to_string(*shown.lifetimeCount)});
+        Write(form.allranking1.caption, language, Text::LifetimeCount,
+              {std::to_string(*shown.lifetimeCount)});
     ShowTables(form);
     ShowTitleControls(form);
     ShowDevices(form);

@@ -13,9 +13,15 @@ std::string_view Say(Language language, Text text) {
 }
 
 std::string Say(Language language, Text text, std::initializer_list<std::string_view> values) {
-    const std::string_view pattern = Say(language, text);
     std::string out;
-    out.reserve(pattern.size() + 16);
+    SayInto(out, language, text, values);
+    return out;
+}
+
+void SayInto(std::string& out, Language language, Text text,
+             std::initializer_list<std::string_view> values) {
+    const std::string_view pattern = Say(language, text);
+    out.clear();
     const std::string_view* next = values.begin();
     size_t from = 0;
     for (size_t at = pattern.find("{}"); at != std::string_view::npos;
@@ -25,7 +31,6 @@ std::string Say(Language language, Text text, std::initializer_list<std::string_
         from = at + 2;
     }
     out.append(pattern, from);
-    return out;
 }
 
 std::string_view RankTitleIn(Language language, std::string_view title) {

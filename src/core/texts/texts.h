@@ -134,6 +134,9 @@ const TextTable& TextsOf(Language language);
 std::string_view Say(Language language, Text text);
 // The text with each "{}" replaced by the next of `values`.
 std::string Say(Language language, Text text, std::initializer_list<std::string_view> values);
+// The same into `out`, which keeps its room: what a caption written every frame uses.
+void SayInto(std::string& out, Language language, Text text,
+             std::initializer_list<std::string_view> values);
 // A title of the shipped level.txt in the language; a title of the player's own as written.
 std::string_view RankTitleIn(Language language, std::string_view title);
 
