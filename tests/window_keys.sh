@@ -58,6 +58,7 @@ if [ "${1:-}" = "--inside" ]; then
         failed "no note about a two-player match without pad 1"
 
     stop_game
+    step "done"
     exit 0
 fi
 
