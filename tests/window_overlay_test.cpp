@@ -1,10 +1,15 @@
-// The pause and its page, the notes about game pads, and the wrapping of the page's text.
+// The pause and its page, the notes about game pads, the wrapping of the page's and the
+// notes' text, and where the notes go.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "present/cover.h"
+#include "present/fonts.h"
+#include "texts/texts.h"
 #include "window/pad_notes.h"
 #include "window/pause.h"
 
@@ -166,9 +171,81 @@ TEST(HelpPage, ParagraphsBreakAtSpacesOrBetweenJapaneseCharactersNeverBeforeAClo
         {"Latin words inside Japanese", "F1でPage", 5, {"F1で", "Page"}},
         {"everything fits", "a b", 80, {"a b"}},
         {"nothing", "", 10, {}},
+        {"an opening mark stays with what it opens", "あ「い」う", 6, {"あ", "「い」", "う"}},
+        {"a face is one word", "ab (·ω·) cd", 9, {"ab", "(·ω·)", "cd"}},
+        {"a bracket of Latin letters is no face", "(ab)", 3, {"(ab)"}},
+        {"a path too long for a line breaks after its slashes",
+         "saved as /a/bb/ccc.png",
+         8,
+         {"saved as", "/a/bb/", "ccc.png"}},
+        {"a path that fits stays whole", "at /a/b", 20, {"at /a/b"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WrapText(c.text, c.width, Bytes, nullptr), c.lines) << c.what;
+}
+
+// Every character one unit wide, whatever its bytes.
+int Characters(const std::string& line, void*) {
+    int n = 0;
+    for (const char c : line) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+TEST(Notes, NoWidthSplitsAFaceOfTheNotesOverTwoLines) {
+    const char* faces[] = {"(´Д`)", "(·ω·)", "(´皿`)", "(･ω･)"};
+    for (const Language language : {Language::Japanese, Language::English}) {
+        for (const Text text : {Text::PadMissing1, Text::PadMissing2, Text::PadRemoved,
+                                Text::VersusWithoutPad, Text::ResultCatcherWon}) {
+            const std::string said(Say(language, text));
+            for (int width = 1; width <= Characters(said, nullptr); ++width) {
+                const std::vector<std::string> lines = WrapText(said, width, Characters, nullptr);
+                for (const char* face : faces) {
+                    if (said.find(face) == std::string::npos) continue;
+                    int whole = 0;
+                    for (const std::string& line : lines)
+                        for (size_t at = line.find(face); at != std::string::npos;
+                             at = line.find(face, at + 1))
+                            ++whole;
+                    int inText = 0;
+                    for (size_t at = said.find(face); at != std::string::npos;
+                         at = said.find(face, at + 1))
+                        ++inText;
+                    EXPECT_EQ(whole, inText)
+                        << face << " split at width " << width << " in " << said;
+                }
+            }
+        }
+    }
+}
+
+bool Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The notes cover no control: none of the form's as built, nor the time bar at its longest,
+// nor the score now at its widest, which grow to the right.
+TEST(Notes, TheNoteAreaCoversNoControl) {
+    const SDL_Rect area = NoteArea();
+    for (const Language language : {Language::Japanese, Language::English}) {
+        Game game("", language);
+        for (const Control* c : game.AllControls()) {
+            SDL_Rect at{c->left, c->top, c->width, c->height};
+            if (c == &game.Label4) at.w = 41 * 40 / 6;
+            if (c == &game.nowranking) {
+                UseFontOf(language);
+                TTF_Font* font = ControlFont(c->fontHeight, true, false);
+                ASSERT_NE(font, nullptr);
+                const std::string widest = Say(language, Text::RunningScore, {"9999"});
+                int h = 0;
+                ASSERT_EQ(TTF_SizeUTF8(font, widest.c_str(), &at.w, &h), 0);
+            }
+            EXPECT_FALSE(Overlap(area, at)) << c->name;
+        }
+    }
+    UseFontOf(Language::Japanese);
+    // Below the field and inside the client area.
+    EXPECT_GE(area.y, kSurfaceTop + kSurfaceHeight);
+    EXPECT_LE(area.y + area.h, kClientHeight);
 }
 
 }  // namespace

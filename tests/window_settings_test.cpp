@@ -68,6 +68,52 @@ TEST(WindowScale, TheClientAreaFillsWhatFitsWithItsAspectKept) {
     }
 }
 
+TEST(WindowScale, FullScreenTakesWholeMultiplesWhereTheScreenHasRoomForTwo) {
+    struct Case {
+        const char* what;
+        bool always, sharp;
+        int outW, outH;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"a window, any size", false, false, 1700, 1280, false},
+        {"asked for always", true, false, 1000, 700, true},
+        {"full screen at 1920 x 1080: once only, so any size", false, true, 1920, 1080, false},
+        {"full screen at 2560 x 1440: twice", false, true, 2560, 1440, true},
+        {"full screen just short of twice in height", false, true, 2560, 1273, false},
+        {"full screen just twice", false, true, 1690, 1274, true},
+        {"full screen at 3840 x 2160", false, true, 3840, 2160, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WholeMultiples(c.always, c.sharp, c.outW, c.outH), c.whole) << c.what;
+    // 2560 x 1440 shows the picture twice, sharp, rather than 2.26 times.
+    const SDL_Rect sharp = FitClientArea(2560, 1440, WholeMultiples(false, true, 2560, 1440));
+    EXPECT_TRUE(SameRect(sharp, {435, 83, 1690, 1274}));
+}
+
+TEST(WindowPlan, TheWindowIsNeverSmallerThanTheGameUnlessEveryScreenIs) {
+    struct Case {
+        const char* what;
+        std::vector<DisplayArea> displays;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"no display known", {}, 845, 637},
+        {"a laptop", {{{0, 0, 1366, 768}, {0, 0, 1366, 740}}}, 845, 637},
+        {"a small screen", {{{0, 0, 800, 600}, {0, 0, 800, 570}}}, 800, 570},
+        {"a small screen beside a large one",
+         {{{0, 0, 800, 600}, {0, 0, 800, 570}}, {{800, 0, 1920, 1080}, {800, 0, 1920, 1050}}},
+         845,
+         637},
+        {"a screen smaller than a quarter", {{{0, 0, 100, 100}, {0, 0, 100, 100}}}, 211, 159},
+    };
+    for (const Case& c : cases) {
+        const SDL_Point least = SmallestWindow(c.displays);
+        EXPECT_EQ(least.x, c.w) << c.what;
+        EXPECT_EQ(least.y, c.h) << c.what;
+    }
+}
+
 TEST(WindowScale, PointerPositionsMapOntoClientPixelsAndTheBarsAreOutside) {
     struct Case {
         const char* what;
@@ -135,7 +181,15 @@ TEST(WindowPlan, SizesThatCannotBeShownAreBroughtWithinTheDisplays) {
         {"a size beyond every display", kept(65536, 65536), std::nullopt, two, 3840, 2160, true},
         {"a size that fits the second display", kept(3000, 2000), std::nullopt, two, 3000, 2000,
          false},
-        {"a sliver", kept(1, 1), std::nullopt, laptop, 211, 159, true},
+        {"a sliver", kept(1, 1), std::nullopt, laptop, 845, 637, true},
+        {"smaller than the game", kept(600, 400), std::nullopt, laptop, 845, 637, true},
+        {"smaller than the game on a screen smaller still",
+         kept(300, 200),
+         std::nullopt,
+         {{{0, 0, 800, 600}, {0, 0, 800, 570}}},
+         800,
+         570,
+         true},
         {"no display known", kept(20000, 900), std::nullopt, {}, 16384, 900, true},
     };
     for (const Case& c : cases) {

@@ -44,17 +44,29 @@ bool SdlPlatform::PlayKey(const Uint8* keys, SDL_Scancode code) const {
     return keys[code] && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
 }
 
+// The arrows always walk, so that the title menu and play answer them whatever was chosen.
+bool SdlPlatform::Walks(const Uint8* keys, size_t way, SDL_Scancode arrow) const {
+    const SDL_Scancode chosen = walkKeys_[way];
+    return keys[arrow] || (chosen != SDL_SCANCODE_UNKNOWN && keys[chosen]);
+}
+
+SDL_Rect SdlPlatform::Shown(int outW, int outH) const {
+    return FitClientArea(
+        outW, outH,
+        WholeMultiples(integerScale_, fullscreenIntegerScale_ && fullscreen_, outW, outH));
+}
+
 bool SdlPlatform::KeyDown(Key key) {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     switch (key) {
         case Key::Up:
-            return keys[walkKeys_[0]];
+            return Walks(keys, 0, SDL_SCANCODE_UP);
         case Key::Down:
-            return keys[walkKeys_[1]];
+            return Walks(keys, 1, SDL_SCANCODE_DOWN);
         case Key::Left:
-            return keys[walkKeys_[2]];
+            return Walks(keys, 2, SDL_SCANCODE_LEFT);
         case Key::Right:
-            return keys[walkKeys_[3]];
+            return Walks(keys, 3, SDL_SCANCODE_RIGHT);
         case Key::Enter: {
             const bool held = keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
             if (!held) enterSwallowed_ = false;
@@ -149,7 +161,7 @@ void SdlPlatform::Present() {
     int outW = kClientWidth;
     int outH = kClientHeight;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const SDL_Rect shown = FitClientArea(outW, outH, integerScale_);
+    const SDL_Rect shown = Shown(outW, outH);
     // Only bars beside the picture need the black; a picture over the whole window hides it
     // (on the CPU, clearing the window costs as much as copying the picture).
     const bool bars =
@@ -196,8 +208,7 @@ ClientPoint SdlPlatform::PointerAt(int x, int y) const {
     int outH = kClientHeight;
     if (window_) SDL_GetWindowSize(window_, &windowW, &windowH);
     if (renderer_) SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    return ToClientArea(x, y, windowW, windowH, outW, outH,
-                        FitClientArea(outW, outH, integerScale_));
+    return ToClientArea(x, y, windowW, windowH, outW, outH, Shown(outW, outH));
 }
 
 Result<> SdlPlatform::SaveScreenshot(const std::string& path) {

@@ -50,8 +50,13 @@ class SdlPlatform : public Platform {
     // The Enter of an Alt+Enter is the window's: the game does not see it until it is let
     // go, whichever key is let go first.
     void SwallowEnter() { enterSwallowed_ = true; }
-    // Only whole multiples of the client area, or any size that fits.
-    void SetIntegerScale(bool on) { integerScale_ = on; }
+    // Only whole multiples of the client area, or any size that fits; and the same for full
+    // screen alone (see WholeMultiples), with whether the window fills the screen now.
+    void SetIntegerScale(bool always, bool inFullscreen) {
+        integerScale_ = always;
+        fullscreenIntegerScale_ = inFullscreen;
+    }
+    void SetFullscreen(bool on) { fullscreen_ = on; }
     // A window point (the pointer's, an event's) in client-area pixels.
     ClientPoint PointerAt(int x, int y) const;
     // Music and sound effects on or off; the game goes on asking for them either way.
@@ -60,7 +65,8 @@ class SdlPlatform : public Platform {
     void SetVolumes(int musicPercent, int effectPercent) {
         audio_.SetVolumes(musicPercent, effectPercent);
     }
-    // The keys that the game reads as the arrows Up, Down, Left and Right.
+    // The keys that the game reads as the arrows Up, Down, Left and Right besides the arrows
+    // themselves; SDL_SCANCODE_UNKNOWN for none.
     void SetWalkKeys(const std::array<SDL_Scancode, 4>& keys) { walkKeys_ = keys; }
     // While paused the music and the effects hold, and the game's clock (NowMs) stands.
     void SetPaused(bool paused);
@@ -92,6 +98,9 @@ class SdlPlatform : public Platform {
     uint64_t NowMs() override;
 
   private:
+    SDL_Rect Shown(int outW, int outH) const;
+    bool Walks(const Uint8* keys, size_t way, SDL_Scancode arrow) const;
+
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     TexturePtr texture_;
@@ -102,9 +111,11 @@ class SdlPlatform : public Platform {
     SDL_Rect overlaySize_{0, 0, 0, 0};
     TTF_Font* menuFont_ = nullptr;  // owned by the font cache
     bool integerScale_ = false;
+    bool fullscreenIntegerScale_ = true;
+    bool fullscreen_ = false;
     bool enterSwallowed_ = false;
-    std::array<SDL_Scancode, 4> walkKeys_{SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
-                                          SDL_SCANCODE_RIGHT};
+    std::array<SDL_Scancode, 4> walkKeys_{SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN,
+                                          SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN};
     SDL_Surface* cover_ = nullptr;
     bool paused_ = false;
     uint64_t pausedAt_ = 0;     // when the pause began

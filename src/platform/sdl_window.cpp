@@ -107,6 +107,17 @@ int DriverIndex(const std::string& name) {
 
 }  // namespace
 
+SDL_Point SmallestWindow(const std::vector<DisplayArea>& displays) {
+    if (displays.empty()) return {kClientWidth, kClientHeight};
+    int w = 0, h = 0;
+    for (const DisplayArea& d : displays) {
+        w = std::max(w, d.usable.w);
+        h = std::max(h, d.usable.h);
+    }
+    return {std::clamp(w, kSmallestWindowWidth, kClientWidth),
+            std::clamp(h, kSmallestWindowHeight, kClientHeight)};
+}
+
 std::string RendererChoice(const WindowSettings& settings) {
     if (const char* env = std::getenv("PEKORIN_RENDERER"); env && *env) return env;
     return settings.renderer.empty() ? "auto" : settings.renderer;
@@ -145,10 +156,9 @@ WindowPlan PlanWindow(const WindowSettings& settings, std::optional<int> scale, 
                 tallest = std::max(tallest, std::min(d.bounds.h, kLargestWindow));
             }
         }
-        plan.width = std::clamp(*settings.width, kSmallestWindowWidth,
-                                std::max(kSmallestWindowWidth, widest));
-        plan.height = std::clamp(*settings.height, kSmallestWindowHeight,
-                                 std::max(kSmallestWindowHeight, tallest));
+        const SDL_Point least = SmallestWindow(displays);
+        plan.width = std::clamp(*settings.width, least.x, std::max(least.x, widest));
+        plan.height = std::clamp(*settings.height, least.y, std::max(least.y, tallest));
         if (plan.width != *settings.width || plan.height != *settings.height)
             plan.note = "the kept window size " + std::to_string(*settings.width) + " x " +
                         std::to_string(*settings.height) + " does not fit the display; using " +
@@ -195,7 +205,8 @@ bool GameWindow::Open(const WindowPlan& plan, const std::string& title) {
     if (const SurfacePtr icon = MakeIcon()) SDL_SetWindowIcon(window.get(), icon.get());
     hand.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND));
     arrow.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
-    SDL_SetWindowMinimumSize(window.get(), kSmallestWindowWidth, kSmallestWindowHeight);
+    const SDL_Point least = SmallestWindow(Displays());
+    SDL_SetWindowMinimumSize(window.get(), least.x, least.y);
     // The bars beside a picture that does not fill the window are black.
     SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer.get());

@@ -40,15 +40,19 @@ struct DisplayArea {
 // The displays SDL knows, the first the primary one.
 std::vector<DisplayArea> Displays();
 
+// The least the window may be made: the game's own size, where some display has room for
+// it; else that display's usable area, and never less than a quarter of the game's size.
+SDL_Point SmallestWindow(const std::vector<DisplayArea>& displays);
+
 // The renderer asked for: $PEKORIN_RENDERER, else the settings' renderer, else "auto",
 // which takes the graphics card's OpenGL and SDL's software renderer where OpenGL would
 // be drawn on the CPU anyway.
 std::string RendererChoice(const WindowSettings& settings);
 
 // The plan from the kept settings and this run's options on these displays: a size the
-// player left, no larger than the largest display; else `scale` times the client area, at
-// most the largest multiple that fits the first display; else the largest whole multiple
-// that fits it comfortably. The place the player left, unless no display shows it.
+// player left, no larger than the largest display nor smaller than SmallestWindow; else `scale`
+// times the client area, at most the largest multiple that fits the first display; else the largest
+// whole multiple that fits it comfortably. The place the player left, unless no display shows it.
 WindowPlan PlanWindow(const WindowSettings& settings, std::optional<int> scale, bool fullscreen,
                       const std::vector<DisplayArea>& displays);
 

@@ -246,6 +246,7 @@ const KnownSetting kKnown[] = {
     NumberSetting<&WindowSettings::y, -kLargestCoordinate>("y", kSystemsPlace),
     FlagSetting<&WindowSettings::fullscreen>("window", "fullscreen"),
     FlagSetting<&WindowSettings::integerScale>("window", "integer_scale"),
+    FlagSetting<&WindowSettings::fullscreenIntegerScale>("window", "fullscreen_integer_scale"),
     {"window", "renderer",
      [](const WindowSettings& s) -> std::optional<std::string> {
          if (s.renderer.empty()) return std::nullopt;
@@ -537,11 +538,12 @@ std::string SettingsText(const WindowSettings& s) {
     if (s.x && s.y) text += "x=" + std::to_string(*s.x) + "\ny=" + std::to_string(*s.y) + "\n";
     text += std::string("fullscreen=") + flag(s.fullscreen) + "\n";
     text += std::string("integer_scale=") + flag(s.integerScale) + "\n";
+    text += std::string("fullscreen_integer_scale=") + flag(s.fullscreenIntegerScale) + "\n";
     if (!s.renderer.empty()) text += "renderer=" + s.renderer + "\n";
     text += std::string("[sound]\nmute=") + flag(s.mute) + "\n";
     text += "music_volume=" + std::to_string(s.musicVolume) + "\n";
     text += "effect_volume=" + std::to_string(s.effectVolume) + "\n";
-    text += "[keys]\n; Player 2 walks with these. W, S, A and D are the usual alternative.\n";
+    text += "[keys]\n; Player 2 walks with these as well as the arrows; W, S, A and D, say.\n";
     for (size_t i = 0; i < s.walkKeys.size(); ++i)
         text += std::string(kWalkNames[i]) + "=" + s.walkKeys[i] + "\n";
     if (s.language) text += "[game]\nlanguage=" + std::string(LanguageCode(*s.language)) + "\n";

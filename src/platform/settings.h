@@ -1,6 +1,7 @@
 // How the player likes the window: its size and place, full screen, whole-multiple
-// scaling, mute, the volumes, player 2's walking keys and the language. Kept in settings.ini
-// in the player's settings folder between runs; the game's rules never read it.
+// scaling (in a window and in full screen), mute, the volumes, player 2's walking keys and
+// the language. Kept in settings.ini in the player's settings folder between runs; the
+// game's rules never read it.
 //
 // The file is the player's as much as the game's: one bad value costs that setting alone,
 // and the game writes back only what was changed while it ran, in place, so that comments,
@@ -27,11 +28,14 @@ struct WindowSettings {
     std::optional<int> y;
     bool fullscreen = false;
     bool integerScale = false;
+    // Whole multiples in full screen where the screen takes at least two: sharp text.
+    bool fullscreenIntegerScale = true;
     bool mute = false;
     // Music and effects, each 0 to 100 % of the loudest the mix allows without clipping.
     int musicVolume = 100;
     int effectVolume = 100;
-    // Player 2's walking keys, up, down, left and right, by SDL's key names ("Up", "W").
+    // Player 2's walking keys, up, down, left and right, by SDL's key names ("Up", "W"); the
+    // arrows walk as well.
     std::array<std::string, 4> walkKeys{"Up", "Down", "Left", "Right"};
     // The renderer the player wants ("software", "opengl", ...); empty chooses by itself.
     std::string renderer;

@@ -16,6 +16,10 @@ SDL_Rect FitClientArea(int outW, int outH, bool integerScale) {
     return {(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
+bool WholeMultiples(bool always, bool sharp, int outW, int outH) {
+    return always || (sharp && outW >= 2 * kClientWidth && outH >= 2 * kClientHeight);
+}
+
 ClientPoint ToClientArea(int x, int y, int windowW, int windowH, int outW, int outH,
                          const SDL_Rect& shown) {
     if (windowW <= 0 || windowH <= 0 || shown.w <= 0 || shown.h <= 0) return {x, y, false};

@@ -13,6 +13,11 @@ namespace pekorin {
 // (at least 1×) when integerScale.
 SDL_Rect FitClientArea(int outW, int outH, bool integerScale);
 
+// Whether the client area is shown in whole multiples only: always when the player asked
+// for it; in full screen (`sharp`) when the output takes it at least twice, where a blurred
+// fraction would show most (once only would leave most of the screen black).
+bool WholeMultiples(bool always, bool sharp, int outW, int outH);
+
 // A pointer at window point (x, y) in client-area pixels, for a window of windowW × windowH
 // points shown on outW × outH pixels with the client area at `shown`. The result may lie
 // outside the client area (a drag beyond its edge); `inside` says whether it is on it.

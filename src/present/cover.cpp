@@ -27,6 +27,13 @@ constexpr int kTextPixels = 13;
 constexpr int kLineHeight = 17;
 constexpr int kPictureBox = 44;
 
+// The notes go below the field, right of the device buttons and the time bar, left of the
+// tables and under the instruction line: no control ever lies there (the score now and the
+// time bar at their widest end left of it).
+constexpr int kNoteLeft = 344;
+constexpr int kNoteRight = 656;
+constexpr int kNoteTop = 526;
+
 // The length in bytes of the UTF-8 character that starts with `lead`.
 size_t CharLength(unsigned char lead) {
     if (lead < 0x80) return 1;
@@ -39,6 +46,46 @@ bool ClosingMark(std::string_view rest) {
     for (std::string_view mark : {"。", "、", "）", "」", "・", "％", ")", ",", "."})
         if (rest.starts_with(mark)) return true;
     return false;
+}
+
+// An opening mark never ends a line: it goes on with what it opens.
+bool OpeningMark(std::string_view piece) {
+    for (std::string_view mark : {"「", "（", "("})
+        if (piece == mark) return true;
+    return false;
+}
+
+// The length of a face such as "(･ω･)" at the start of `rest`, 0 for none: a half-width
+// bracket closed within a few characters, with no space and something beyond ASCII inside.
+// It is read as one word, and never broken.
+size_t FaceLength(std::string_view rest) {
+    constexpr size_t kLongestFace = 7;  // characters between the brackets
+    if (!rest.starts_with('(')) return 0;
+    bool beyondAscii = false;
+    size_t at = 1;
+    for (size_t chars = 0; at < rest.size() && chars <= kLongestFace; ++chars) {
+        const auto lead = static_cast<unsigned char>(rest[at]);
+        if (lead == ')') return beyondAscii ? at + 1 : 0;
+        if (lead == ' ') return 0;
+        beyondAscii = beyondAscii || lead >= 0x80;
+        at += CharLength(lead);
+    }
+    return 0;
+}
+
+// Where the piece that starts at `at` ends, before any closing marks: a face, a word of
+// Latin letters or one character (a mark, a Japanese character).
+size_t PieceEnd(std::string_view text, size_t at) {
+    if (const size_t face = FaceLength(text.substr(at))) return at + face;
+    size_t end = at;
+    if (static_cast<unsigned char>(text[end]) < 0x80) {
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 &&
+               text[end] != ' ' && text[end] != '(')
+            ++end;
+        if (end == at) ++end;
+        return end;
+    }
+    return std::min(text.size(), end + CharLength(static_cast<unsigned char>(text[end])));
 }
 
 int MeasureWith(const std::string& line, void* font) {
@@ -61,40 +108,54 @@ void Blit(SDL_Surface* dst, TTF_Font* font, const std::string& text, int x, int 
 
 std::vector<std::string> WrapText(std::string_view text, int width,
                                   int (*measure)(const std::string&, void*), void* context) {
+    // A trailing space takes no room at the end of a line.
+    const auto trimmed = [](std::string s) {
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s;
+    };
     std::vector<std::string> lines;
     std::string line;
+    const auto add = [&](const std::string& piece) {
+        const std::string candidate = line + piece;
+        if (!line.empty() && measure(trimmed(candidate), context) > width) {
+            lines.push_back(trimmed(line));
+            line = piece;
+        } else {
+            line = candidate;
+        }
+    };
     size_t i = 0;
     while (i < text.size()) {
-        // The next piece that may not be broken: a word of Latin letters, or one Japanese
-        // character with any closing marks after it; then the spaces that follow.
+        // The next piece that may not be broken: a face, a word of Latin letters or one
+        // Japanese character, with what an opening mark opens and any closing marks after
+        // it; then the spaces that follow.
         size_t end = i;
-        if (static_cast<unsigned char>(text[end]) < 0x80) {
-            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 &&
-                   text[end] != ' ')
-                ++end;
-            if (end == i) ++end;
-        } else {
-            end += CharLength(static_cast<unsigned char>(text[end]));
+        while (end < text.size()) {
+            const size_t start = end;
+            end = PieceEnd(text, end);
+            if (!OpeningMark(text.substr(start, end - start))) break;
         }
         while (end < text.size() && ClosingMark(text.substr(end)))
             end += CharLength(static_cast<unsigned char>(text[end]));
         while (end < text.size() && text[end] == ' ') ++end;
         end = std::min(end, text.size());
         const std::string piece(text.substr(i, end - i));
-        std::string candidate = line + piece;
-        // A trailing space takes no room at the end of a line.
-        std::string measured = candidate;
-        while (!measured.empty() && measured.back() == ' ') measured.pop_back();
-        if (!line.empty() && measure(measured, context) > width) {
-            while (!line.empty() && line.back() == ' ') line.pop_back();
-            lines.push_back(line);
-            line = piece;
-        } else {
-            line = std::move(candidate);
-        }
         i = end;
+        // A path too long for a line of its own breaks after its folders' slashes.
+        if (measure(trimmed(piece), context) <= width ||
+            piece.find_first_of("/\\") == std::string::npos) {
+            add(piece);
+            continue;
+        }
+        size_t from = 0;
+        for (size_t slash = piece.find_first_of("/\\"); slash != std::string::npos;
+             slash = piece.find_first_of("/\\", from)) {
+            add(piece.substr(from, slash + 1 - from));
+            from = slash + 1;
+        }
+        if (from < piece.size()) add(piece.substr(from));
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line = trimmed(line);
     if (!line.empty()) lines.push_back(line);
     return lines;
 }
@@ -126,17 +187,31 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language)
         constexpr int kPixels = 16;
         PaintBox({20, kSurfaceTop + 10, kSurfaceWidth - 40, 36}, {{content.result, kPixels}}, 0xE8);
     }
-    if (!content.note.empty()) {
-        TTF_Font* font = ControlFont(14, false, false);
-        const int width = kSurfaceWidth - 40;
-        std::vector<std::pair<std::string, int>> lines;
-        if (font)
-            for (std::string& l : WrapText(content.note, width - 24, MeasureWith, font))
-                lines.emplace_back(std::move(l), 14);
-        const int height = static_cast<int>(lines.size()) * 19 + 16;
-        PaintBox({20, kSurfaceTop + kSurfaceHeight - height - 12, width, height}, lines, 0xE8);
-    }
+    if (!content.note.empty()) PaintNote(content.note);
     return cover_.get();
+}
+
+SDL_Rect NoteArea() {
+    return {kNoteLeft, kNoteTop, kNoteRight - kNoteLeft, kClientHeight - 3 - kNoteTop};
+}
+
+void CoverPainter::PaintNote(const std::string& note) {
+    const SDL_Rect area = NoteArea();
+    // The largest letters whose lines fit the area; the smallest, grown upwards, else.
+    std::vector<std::pair<std::string, int>> lines;
+    int height = 0;
+    for (const int pixels : {14, 13, 12}) {
+        TTF_Font* font = ControlFont(pixels, false, false);
+        if (!font) continue;
+        lines.clear();
+        for (std::string& l : WrapText(note, area.w - 16, MeasureWith, font))
+            lines.emplace_back(std::move(l), pixels);
+        height = static_cast<int>(lines.size()) * (TTF_FontLineSkip(font) + 2) + 14;
+        if (height <= area.h) break;
+    }
+    if (lines.empty()) return;
+    const int top = height <= area.h ? area.y : area.y + area.h - height;
+    PaintBox({area.x, top, area.w, height}, lines, 0xE8);
 }
 
 void CoverPainter::PaintBox(SDL_Rect box, const std::vector<std::pair<std::string, int>>& lines,

@@ -20,7 +20,7 @@ struct CoverContent {
     bool help = false;     // the how-to-play page, over everything
     bool paused = false;   // the pause indicator
     bool byFocus = false;  // paused because the window lost the focus
-    std::string note;      // a note near the bottom of the field; empty for none
+    std::string note;      // a note below the field (see NoteArea); empty for none
     std::string result;    // a match's result near the top of the field; empty for none
 
     bool operator==(const CoverContent&) const = default;
@@ -33,6 +33,9 @@ std::vector<std::string> WrapText(std::string_view text, int width,
                                   int (*measure)(const std::string& line, void* context),
                                   void* context);
 
+// Where a note goes on the client area when it fits: the one place that covers no control.
+SDL_Rect NoteArea();
+
 class CoverPainter {
   public:
     explicit CoverPainter(const Catalogue& catalogue) : catalogue_(catalogue) {}
@@ -42,6 +45,7 @@ class CoverPainter {
     SDL_Surface* Paint(const CoverContent& content, Language language);
 
   private:
+    void PaintNote(const std::string& note);
     void PaintHelp(Language language);
     int PaintSection(const HelpSection& section, Language language, int x, int y, int width);
     void PaintBox(SDL_Rect box, const std::vector<std::pair<std::string, int>>& lines,

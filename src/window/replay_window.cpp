@@ -58,7 +58,11 @@ class ReplayDriver : public WindowDriver {
     void Handle(const SDL_Event& event) override {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED)
             platform_.Present();
-        if (chrome_.Handle(event)) return;
+        if (chrome_.Handle(event)) {
+            // No notes over a replay's field: standard error hears what the key did.
+            if (const std::string note = chrome_.TakeNote(); !note.empty()) Report(note);
+            return;
+        }
         if (event.type != SDL_KEYDOWN) return;
         switch (event.key.keysym.sym) {
             // The keys that pause a game pause its replay too; the tune holds meanwhile.

@@ -185,8 +185,7 @@ class LiveDriver : public WindowDriver {
         const int pads = platform_.Pads().Connected();
         overlay_.NotePads(padWatch_.Look({s.P1Device, s.P2Device, pads, s.mode == Mode::Versus}),
                           pads);
-        if (chrome_.TakeVolumeChange())
-            overlay_.NoteVolumes(chrome_.Settings().musicVolume, chrome_.Settings().effectVolume);
+        if (const std::string note = chrome_.TakeNote(); !note.empty()) overlay_.Note(note);
         overlay_.ShowResult(ResultLine(session_.Form().game));
         if (overlay_.Update(SDL_GetTicks64())) menuChanged_ = true;
         if (overlay_.JustPaused()) {
@@ -346,7 +345,9 @@ std::optional<int> WindowApp::Build(const std::string& appDir, const std::string
             chosen = kept->settings.language;
     w.language = SessionLanguage(options, chosen);
     UseFontOf(w.language);
-    const std::string title(Say(w.language, Text::WindowCaption));
+    // A live window's caption names the page of how to play, where it covers nothing.
+    std::string title(Say(w.language, Text::WindowCaption));
+    if (!options.replay) title += Say(w.language, Text::CaptionHelpHint);
     // The application's own name where SDL passes one on (the sound server's stream name,
     // read when the sound starts). X11's WM_CLASS is a Latin-1 property, so it keeps the
     // executable's name.
@@ -367,7 +368,8 @@ std::optional<int> WindowApp::Build(const std::string& appDir, const std::string
     }
     w.platform.emplace(w.window.window.get(), w.window.renderer.get(), appDir);
     w.platform->UseLanguage(w.language);
-    w.chrome.emplace(w.window, *w.platform, w.settings, w.settingsPath, folders.screenshots);
+    w.chrome.emplace(w.window, *w.platform, w.settings, w.settingsPath, folders.screenshots,
+                     w.language);
     if (options.replay) {
         const std::optional<int> status = BuildReplay(appDir);
         if (status) ReportStats();

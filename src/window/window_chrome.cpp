@@ -9,6 +9,7 @@
 #include "platform/sdl_platform.h"
 #include "platform/sdl_window.h"
 #include "runner/file_names.h"
+#include "texts/texts.h"
 
 namespace pekorin {
 
@@ -20,27 +21,29 @@ constexpr uint64_t kSettleMs = 500;
 constexpr uint64_t kSwitchMs = 1000;
 constexpr int kVolumeStep = 10;
 
-SDL_Scancode WalkKey(const std::string& name, SDL_Scancode otherwise) {
-    const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
-    return code == SDL_SCANCODE_UNKNOWN ? otherwise : code;
+// SDL_SCANCODE_UNKNOWN for a name SDL does not know: the arrow alone walks.
+SDL_Scancode WalkKey(const std::string& name) {
+    return SDL_GetScancodeFromName(name.c_str());
 }
 
 }  // namespace
 
 WindowChrome::WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSettings settings,
-                           std::string settingsPath, std::string screenshotFolder)
+                           std::string settingsPath, std::string screenshotFolder,
+                           Language language)
     : window_(window),
       platform_(platform),
       settings_(settings),
       kept_(settings),
       settingsPath_(std::move(settingsPath)),
-      screenshotFolder_(std::move(screenshotFolder)) {
-    platform_.SetIntegerScale(settings_.integerScale);
+      screenshotFolder_(std::move(screenshotFolder)),
+      language_(language) {
+    platform_.SetIntegerScale(settings_.integerScale, settings_.fullscreenIntegerScale);
+    platform_.SetFullscreen(window_.Fullscreen());
     platform_.SetMuted(settings_.mute);
     platform_.SetVolumes(settings_.musicVolume, settings_.effectVolume);
     const auto& k = settings_.walkKeys;
-    platform_.SetWalkKeys({WalkKey(k[0], SDL_SCANCODE_UP), WalkKey(k[1], SDL_SCANCODE_DOWN),
-                           WalkKey(k[2], SDL_SCANCODE_LEFT), WalkKey(k[3], SDL_SCANCODE_RIGHT)});
+    platform_.SetWalkKeys({WalkKey(k[0]), WalkKey(k[1]), WalkKey(k[2]), WalkKey(k[3])});
 }
 
 bool WindowChrome::Handle(const SDL_Event& event) {
@@ -61,12 +64,14 @@ bool WindowChrome::Handle(const SDL_Event& event) {
         if (key != SDLK_F11) platform_.SwallowEnter();
         window_.ToggleFullscreen();
         settings_.fullscreen = window_.Fullscreen();
+        platform_.SetFullscreen(settings_.fullscreen);
         switchedAt_ = SDL_GetTicks64();
         // Back in a window: the size and place the player had before.
         if (!settings_.fullscreen && settings_.width && settings_.height) {
             SDL_SetWindowSize(window_.window.get(), *settings_.width, *settings_.height);
             if (settings_.x && settings_.y) window_.PlaceFrame({*settings_.x, *settings_.y});
         }
+        note_ = Say(language_, settings_.fullscreen ? Text::FullScreenOn : Text::FullScreenOff);
         Changed();
         return true;
     }
@@ -85,13 +90,17 @@ bool WindowChrome::Handle(const SDL_Event& event) {
         const int step = key == SDLK_F5 || key == SDLK_F7 ? -kVolumeStep : kVolumeStep;
         volume = std::clamp(volume + step, 0, 100);
         platform_.SetVolumes(settings_.musicVolume, settings_.effectVolume);
-        volumeChanged_ = true;
+        // A volume heard nothing of says why.
+        note_ =
+            Say(language_, settings_.mute ? Text::VolumesMuted : Text::Volumes,
+                {std::to_string(settings_.musicVolume), std::to_string(settings_.effectVolume)});
         Changed();
         return true;
     }
     if (key == SDLK_m && !alt && !other) {
         settings_.mute = !settings_.mute;
         platform_.SetMuted(settings_.mute);
+        note_ = Say(language_, settings_.mute ? Text::SoundOff : Text::SoundOn);
         Changed();
         return true;
     }
@@ -145,26 +154,32 @@ void WindowChrome::KeepSettings(bool now) {
 
 void WindowChrome::Screenshot() {
     namespace fs = std::filesystem;
+    // Said on the field in the player's words, and on standard error in the same words as
+    // ever, which scripts look for.
+    const auto failed = [&](const std::string& why) {
+        note_ = Say(language_, Text::ScreenshotFailed, {why});
+        Report("cannot save a screenshot: " + why);
+    };
     if (screenshotFolder_.empty()) {
-        Report("cannot save a screenshot: no pictures folder");
+        failed("no pictures folder");
         return;
     }
     const fs::path folder = PathFromText(screenshotFolder_);
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
-        Report("cannot save a screenshot: cannot make the folder " + screenshotFolder_ + ": " +
-               ec.message());
+        failed("cannot make the folder " + screenshotFolder_ + ": " + ec.message());
         return;
     }
     // Never over an earlier one, also within the same second.
     const std::string path =
         TextFromPath(FreeFileName(folder, "pekorin-" + FileTimeStamp(), ".png"));
-    if (const Result<> saved = platform_.SaveScreenshot(path); saved)
+    if (const Result<> saved = platform_.SaveScreenshot(path); saved) {
+        note_ = Say(language_, Text::ScreenshotSaved, {path});
         Report("screenshot saved as " + path);
-    else
-        Report("cannot save the screenshot " + BaseName(path) + " in " + screenshotFolder_ + ": " +
-               saved.error());
+    } else {
+        failed(BaseName(path) + " in " + screenshotFolder_ + ": " + saved.error());
+    }
 }
 
 }  // namespace pekorin

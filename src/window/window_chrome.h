@@ -1,6 +1,7 @@
 // The window's own keys, which the game never sees: F11 and Alt+Enter for full screen, F12
 // for a screenshot, M for mute, F5/F6 and F7/F8 for the music's and the effects' volume, F3
-// for the frame statistics. And keeping how the player left the window for next time.
+// for the frame statistics. Each but F3 answers with a short note. And keeping how the
+// player left the window for next time.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "base/language.h"
 #include "platform/frame_stats.h"
 #include "platform/settings.h"
 
@@ -22,7 +24,7 @@ class WindowChrome {
     // settingsPath empty: the settings are never written (a replay being watched, no home);
     // screenshotFolder empty: no screenshots.
     WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSettings settings,
-                 std::string settingsPath, std::string screenshotFolder);
+                 std::string settingsPath, std::string screenshotFolder, Language language);
 
     // True when the event was one of the window's own keys.
     bool Handle(const SDL_Event& event);
@@ -34,8 +36,9 @@ class WindowChrome {
     // The frames stop for a while (a pause); the figures leave that time out.
     void FramesStopped() { stats_.Stopped(); }
     const FrameStats& Stats() const { return stats_; }
-    // A volume key was pressed since the last call.
-    bool TakeVolumeChange() { return std::exchange(volumeChanged_, false); }
+    // What the last of the window's keys did, in the player's language, once; empty when
+    // nothing was done since the last call.
+    std::string TakeNote() { return std::exchange(note_, std::string()); }
     const WindowSettings& Settings() const { return settings_; }
 
   private:
@@ -55,7 +58,8 @@ class WindowChrome {
     uint64_t changedAt_ = 0;
     uint64_t switchedAt_ = 0;  // 0 before the first switch
     FrameStats stats_;
-    bool volumeChanged_ = false;
+    Language language_;
+    std::string note_;
     bool statsShown_ = false;
     uint64_t statsShownAt_ = 0;
 };

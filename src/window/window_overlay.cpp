@@ -59,11 +59,6 @@ void WindowOverlay::NotePads(const std::vector<PadNote>& notes, int padsConnecte
     if (!text.empty()) Note(text);
 }
 
-void WindowOverlay::NoteVolumes(int musicPercent, int effectPercent) {
-    Note(Say(language_, Text::Volumes,
-             {std::to_string(musicPercent), std::to_string(effectPercent)}));
-}
-
 bool WindowOverlay::Update(uint64_t now) {
     const bool paused = pause_.Paused();
     if (paused != wasPaused_) {

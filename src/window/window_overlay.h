@@ -30,9 +30,8 @@ class WindowOverlay {
     void OpenHelp();
     // Shows a note for a few seconds over the field, and writes it on standard error.
     void Note(const std::string& text);
-    // The notes about the game pads, one after the other, and the volumes just set.
+    // The notes about the game pads, one after the other.
     void NotePads(const std::vector<PadNote>& notes, int padsConnected);
-    void NoteVolumes(int musicPercent, int effectPercent);
     // The line of a match's result; empty for none.
     void ShowResult(std::string line) { result_ = std::move(line); }
 

@@ -7,7 +7,7 @@ namespace {
 
 constexpr TextTable kEnglish = {{
     {Text::ApplicationTitle, "Pekorin's Expedition 2 (working title)"},
-    {Text::WindowCaption, "  Pekorin's Expedition ~On the Afternoon Hill~ "},
+    {Text::WindowCaption, "  Pekorin's Expedition ~Afternoon Hill~ "},
     {Text::FieldTitle, "Pekorin's Expedition ~Afternoon Hill~"},
     {Text::TitleInstruction, "Skip the manual and your termites all die"},
     {Text::BackToTitle, "Back to title"},
@@ -132,6 +132,14 @@ constexpr TextTable kEnglish = {{
     {Text::ResultCatcherWon, "Player 2 (·ω·) wins: every critter caught"},
     {Text::ResultHerdWon, "Player 1 (´Д`) wins: the herd held out"},
     {Text::ResultKeys, "Enter: title   R: again"},
+    {Text::SoundOff, "Sound off (M turns it on again)"},
+    {Text::SoundOn, "Sound on"},
+    {Text::VolumesMuted, "Volume: music {} %, effects {} % (muted: M turns the sound on)"},
+    {Text::ScreenshotSaved, "Screenshot saved as {}"},
+    {Text::ScreenshotFailed, "No screenshot: {}"},
+    {Text::FullScreenOn, "Full screen (F11 or Alt+Enter goes back to a window)"},
+    {Text::FullScreenOff, "In a window (F11 or Alt+Enter for full screen)"},
+    {Text::CaptionHelpHint, "- F1: how to play"},
 }};
 static_assert(EveryTextInOrder(kEnglish));
 

@@ -125,6 +125,14 @@ constexpr TextTable kJapanese = {{
     {Text::ResultCatcherWon, "プレイヤー2 (･ω･) の勝ち：全部つかまえた"},
     {Text::ResultHerdWon, "プレイヤー1 (´皿`) の勝ち：群れが逃げきった"},
     {Text::ResultKeys, "Enter：タイトルへ　R：もう一度"},
+    {Text::SoundOff, "消音（M でもとに戻ります）"},
+    {Text::SoundOn, "消音を解除しました"},
+    {Text::VolumesMuted, "音量　音楽 {} %　効果音 {} %（消音中：M で音が出ます）"},
+    {Text::ScreenshotSaved, "スクリーンショットを保存しました：{}"},
+    {Text::ScreenshotFailed, "スクリーンショットを保存できません：{}"},
+    {Text::FullScreenOn, "全画面（F11・Alt+Enter でウィンドウに戻ります）"},
+    {Text::FullScreenOff, "ウィンドウ表示（F11・Alt+Enter で全画面）"},
+    {Text::CaptionHelpHint, "― F1：遊び方"},
 }};
 static_assert(EveryTextInOrder(kJapanese));
 

@@ -105,6 +105,15 @@ enum class Text {
     ResultCatcherWon,  // a two-player match, every critter caught
     ResultHerdWon,     // a two-player match, out of time
     ResultKeys,        // how to go on
+    // The notes that answer the window's own keys, and the caption's pointer to the page.
+    SoundOff,          // M muted
+    SoundOn,           // M unmuted
+    VolumesMuted,      // {} the music's volume, {} the effects', in per cent, while muted
+    ScreenshotSaved,   // {} the file's path
+    ScreenshotFailed,  // {} why
+    FullScreenOn,
+    FullScreenOff,
+    CaptionHelpHint,  // after the window's caption
     Count
 };
 
