@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Player 2's walking keys from settings.ini in a real window on a virtual X server: with
-# W, S, A and D chosen, S moves the title menu and A walks left while the arrow Left does
-# nothing, and the session's replay, played headless, gives the window's own trace (the keys
+# W, S, A and D chosen, S moves the title menu and A walks left, the arrow Left as well, and the session's replay, played headless, gives the window's own trace (the keys
 # are read as the arrows below the recording). The notes about game pads: switching player 1
 # to a pad that is not connected, and a two-player match without it, each say so on
 # standard error.
@@ -39,11 +38,8 @@ if [ "${1:-}" = "--inside" ]; then
     hold a '[ "$(last PlayerX)" -lt 360 ]' "A did not walk left"
     sleep 0.3
     x=$(last PlayerX)
-    xdotool keydown Left
-    sleep 0.5
-    xdotool keyup Left
+    hold Left '[ "$(last PlayerX)" -lt "$x" ]' "the arrow Left no longer walks beside A"
     sleep 0.3
-    [ "$(last PlayerX)" = "$x" ] || failed "the arrow Left still walks: $x, then $(last PlayerX)"
 
     # Back to the title, player 1's device button: pad 1, which no test machine has.
     xdotool key ctrl+z

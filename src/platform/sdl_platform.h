@@ -60,8 +60,11 @@ class SdlPlatform : public Platform {
     void SetVolumes(int musicPercent, int effectPercent) {
         audio_.SetVolumes(musicPercent, effectPercent);
     }
-    // The keys that the game reads as the arrows Up, Down, Left and Right.
+    // Keys that the game reads as the arrows Up, Down, Left and Right, as well as the arrows.
     void SetWalkKeys(const std::array<SDL_Scancode, 4>& keys) { walkKeys_ = keys; }
+    // The keys that steer the herd, up, down, left and right; SDL_SCANCODE_UNKNOWN for none.
+    // A key that is also a walking key walks.
+    void SetHerdKeys(const std::array<SDL_Scancode, 4>& keys) { herdKeys_ = keys; }
     // While paused the music and the effects hold, and the game's clock (NowMs) stands.
     void SetPaused(bool paused);
     // A picture of the client area's size drawn over it, its alpha blended (a page, a
@@ -105,6 +108,10 @@ class SdlPlatform : public Platform {
     bool enterSwallowed_ = false;
     std::array<SDL_Scancode, 4> walkKeys_{SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
                                           SDL_SCANCODE_RIGHT};
+    std::array<SDL_Scancode, 4> herdKeys_{SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN,
+                                          SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN};
+    bool Walks(SDL_Scancode code) const;
+    bool HerdKey(const Uint8* keys, size_t way) const;
     SDL_Surface* cover_ = nullptr;
     bool paused_ = false;
     uint64_t pausedAt_ = 0;     // when the pause began

@@ -37,8 +37,13 @@ class WindowChrome {
     // A volume key was pressed since the last call.
     bool TakeVolumeChange() { return std::exchange(volumeChanged_, false); }
     const WindowSettings& Settings() const { return settings_; }
+    // Takes the settings chosen on the settings page: what differs is applied at once (the
+    // language at the next start) and kept. The window's size and place stay the window's.
+    void Apply(const WindowSettings& wanted);
 
   private:
+    void SwitchFullscreen();
+    void UseKeysAndPads();
     void NoteWindowPlace();
     void Screenshot();
     void Changed();
