@@ -30,7 +30,14 @@ void SettingsHost::Refresh() {
 }
 
 void SettingsHost::Took(SettingsPage::Outcome outcome) {
-    if (outcome.changed) chrome_.Apply(page_->Settings());
+    if (outcome.changed) {
+        const WindowSettings before = chrome_.Settings();
+        chrome_.Apply(page_->Settings());
+        const WindowSettings& now = chrome_.Settings();
+        // Said on standard error at once, and over the field once the page is left.
+        if (now.musicVolume != before.musicVolume || now.effectVolume != before.effectVolume)
+            overlay_.NoteVolumes(now.musicVolume, now.effectVolume);
+    }
     if (outcome.close)
         Close();
     else

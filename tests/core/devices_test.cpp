@@ -127,7 +127,14 @@ TEST(Devices, HerdKeysSteerTheHerdOnlyInATwoPlayerMatch) {
         {"keys override the stick", Mode::Versus, 1, 1, 1, {K::HerdLeft}, {}, "DL"},
         {"the stick where no key", Mode::Versus, 1, 1, 0, {K::HerdUp}, {}, "UR"},
         {"alone in a match: no herd keys", Mode::Solo, -1, 0, 0, {K::HerdUp}, {}, "D"},
-        {"alone on the pad: the stick only", Mode::Hundred, 1, 1, 0, {K::HerdUp}, {}, "R"},
+        {"alone on the pad: the herd takes no orders",
+         Mode::Hundred,
+         1,
+         1,
+         0,
+         {K::HerdUp},
+         {},
+         "D"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

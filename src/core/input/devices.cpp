@@ -102,8 +102,8 @@ void CentreTrackBarsOnArrows(GameState& s, Services& io) {
 }
 
 void SendHerdCommand(GameState& s, const HeldInput& now, const HeldInput& before) {
-    // Outside a two-player match the herd keys are no one's, and nothing changes.
-    const bool keys = s.mode == Mode::Versus;
+    // Only a two-player match takes orders for the herd; elsewhere the keys are no one's.
+    const bool keys = s.Rules().herdSteered;
     const int32_t keyX = keys ? KeyAxis(now, Key::HerdLeft, Key::HerdRight) : 0;
     const int32_t keyY = keys ? KeyAxis(now, Key::HerdUp, Key::HerdDown) : 0;
     if (s.P1Device == 1) {
