@@ -511,6 +511,11 @@ TEST(SdlPopup, StaysInsideTheClientAreaAndHitTestsItsRows) {
         const SDL_Rect help = menu.HelpRow();
         EXPECT_EQ(menu.HitTest(help.x, help.y), PopupMenu::Hit::HelpItem);
         EXPECT_EQ(menu.HitTest(help.x + help.w - 1, help.y + help.h - 1), PopupMenu::Hit::HelpItem);
+        const SDL_Rect settings = menu.SettingsRow();
+        EXPECT_EQ(menu.HitTest(settings.x, settings.y), PopupMenu::Hit::SettingsItem);
+        EXPECT_EQ(menu.HitTest(settings.x + settings.w - 1, settings.y + settings.h - 1),
+                  PopupMenu::Hit::SettingsItem);
+        EXPECT_LE(settings.y + settings.h, box.y + box.h) << "inside the menu";
         EXPECT_EQ(menu.HitTest(sep.x + sep.w / 2, sep.y + sep.h / 2), PopupMenu::Hit::Separator);
         EXPECT_EQ(menu.HitTest(box.x, box.y), PopupMenu::Hit::Frame);
         EXPECT_EQ(menu.HitTest(box.x + box.w, item.y), PopupMenu::Hit::Outside);

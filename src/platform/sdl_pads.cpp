@@ -50,9 +50,29 @@ void PadReader::Remove(SDL_JoystickID id) {
     slots_.erase(it);
 }
 
+const PadReader::Slot* PadReader::SlotOf(int pad) const {
+    if (pad < 1 || pad > 2) return nullptr;
+    const int position = chosen_[static_cast<size_t>(pad - 1)];
+    if (position < 1 || position > static_cast<int>(slots_.size())) return nullptr;
+    return &slots_[static_cast<size_t>(position - 1)];
+}
+
+std::string PadReader::NameAt(int position) const {
+    if (position < 1 || position > static_cast<int>(slots_.size())) return "";
+    const char* name = SDL_JoystickName(slots_[static_cast<size_t>(position - 1)].joystick);
+    return name && *name ? name : "?";
+}
+
+int PadReader::GamePadOf(SDL_JoystickID id) const {
+    for (int pad = 1; pad <= 2; ++pad)
+        if (const Slot* slot = SlotOf(pad); slot && slot->id == id) return pad;
+    return 0;
+}
+
 bool PadReader::Read(int pad, TJoyInfo& out) {
-    if (pad < 1 || pad > static_cast<int>(slots_.size())) return false;
-    const Slot& slot = slots_[pad - 1];
+    const Slot* chosen = SlotOf(pad);
+    if (!chosen) return false;
+    const Slot& slot = *chosen;
     if (!SDL_JoystickGetAttached(slot.joystick)) return false;
     SDL_JoystickUpdate();
     if (slot.controller) {

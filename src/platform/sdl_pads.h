@@ -1,10 +1,13 @@
-// Game pads 1 and 2: the first and second pad the system sees, in the order they were
-// plugged in. Known pads go through SDL's game-controller mapping, others are read raw.
+// Game pads 1 and 2: by default the first and second pad the system sees, in the order they
+// were plugged in; the player may choose others, or none. Known pads go through SDL's
+// game-controller mapping, others are read raw.
 #pragma once
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "world/game_state.h"
@@ -39,6 +42,14 @@ class PadReader {
     bool Read(int pad, TJoyInfo& out);
     // How many pads are plugged in.
     int Connected() const { return static_cast<int>(slots_.size()); }
+    // Which pad plugged in (from 1, in the order they came) game pads 1 and 2 are; 0 is none.
+    void Assign(int pad1, int pad2) { chosen_ = {pad1, pad2}; }
+    // Game pad 1 or 2 is plugged in.
+    bool Present(int pad) const { return SlotOf(pad) != nullptr; }
+    // The name of the pad plugged in at `position` (from 1); empty when there is none.
+    std::string NameAt(int position) const;
+    // The game pad (1 or 2) a joystick is, or 0 when it is neither.
+    int GamePadOf(SDL_JoystickID id) const;
 
   private:
     struct Slot {
@@ -49,8 +60,10 @@ class PadReader {
 
     void Add(int deviceIndex);
     void Remove(SDL_JoystickID id);
+    const Slot* SlotOf(int pad) const;
 
     std::vector<Slot> slots_;
+    std::array<int, 2> chosen_{1, 2};
 };
 
 }  // namespace pekorin

@@ -36,18 +36,25 @@ SdlPlatform::SdlPlatform(SDL_Window* window, SDL_Renderer* renderer, const std::
 
 SdlPlatform::~SdlPlatform() = default;
 
-// A key the player chose to walk with walks, and does nothing else.
-bool SdlPlatform::PlayKey(const Uint8* keys, SDL_Scancode code) const {
+bool SdlPlatform::Walks(SDL_Scancode code) const {
     for (const SDL_Scancode walk : walkKeys_)
-        if (walk == code) return false;
-    // With Ctrl, Alt or the system key it is a shortcut of the window's.
-    return keys[code] && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+        if (walk == code) return true;
+    return false;
 }
 
-// The arrows always walk, so that the title menu and play answer them whatever was chosen.
-bool SdlPlatform::Walks(const Uint8* keys, size_t way, SDL_Scancode arrow) const {
-    const SDL_Scancode chosen = walkKeys_[way];
-    return keys[arrow] || (chosen != SDL_SCANCODE_UNKNOWN && keys[chosen]);
+bool SdlPlatform::HerdKey(const Uint8* keys, size_t way) const {
+    const SDL_Scancode code = herdKeys_[way];
+    return code != SDL_SCANCODE_UNKNOWN && keys[code] && !Walks(code) &&
+           !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
+}
+
+// A key the player chose to walk with or to steer the herd with does that, and nothing else.
+bool SdlPlatform::PlayKey(const Uint8* keys, SDL_Scancode code) const {
+    if (Walks(code)) return false;
+    for (const SDL_Scancode herd : herdKeys_)
+        if (herd == code) return false;
+    // With Ctrl, Alt or the system key it is a shortcut of the window's.
+    return keys[code] && !(SDL_GetModState() & (KMOD_CTRL | KMOD_ALT | KMOD_GUI));
 }
 
 SDL_Rect SdlPlatform::Shown(int outW, int outH) const {
@@ -60,13 +67,13 @@ bool SdlPlatform::KeyDown(Key key) {
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     switch (key) {
         case Key::Up:
-            return Walks(keys, 0, SDL_SCANCODE_UP);
+            return keys[SDL_SCANCODE_UP] || keys[walkKeys_[0]];
         case Key::Down:
-            return Walks(keys, 1, SDL_SCANCODE_DOWN);
+            return keys[SDL_SCANCODE_DOWN] || keys[walkKeys_[1]];
         case Key::Left:
-            return Walks(keys, 2, SDL_SCANCODE_LEFT);
+            return keys[SDL_SCANCODE_LEFT] || keys[walkKeys_[2]];
         case Key::Right:
-            return Walks(keys, 3, SDL_SCANCODE_RIGHT);
+            return keys[SDL_SCANCODE_RIGHT] || keys[walkKeys_[3]];
         case Key::Enter: {
             const bool held = keys[SDL_SCANCODE_RETURN] || keys[SDL_SCANCODE_KP_ENTER];
             if (!held) enterSwallowed_ = false;
@@ -87,6 +94,14 @@ bool SdlPlatform::KeyDown(Key key) {
             return PlayKey(keys, SDL_SCANCODE_C);
         case Key::MoreCritters:
             return PlayKey(keys, SDL_SCANCODE_V);
+        case Key::HerdUp:
+            return HerdKey(keys, 0);
+        case Key::HerdDown:
+            return HerdKey(keys, 1);
+        case Key::HerdLeft:
+            return HerdKey(keys, 2);
+        case Key::HerdRight:
+            return HerdKey(keys, 3);
     }
     return false;
 }

@@ -65,9 +65,11 @@ class SdlPlatform : public Platform {
     void SetVolumes(int musicPercent, int effectPercent) {
         audio_.SetVolumes(musicPercent, effectPercent);
     }
-    // The keys that the game reads as the arrows Up, Down, Left and Right besides the arrows
-    // themselves; SDL_SCANCODE_UNKNOWN for none.
+    // Keys that the game reads as the arrows Up, Down, Left and Right, as well as the arrows.
     void SetWalkKeys(const std::array<SDL_Scancode, 4>& keys) { walkKeys_ = keys; }
+    // The keys that steer the herd, up, down, left and right; SDL_SCANCODE_UNKNOWN for none.
+    // A key that is also a walking key walks.
+    void SetHerdKeys(const std::array<SDL_Scancode, 4>& keys) { herdKeys_ = keys; }
     // While paused the music and the effects hold, and the game's clock (NowMs) stands.
     void SetPaused(bool paused);
     // A picture of the client area's size drawn over it, its alpha blended (a page, a
@@ -114,8 +116,12 @@ class SdlPlatform : public Platform {
     bool fullscreenIntegerScale_ = true;
     bool fullscreen_ = false;
     bool enterSwallowed_ = false;
-    std::array<SDL_Scancode, 4> walkKeys_{SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN,
+    std::array<SDL_Scancode, 4> walkKeys_{SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
+                                          SDL_SCANCODE_RIGHT};
+    std::array<SDL_Scancode, 4> herdKeys_{SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN,
                                           SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_UNKNOWN};
+    bool Walks(SDL_Scancode code) const;
+    bool HerdKey(const Uint8* keys, size_t way) const;
     SDL_Surface* cover_ = nullptr;
     bool paused_ = false;
     uint64_t pausedAt_ = 0;     // when the pause began

@@ -61,10 +61,17 @@ SDL_Rect PopupMenu::HelpRow() const {
     return row;
 }
 
+SDL_Rect PopupMenu::SettingsRow() const {
+    SDL_Rect row = HelpRow();
+    row.y += kItemHeight;
+    return row;
+}
+
 PopupMenu::Hit PopupMenu::HitTest(int x, int y) const {
     if (!open_ || !Inside(Box(), x, y)) return Hit::Outside;
     if (Inside(ItemRow(), x, y)) return Hit::Item;
     if (Inside(HelpRow(), x, y)) return Hit::HelpItem;
+    if (Inside(SettingsRow(), x, y)) return Hit::SettingsItem;
     if (Inside(SeparatorRow(), x, y)) return Hit::Separator;
     return Hit::Frame;
 }
@@ -96,6 +103,13 @@ void PopupMenu::Draw(SDL_Surface* target, const MenuItem& separator, const MenuI
     const int helpY = help.y + help.h / 2;
     DrawText(target, font, helpCaption_, help.x + kCheckColumn + 4, helpY, kText, false);
     DrawText(target, font, "F1", help.x + help.w - 10, helpY, kText, true);
+
+    const SDL_Rect settings = SettingsRow();
+    if (hover_ == Hit::SettingsItem) Fill(target, settings, kHighlight);
+    const int settingsY = settings.y + settings.h / 2;
+    DrawText(target, font, settingsCaption_, settings.x + kCheckColumn + 4, settingsY, kText,
+             false);
+    DrawText(target, font, "F2", settings.x + settings.w - 10, settingsY, kText, true);
 }
 
 }  // namespace pekorin

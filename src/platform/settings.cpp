@@ -144,6 +144,7 @@ constexpr ReservedKey kReservedKeys[] = {
     {SDL_SCANCODE_ESCAPE, "the pause"},
     {SDL_SCANCODE_PAUSE, "the pause"},
     {SDL_SCANCODE_F1, "how to play"},
+    {SDL_SCANCODE_F2, "the settings"},
     {SDL_SCANCODE_F3, "the frame figures"},
     {SDL_SCANCODE_F5, "the music's volume"},
     {SDL_SCANCODE_F6, "the music's volume"},
@@ -238,6 +239,38 @@ KnownSetting WalkKey() {
             [](WindowSettings& s, std::string_view v) { return TakeWalkKey(s.walkKeys[kWay], v); }};
 }
 
+constexpr std::string_view kHerdNames[] = {"herd_up", "herd_down", "herd_left", "herd_right"};
+
+template <size_t kWay>
+KnownSetting HerdKey() {
+    return {"keys", kHerdNames[kWay],
+            [](const WindowSettings& s) {
+                const std::string& key = s.herdKeys[kWay];
+                return std::optional(key.empty() ? std::string("none") : key);
+            },
+            [](WindowSettings& s, std::string_view v) -> std::string {
+                if (v == "none") {
+                    s.herdKeys[kWay].clear();
+                    return "";
+                }
+                const std::string why = TakeWalkKey(s.herdKeys[kWay], v);
+                return why.empty() ? why : why + ", or none";
+            }};
+}
+
+template <int WindowSettings::*kPad>
+KnownSetting PadSetting(std::string_view name) {
+    return {"pads", name, [](const WindowSettings& s) { return NumberText(s.*kPad); },
+            [](WindowSettings& s, std::string_view v) -> std::string {
+                const std::optional<int> n = ParseInt<int>(v);
+                if (!n || *n < 0 || *n > kMostPadsChosen)
+                    return "expected the number of a pad plugged in, 1 to " +
+                           std::to_string(kMostPadsChosen) + ", or 0 for none";
+                s.*kPad = *n;
+                return "";
+            }};
+}
+
 // In the order a new file lists them.
 const KnownSetting kKnown[] = {
     NumberSetting<&WindowSettings::width, 1>("width", kFittingSize),
@@ -271,6 +304,12 @@ const KnownSetting kKnown[] = {
     WalkKey<1>(),
     WalkKey<2>(),
     WalkKey<3>(),
+    HerdKey<0>(),
+    HerdKey<1>(),
+    HerdKey<2>(),
+    HerdKey<3>(),
+    PadSetting<&WindowSettings::pad1>("pad1"),
+    PadSetting<&WindowSettings::pad2>("pad2"),
     {"game", "language",
      [](const WindowSettings& s) -> std::optional<std::string> {
          if (!s.language) return std::nullopt;
@@ -510,6 +549,12 @@ bool KeyReservedByWindow(const std::string& sdlKeyName) {
     return Reserved(SDL_GetScancodeFromName(sdlKeyName.c_str())) != nullptr;
 }
 
+std::optional<std::string> WindowUseOfKey(const std::string& sdlKeyName) {
+    if (const ReservedKey* key = Reserved(SDL_GetScancodeFromName(sdlKeyName.c_str())))
+        return key->use;
+    return std::nullopt;
+}
+
 SettingsRead ReadSettingsText(std::string_view text, std::string_view name) {
     Reading reading = Read(Split(text));
     SettingsRead read{std::move(reading.settings), {}};
@@ -546,6 +591,12 @@ std::string SettingsText(const WindowSettings& s) {
     text += "[keys]\n; Player 2 walks with these as well as the arrows; W, S, A and D, say.\n";
     for (size_t i = 0; i < s.walkKeys.size(); ++i)
         text += std::string(kWalkNames[i]) + "=" + s.walkKeys[i] + "\n";
+    text += "; Player 1 steers the herd with these in a two-player match (none for no key).\n";
+    for (size_t i = 0; i < s.herdKeys.size(); ++i)
+        text += std::string(kHerdNames[i]) + "=" +
+                (s.herdKeys[i].empty() ? "none" : s.herdKeys[i]) + "\n";
+    text += "[pads]\n; Which pad plugged in (1, 2, ...) is pad 1 and pad 2; 0 for none.\n";
+    text += "pad1=" + std::to_string(s.pad1) + "\npad2=" + std::to_string(s.pad2) + "\n";
     if (s.language) text += "[game]\nlanguage=" + std::string(LanguageCode(*s.language)) + "\n";
     return text;
 }

@@ -34,9 +34,15 @@ struct WindowSettings {
     // Music and effects, each 0 to 100 % of the loudest the mix allows without clipping.
     int musicVolume = 100;
     int effectVolume = 100;
-    // Player 2's walking keys, up, down, left and right, by SDL's key names ("Up", "W"); the
-    // arrows walk as well.
+    // Player 2's walking keys, up, down, left and right, by SDL's key names ("Up", "W"): each
+    // walks as well as its arrow, so the arrows themselves add nothing.
     std::array<std::string, 4> walkKeys{"Up", "Down", "Left", "Right"};
+    // Player 1's keys for the herd in a two-player match, the same way round; empty for none.
+    std::array<std::string, 4> herdKeys{"W", "S", "A", "D"};
+    // Which of the pads plugged in, counted from 1 in the order the system saw them, are the
+    // game's pads 1 and 2; 0 for none, so that a single pad can be player 2's.
+    int pad1 = 1;
+    int pad2 = 2;
     // The renderer the player wants ("software", "opengl", ...); empty chooses by itself.
     std::string renderer;
     // The language the player chose; nothing follows the locale.
@@ -47,6 +53,11 @@ struct WindowSettings {
 
 // The window keeps these keys for itself; no walking key may be one of them.
 bool KeyReservedByWindow(const std::string& sdlKeyName);
+// What the window uses the key for ("the pause"), or nothing when it is free.
+std::optional<std::string> WindowUseOfKey(const std::string& sdlKeyName);
+
+// The most pads a player can choose from for pad 1 and pad 2.
+inline constexpr int kMostPadsChosen = 4;
 
 struct SettingsRead {
     WindowSettings settings;

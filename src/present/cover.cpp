@@ -168,6 +168,11 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language)
                                                     SDL_PIXELFORMAT_ARGB8888));
     if (!canvas_ || !cover_) return nullptr;
     SDL_FillRect(cover_.get(), nullptr, 0);
+    if (content.settings) {
+        PaintSettingsPage(canvas_.get(), *content.settings);
+        Show({0, 0, kClientWidth, kClientHeight}, 0xFF);
+        return cover_.get();
+    }
     if (content.help) {
         PaintHelp(language);
         Show({0, 0, kClientWidth, kClientHeight}, 0xFF);

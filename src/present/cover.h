@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "base/language.h"
 #include "present/help_page.h"
 #include "present/sdl_owned.h"
+#include "present/settings_page_draw.h"
 
 namespace pekorin {
 
@@ -22,9 +24,11 @@ struct CoverContent {
     bool byFocus = false;  // paused because the window lost the focus
     std::string note;      // a note below the field (see NoteArea); empty for none
     std::string result;    // a match's result near the top of the field; empty for none
+    // The settings page, over everything; none while it is closed.
+    std::optional<SettingsView> settings;
 
     bool operator==(const CoverContent&) const = default;
-    bool Empty() const { return !help && !paused && note.empty() && result.empty(); }
+    bool Empty() const { return !help && !paused && note.empty() && result.empty() && !settings; }
 };
 
 // Breaks a paragraph into lines no wider than `width` as `measure` says: at spaces where

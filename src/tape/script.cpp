@@ -107,6 +107,10 @@ constexpr std::array<std::pair<std::string_view, Key>, kKeyCount> kKeys{{
     {"SpeedUp", Key::SpeedUp},
     {"FewerCritters", Key::FewerCritters},
     {"MoreCritters", Key::MoreCritters},
+    {"HerdUp", Key::HerdUp},
+    {"HerdDown", Key::HerdDown},
+    {"HerdLeft", Key::HerdLeft},
+    {"HerdRight", Key::HerdRight},
 }};
 
 constexpr std::array<std::pair<std::string_view, bool>, 2> kUpDown{{{"down", true}, {"up", false}}};
@@ -146,7 +150,7 @@ void ReadArguments(Cursor& c, ScriptEvent& e) {
         case ScriptCommand::Key:
             e.key = c.OneOf(
                 "a key name (Up, Down, Left, Right, Enter, LButton, Space, Restart, SpeedDown, "
-                "SpeedUp, FewerCritters, MoreCritters)",
+                "SpeedUp, FewerCritters, MoreCritters, HerdUp, HerdDown, HerdLeft, HerdRight)",
                 kKeys);
             e.down = c.OneOf("down or up after the key name", kUpDown);
             break;

@@ -4,9 +4,8 @@ namespace pekorin {
 
 std::vector<PadNote> PadWatch::Look(const PadFacts& now) {
     std::vector<PadNote> notes;
-    // Pad 1 is the first pad the system sees, pad 2 the second.
-    const bool missing1 = now.p1Device == 1 && now.padsConnected < 1;
-    const bool missing2 = now.p2Device == 1 && now.padsConnected < 2;
+    const bool missing1 = now.Missing1();
+    const bool missing2 = now.Missing2();
     if (!last_) {
         if (missing1) notes.push_back(PadNote::Missing1);
         if (missing2) notes.push_back(PadNote::Missing2);
@@ -18,13 +17,13 @@ std::vector<PadNote> PadWatch::Look(const PadFacts& now) {
     if (now.padsConnected > before.padsConnected) notes.push_back(PadNote::Connected);
     // Told when the device is switched to a missing pad, or its pad goes away; that note
     // says more than the one about a pad removed.
-    const bool newly1 = missing1 && !(before.p1Device == 1 && before.padsConnected < 1);
-    const bool newly2 = missing2 && !(before.p2Device == 1 && before.padsConnected < 2);
+    const bool newly1 = missing1 && !before.Missing1();
+    const bool newly2 = missing2 && !before.Missing2();
     if (now.padsConnected < before.padsConnected && !newly1 && !newly2)
         notes.push_back(PadNote::Removed);
     if (newly1) notes.push_back(PadNote::Missing1);
     if (newly2) notes.push_back(PadNote::Missing2);
-    if (now.versusPlay && !before.versusPlay && (now.p1Device != 1 || now.padsConnected < 1))
+    if (now.versusPlay && !before.versusPlay && (now.p1Device != 1 || missing1))
         notes.push_back(PadNote::VersusWithoutPad);
     return notes;
 }

@@ -14,7 +14,12 @@ struct PadFacts {
     int32_t p2Device = 0;  // 1: game pad 2
     int padsConnected = 0;
     bool versusPlay = false;
+    // Which pad plugged in game pads 1 and 2 are (from 1; 0 for none).
+    int pad1At = 1;
+    int pad2At = 2;
 
+    bool Missing1() const { return p1Device == 1 && (pad1At < 1 || padsConnected < pad1At); }
+    bool Missing2() const { return p2Device == 1 && (pad2At < 1 || padsConnected < pad2At); }
     bool operator==(const PadFacts&) const = default;
 };
 

@@ -33,6 +33,14 @@ bool PauseState::Take(Input input) {
                 return true;
             }
             return Paused();
+        case Input::SettingsKey:
+            // From the how-to-play page straight to the settings.
+            help_ = false;
+            settings_ = true;
+            return true;
+        case Input::SettingsClosed:
+            settings_ = false;
+            return true;
         case Input::FocusLost:
             focused_ = false;
             return false;
@@ -63,6 +71,8 @@ std::optional<PauseState::Input> PauseInputOf(const SDL_Event& event, bool menuO
             return Input::Escape;
         case SDLK_F1:
             return Input::HelpKey;
+        case SDLK_F2:
+            return Input::SettingsKey;
         default:
             return std::nullopt;
     }

@@ -35,6 +35,7 @@
 #include "texts/texts.h"
 #include "window/pad_notes.h"
 #include "window/replay_window.h"
+#include "window/settings_host.h"
 #include "window/window_chrome.h"
 #include "window/window_overlay.h"
 
@@ -144,9 +145,11 @@ class LiveDriver : public WindowDriver {
           window_(window),
           input_(session.Form()),
           chrome_(chrome),
-          overlay_(overlay) {
+          overlay_(overlay),
+          settings_(chrome, overlay, platform.Pads(), overlay.Speaks()) {
         platform_.Attach(&session.Form(), &painter, &input_.Popup());
         input_.Popup().SetHelpCaption(std::string(Say(overlay_.Speaks(), Text::HelpItem)));
+        input_.Popup().SetSettingsCaption(std::string(Say(overlay_.Speaks(), Text::SettingsItem)));
         focused_ = window_.HasFocus();
         if (!focused_) {
             SDL_Event lost{};
@@ -167,14 +170,30 @@ class LiveDriver : public WindowDriver {
     void Handle(const SDL_Event& windowEvent) override {
         platform_.Pads().HandleEvent(windowEvent);
         if (windowEvent.type == SDL_WINDOWEVENT) HandleWindowEvent(windowEvent.window);
-        if (chrome_.Handle(windowEvent)) return;
+        if (settings_.HandleKeyOrPad(windowEvent)) return;
+        if (chrome_.Handle(windowEvent)) {
+            settings_.Refresh();
+            return;
+        }
         SDL_Event event = windowEvent;
         if (!InClientArea(event)) return;
+        // The open settings page takes the mouse and lets the keys it does not use lie.
+        if (settings_.IsOpen()) {
+            settings_.HandleMouse(event);
+            if (event.type == SDL_WINDOWEVENT) overlay_.Handle(event, false);
+            return;
+        }
         // Nothing done while paused reaches the game: only the pause's own keys act.
-        if (overlay_.Handle(event, input_.Popup().IsOpen()) || !overlay_.GameRuns()) return;
+        const bool taken = overlay_.Handle(event, input_.Popup().IsOpen());
+        if (overlay_.SettingsShown()) {
+            input_.Popup().Close();
+            settings_.Open();
+        }
+        if (taken || !overlay_.GameRuns()) return;
         const bool menuWasOpen = input_.Popup().IsOpen();
         input_.Run(input_.Route(event));
         if (input_.TakeHelpRequest()) overlay_.OpenHelp();
+        if (input_.TakeSettingsRequest()) settings_.Open();
         if (menuWasOpen || input_.Popup().IsOpen()) menuChanged_ = true;
     }
 
@@ -183,8 +202,13 @@ class LiveDriver : public WindowDriver {
     void UpdateOverlay() {
         const GameState& s = session_.Form().game.state;
         const int pads = platform_.Pads().Connected();
-        overlay_.NotePads(padWatch_.Look({s.P1Device, s.P2Device, pads, s.mode == Mode::Versus}),
+        const WindowSettings& chosen = chrome_.Settings();
+        overlay_.NotePads(padWatch_.Look({s.P1Device, s.P2Device, pads, s.mode == Mode::Versus,
+                                          chosen.pad1, chosen.pad2}),
                           pads);
+        // Pads plugged in or pulled out change what the page names.
+        if (pads != padsSeen_) settings_.Refresh();
+        padsSeen_ = pads;
         if (const std::string note = chrome_.TakeNote(); !note.empty()) overlay_.Note(note);
         overlay_.ShowResult(ResultLine(session_.Form().game));
         if (overlay_.Update(SDL_GetTicks64())) menuChanged_ = true;
@@ -255,6 +279,8 @@ class LiveDriver : public WindowDriver {
     WindowChrome& chrome_;
     WindowOverlay& overlay_;
     PadWatch padWatch_;
+    SettingsHost settings_;
+    int padsSeen_ = -1;
     bool focused_ = false;
     bool handShown_ = false;
     bool menuChanged_ = false;

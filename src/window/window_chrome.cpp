@@ -21,9 +21,10 @@ constexpr uint64_t kSettleMs = 500;
 constexpr uint64_t kSwitchMs = 1000;
 constexpr int kVolumeStep = 10;
 
-// SDL_SCANCODE_UNKNOWN for a name SDL does not know: the arrow alone walks.
-SDL_Scancode WalkKey(const std::string& name) {
-    return SDL_GetScancodeFromName(name.c_str());
+// A key by SDL's name, or `otherwise` for a name SDL does not know.
+SDL_Scancode WalkKey(const std::string& name, SDL_Scancode otherwise) {
+    const SDL_Scancode code = SDL_GetScancodeFromName(name.c_str());
+    return code == SDL_SCANCODE_UNKNOWN ? otherwise : code;
 }
 
 }  // namespace
@@ -42,8 +43,51 @@ WindowChrome::WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSett
     platform_.SetFullscreen(window_.Fullscreen());
     platform_.SetMuted(settings_.mute);
     platform_.SetVolumes(settings_.musicVolume, settings_.effectVolume);
+    UseKeysAndPads();
+}
+
+void WindowChrome::UseKeysAndPads() {
     const auto& k = settings_.walkKeys;
-    platform_.SetWalkKeys({WalkKey(k[0]), WalkKey(k[1]), WalkKey(k[2]), WalkKey(k[3])});
+    platform_.SetWalkKeys({WalkKey(k[0], SDL_SCANCODE_UP), WalkKey(k[1], SDL_SCANCODE_DOWN),
+                           WalkKey(k[2], SDL_SCANCODE_LEFT), WalkKey(k[3], SDL_SCANCODE_RIGHT)});
+    const auto& h = settings_.herdKeys;
+    const auto herd = [](const std::string& name) {
+        return name.empty() ? SDL_SCANCODE_UNKNOWN : WalkKey(name, SDL_SCANCODE_UNKNOWN);
+    };
+    platform_.SetHerdKeys({herd(h[0]), herd(h[1]), herd(h[2]), herd(h[3])});
+    platform_.Pads().Assign(settings_.pad1, settings_.pad2);
+}
+
+void WindowChrome::SwitchFullscreen() {
+    window_.ToggleFullscreen();
+    settings_.fullscreen = window_.Fullscreen();
+    platform_.SetFullscreen(settings_.fullscreen);
+    switchedAt_ = SDL_GetTicks64();
+    // Back in a window: the size and place the player had before.
+    if (!settings_.fullscreen && settings_.width && settings_.height) {
+        SDL_SetWindowSize(window_.window.get(), *settings_.width, *settings_.height);
+        if (settings_.x && settings_.y) window_.PlaceFrame({*settings_.x, *settings_.y});
+    }
+    note_ = Say(language_, settings_.fullscreen ? Text::FullScreenOn : Text::FullScreenOff);
+    Changed();
+}
+
+void WindowChrome::Apply(const WindowSettings& wanted) {
+    WindowSettings next = wanted;
+    next.width = settings_.width;
+    next.height = settings_.height;
+    next.x = settings_.x;
+    next.y = settings_.y;
+    next.fullscreen = settings_.fullscreen;
+    if (next == settings_ && wanted.fullscreen == settings_.fullscreen) return;
+    settings_ = next;
+    platform_.SetIntegerScale(settings_.integerScale, settings_.fullscreenIntegerScale);
+    platform_.SetMuted(settings_.mute);
+    platform_.SetVolumes(settings_.musicVolume, settings_.effectVolume);
+    UseKeysAndPads();
+    Changed();
+    if (wanted.fullscreen != window_.Fullscreen()) SwitchFullscreen();
+    platform_.Present();
 }
 
 bool WindowChrome::Handle(const SDL_Event& event) {
@@ -62,17 +106,7 @@ bool WindowChrome::Handle(const SDL_Event& event) {
     const bool other = mod & (KMOD_CTRL | KMOD_SHIFT | KMOD_GUI);
     if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
         if (key != SDLK_F11) platform_.SwallowEnter();
-        window_.ToggleFullscreen();
-        settings_.fullscreen = window_.Fullscreen();
-        platform_.SetFullscreen(settings_.fullscreen);
-        switchedAt_ = SDL_GetTicks64();
-        // Back in a window: the size and place the player had before.
-        if (!settings_.fullscreen && settings_.width && settings_.height) {
-            SDL_SetWindowSize(window_.window.get(), *settings_.width, *settings_.height);
-            if (settings_.x && settings_.y) window_.PlaceFrame({*settings_.x, *settings_.y});
-        }
-        note_ = Say(language_, settings_.fullscreen ? Text::FullScreenOn : Text::FullScreenOff);
-        Changed();
+        SwitchFullscreen();
         return true;
     }
     if (key == SDLK_F12) {

@@ -40,8 +40,13 @@ class WindowChrome {
     // nothing was done since the last call.
     std::string TakeNote() { return std::exchange(note_, std::string()); }
     const WindowSettings& Settings() const { return settings_; }
+    // Takes the settings chosen on the settings page: what differs is applied at once (the
+    // language at the next start) and kept. The window's size and place stay the window's.
+    void Apply(const WindowSettings& wanted);
 
   private:
+    void SwitchFullscreen();
+    void UseKeysAndPads();
     void NoteWindowPlace();
     void Screenshot();
     void Changed();

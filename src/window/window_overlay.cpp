@@ -25,6 +25,14 @@ void WindowOverlay::OpenHelp() {
     pause_.Take(PauseState::Input::HelpItem);
 }
 
+void WindowOverlay::OpenSettings() {
+    pause_.Take(PauseState::Input::SettingsKey);
+}
+
+void WindowOverlay::CloseSettings() {
+    pause_.Take(PauseState::Input::SettingsClosed);
+}
+
 void WindowOverlay::Note(const std::string& text) {
     Report(text);
     note_ = text;
@@ -77,6 +85,7 @@ bool WindowOverlay::Update(uint64_t now) {
     content.byFocus = pause_.ByFocus();
     content.note = note_;
     content.result = result_;
+    if (pause_.SettingsShown()) content.settings = settings_;
     if (content == shown_) return false;
     shown_ = content;
     platform_.SetCover(painter_.Paint(content, language_));

@@ -28,6 +28,11 @@ class WindowOverlay {
     bool Handle(const SDL_Event& event, bool menuOpen);
     // Opens the page, as the context menu's item does.
     void OpenHelp();
+    // The settings page: opened (F2 comes through Handle), left, and what it shows.
+    void OpenSettings();
+    void CloseSettings();
+    bool SettingsShown() const { return pause_.SettingsShown(); }
+    void ShowSettings(SettingsView view) { settings_ = std::move(view); }
     // Shows a note for a few seconds over the field, and writes it on standard error.
     void Note(const std::string& text);
     // The notes about the game pads, one after the other.
@@ -52,6 +57,7 @@ class WindowOverlay {
     PauseState pause_;
     std::string note_;
     std::string result_;
+    SettingsView settings_;
     uint64_t noteShownAt_ = 0;  // 0: the note waits for its first Update
     CoverContent shown_;
     bool wasPaused_ = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "fake_platform.h"
 
@@ -91,7 +92,7 @@ TEST(Devices, PadOneSendsTheFirstMatchingHerdWord) {
         t.s.PlayerCanMove = c.can;
         t.s.Critters.resize(1);
         t.s.Critters[0].Down = t.s.Critters[0].Right = t.s.Critters[0].Rescuing = true;
-        SendHerdCommand(t.form.game.state);
+        SendHerdCommand(t.form.game.state, t.form.game.held, t.form.game.lastFrame);
         EXPECT_EQ(HeldWord(t.s.Critters[0]), c.held);
         EXPECT_FALSE(t.s.Critters[0].Rescuing);
     }
@@ -104,8 +105,52 @@ TEST(Devices, MouseForPlayerOneSendsNoHerdCommand) {
     t.s.PlayerCanMove = {true, true, true, true};
     t.s.Critters.resize(1);
     t.s.Critters[0].Up = true;
-    SendHerdCommand(t.form.game.state);
+    SendHerdCommand(t.form.game.state, t.form.game.held, t.form.game.lastFrame);
     EXPECT_EQ(HeldWord(t.s.Critters[0]), "U");
+}
+
+TEST(Devices, HerdKeysSteerTheHerdOnlyInATwoPlayerMatch) {
+    using K = Key;
+    struct Case {
+        const char* name;
+        Mode mode;
+        int p1Device;
+        int padX, padY;
+        std::vector<K> now, before;
+        const char* held;  // what the critter holds after the command; it held "D" before
+    };
+    const Case cases[] = {
+        {"keys on the mouse", Mode::Versus, -1, 0, 0, {K::HerdUp, K::HerdLeft}, {}, "UL"},
+        {"opposite keys cancel", Mode::Versus, -1, 0, 0, {K::HerdLeft, K::HerdRight}, {}, "-"},
+        {"the last key let go stops", Mode::Versus, -1, 0, 0, {}, {K::HerdRight}, "-"},
+        {"no key ever: as before", Mode::Versus, -1, 0, 0, {}, {}, "D"},
+        {"keys override the stick", Mode::Versus, 1, 1, 1, {K::HerdLeft}, {}, "DL"},
+        {"the stick where no key", Mode::Versus, 1, 1, 0, {K::HerdUp}, {}, "UR"},
+        {"alone in a match: no herd keys", Mode::Solo, -1, 0, 0, {K::HerdUp}, {}, "D"},
+        {"alone on the pad: the herd takes no orders",
+         Mode::Hundred,
+         1,
+         1,
+         0,
+         {K::HerdUp},
+         {},
+         "D"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestForm t;
+        testing::EnterMode(t.s, c.mode);
+        t.s.P1Device = c.p1Device;
+        t.s.Pad1X = c.padX;
+        t.s.Pad1Y = c.padY;
+        t.s.PlayerCanMove = {true, true, true, true};
+        t.s.Critters.resize(1);
+        t.s.Critters[0].Down = true;
+        for (K k : c.now) t.form.game.held.keys[static_cast<size_t>(k)] = true;
+        for (K k : c.before) t.form.game.lastFrame.keys[static_cast<size_t>(k)] = true;
+        SendHerdCommand(t.form.game.state, t.form.game.held, t.form.game.lastFrame);
+        EXPECT_EQ(HeldWord(t.s.Critters[0]), c.held);
+    }
 }
 
 TEST(Devices, ButtonsSwitchBetweenTheTwoDevices) {

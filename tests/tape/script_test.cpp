@@ -136,11 +136,12 @@ TEST(ScriptParserTest, MalformedLinesNameFileLineAndWhatWasExpected) {
          "active, close, nop), got 'jump'"},
         {"3 key Tab down",
          "expected a key name (Up, Down, Left, Right, Enter, LButton, Space, Restart, SpeedDown, "
-         "SpeedUp, FewerCritters, MoreCritters), got 'Tab'"},
+         "SpeedUp, FewerCritters, MoreCritters, HerdUp, HerdDown, HerdLeft, HerdRight), got 'Tab'"},
         {"3 key Up pressed", "expected down or up after the key name, got 'pressed'"},
         // A word's bytes are shown, never sent to the terminal as they are.
         {"3 key \x1b[2J\x07Up down",
-         "SpeedUp, FewerCritters, MoreCritters), got '\\x1b[2J\\x07Up'"},
+         "SpeedUp, FewerCritters, MoreCritters, HerdUp, HerdDown, HerdLeft, HerdRight), got "
+         "'\\x1b[2J\\x07Up'"},
         {"3 key Up", "expected down or up after the key name, got the end of the line"},
         {"3 cursor 10", "expected Y as a whole number, got the end of the line"},
         {"3 cursor 1.5 2", "expected X as a whole number, got '1.5'"},

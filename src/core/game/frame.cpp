@@ -45,9 +45,9 @@ void ClockAndScores(GameState& s, Services& io) {
     EnterScores(s, io);
 }
 
-void MovePlayerAndHerd(GameState& s, Services& io) {
-    WalkPlayer(s, io);
-    SendHerdCommand(s);
+void MovePlayerAndHerd(Game& game, Services& io) {
+    WalkPlayer(game.state, io);
+    SendHerdCommand(game.state, io.input, game.lastFrame);
 }
 
 void CritterPass(GameState& s, Services& io) {
@@ -95,7 +95,7 @@ void RunFrameSteps(Game& game, Services& io, uint64_t now) {
     PlayerStepAndLimits(s);                 // 19
     ClockAndScores(s, io);                  // 20
     HazardPass(s, io);                      // 21
-    MovePlayerAndHerd(s, io);               // 22
+    MovePlayerAndHerd(game, io);            // 22
     CritterPass(s, io);                     // 23
     DrawFrame(s, io.out.pictures);          // 24
     DrawMenuOnTitle(s, io);                 // 25

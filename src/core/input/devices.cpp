@@ -38,12 +38,12 @@ int32_t Middle(int32_t min, int32_t max) {
     return (max + min) / 2;
 }
 
-const char* HerdWord(const GameState& s) {
+const char* HerdWord(const GameState& s, int32_t x, int32_t y) {
     const TCanMove& can = s.PlayerCanMove;
-    const bool up = s.Pad1Y == -1 && can.up;
-    const bool down = s.Pad1Y == 1 && can.down;
-    const bool left = s.Pad1X == -1 && can.left;
-    const bool right = s.Pad1X == 1 && can.right;
+    const bool up = y == -1 && can.up;
+    const bool down = y == 1 && can.down;
+    const bool left = x == -1 && can.left;
+    const bool right = x == 1 && can.right;
     if (up && left) return "左上";
     if (up && right) return "右上";
     if (down && left) return "左下";
@@ -53,6 +53,16 @@ const char* HerdWord(const GameState& s) {
     if (left) return "左";
     if (right) return "右";
     return "stops";
+}
+
+// -1, 0 or 1 along one axis; both keys held cancel out.
+int32_t KeyAxis(const HeldInput& input, Key towardsMin, Key towardsMax) {
+    return (input.KeyDown(towardsMax) ? 1 : 0) - (input.KeyDown(towardsMin) ? 1 : 0);
+}
+
+bool AnyHerdKey(const HeldInput& input) {
+    return input.KeyDown(Key::HerdUp) || input.KeyDown(Key::HerdDown) ||
+           input.KeyDown(Key::HerdLeft) || input.KeyDown(Key::HerdRight);
 }
 
 // A key alone or the stick alone moves; both pointing the same way cancel out.
@@ -91,9 +101,17 @@ void CentreTrackBarsOnArrows(GameState& s, Services& io) {
     if (io.input.AnyArrowHeld()) s.CritterBar = Middle(kCritterBarMin, kCritterBarMax);
 }
 
-void SendHerdCommand(GameState& s) {
-    if (s.P1Device != 1) return;
-    SteerCritters(s, HerdWord(s), "all");
+void SendHerdCommand(GameState& s, const HeldInput& now, const HeldInput& before) {
+    // Only a two-player match takes orders for the herd; elsewhere the keys are no one's.
+    const bool keys = s.Rules().herdSteered;
+    const int32_t keyX = keys ? KeyAxis(now, Key::HerdLeft, Key::HerdRight) : 0;
+    const int32_t keyY = keys ? KeyAxis(now, Key::HerdUp, Key::HerdDown) : 0;
+    if (s.P1Device == 1) {
+        SteerCritters(s, HerdWord(s, keyX ? keyX : s.Pad1X, keyY ? keyY : s.Pad1Y), "all");
+        return;
+    }
+    if (!keys) return;
+    if (AnyHerdKey(now) || AnyHerdKey(before)) SteerCritters(s, HerdWord(s, keyX, keyY), "all");
 }
 
 void WalkPlayer(GameState& s, Services& io) {

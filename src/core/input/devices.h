@@ -22,7 +22,11 @@ void PollPads(GameState& s, Services& io);
 void ToggleP1Device(GameState& s);
 void ToggleP2Device(GameState& s);
 void CentreTrackBarsOnArrows(GameState& s, Services& io);
-void SendHerdCommand(GameState& s);
+// Pad 1's stick steers the herd while player 1 is on the pad. In a two-player match the herd
+// keys steer it too, whatever player 1's device: added to the stick, which they override
+// along their own axis; on the mouse, letting the last of them go stops the herd. `before`
+// is the input at the last frame's end.
+void SendHerdCommand(GameState& s, const HeldInput& now, const HeldInput& before);
 // The player character's walk by arrow keys and game pad 2, then the reset of HoldTicks.
 void WalkPlayer(GameState& s, Services& io);
 

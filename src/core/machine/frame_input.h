@@ -32,8 +32,14 @@ enum class Key {
     SpeedUp,
     FewerCritters,
     MoreCritters,
+    // Player 1 steering the herd from the keyboard in a two-player match, so that two
+    // players can share one keyboard.
+    HerdUp,
+    HerdDown,
+    HerdLeft,
+    HerdRight,
 };
-inline constexpr size_t kKeyCount = 12;
+inline constexpr size_t kKeyCount = 16;
 
 // Mouse buttons as the drawing surface's press handler numbers them.
 inline constexpr int kMouseLeft = 0;

@@ -114,6 +114,39 @@ enum class Text {
     FullScreenOn,
     FullScreenOff,
     CaptionHelpHint,  // after the window's caption
+    // The settings page: its title, how it is used, its items and their values.
+    SettingsTitle,
+    SettingsHint,
+    SettingsPadHint,
+    SettingsItem,  // the context menu's item
+    SettingMusic,
+    SettingEffects,
+    SettingMute,
+    SettingFullscreen,
+    SettingIntegerScale,
+    SettingLanguage,
+    SettingWalk,  // {} a direction
+    SettingHerd,  // {} a direction
+    SettingPad1,
+    SettingPad2,
+    SettingDefaults,
+    SettingClose,
+    SettingUp,
+    SettingDown,
+    SettingLeft,
+    SettingRight,
+    SettingOn,
+    SettingOff,
+    SettingNoKey,
+    SettingArrowOnly,
+    SettingPadNone,
+    SettingPadAt,      // {} the pad's number among those plugged in, {} its name
+    SettingPadAbsent,  // {} the pad's number among those plugged in
+    SettingNextStart,  // after a language other than the one shown now
+    SettingPressKey,
+    SettingKeyTaken,    // {} a key, {} what it already does
+    SettingKeyWindows,  // {} a key
+    SettingKeyOfPlay,   // {} a key
     Count
 };
 
