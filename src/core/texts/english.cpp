@@ -69,13 +69,15 @@ constexpr TextTable kEnglish = {{
      "The \"back to the title\" button, the right-click menu or Ctrl+Z return to the "
      "title."},
     {Text::HelpKeys,
-     "P, Esc or Pause pause and resume; F1 opens how to play. M mutes, F5/F6 set the "
+     "P, Esc or Pause pause and resume; F1 opens how to play, F2 the settings. M mutes, F5/F6 set "
+     "the "
      "music volume, F7/F8 the effects. F11 full screen, F12 a screenshot, F3 the frame "
      "figures."},
     {Text::HelpKeyboardPlay,
      "After a match: Enter, Space or pad button 2 go back to the title, R or button 3 "
      "plays the same mode again. On the title Z/X set the speed, C/V the critters (pad "
-     "buttons 5/6 and 7/8)."},
+     "buttons 5/6 and 7/8). In a two-player match player 1 can steer the herd with W, S, A "
+     "and D."},
     {Text::HelpModes, "Modes and scores"},
     {Text::HelpSolo,
      "One player (2 to 10 critters): the critters flee and rescue each other. The score "
