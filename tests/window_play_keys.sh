@@ -14,7 +14,8 @@ if [ "${1:-}" = "--inside" ]; then
     export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LC_ALL=C.UTF-8
     export XDG_CONFIG_HOME="$work/config" XDG_PICTURES_DIR="$work/pictures"
     trace=$work/window.jsonl
-    "$exe" --data-dir "$work" --seed 5 --lang en --trace "$trace" \
+    language=${PEKORIN_PLAY_LANG:-en}
+    "$exe" --data-dir "$work" --seed 5 --lang "$language" --trace "$trace" \
         --record "$work/session.pkreplay" 2>"$work/game.errors" &
     game=$!
     now() { tail -n 1 "$trace" 2>/dev/null; }
@@ -44,6 +45,10 @@ if [ "${1:-}" = "--inside" ]; then
     sleep 0.3
     now | grep -q '"HundredPlay":true' || failed "Space left the end picture at once"
     sleep 1.5
+    # PEKORIN_SHOTS names a folder for a picture of the result line over the field.
+    if [ -n "${PEKORIN_SHOTS:-}" ]; then
+        import -window root "$PEKORIN_SHOTS/result-$language.png" 2>/dev/null || true
+    fi
     step "going on"
     hold space 'now | grep -q "\"TitleShown\":true"' "Space did not go back to the title"
 
@@ -60,7 +65,8 @@ x_session 1280x1024 "$exe"
 # Music positions follow the wall clock and self-sizing labels the installed font; every
 # other field must be the same, frame for frame.
 comparable() { jq -c 'del(.music) | .controls |= map_values(del(.width))' "$1"; }
-LC_ALL=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --lang en \
+LC_ALL=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless \
+    --lang "${PEKORIN_PLAY_LANG:-en}" \
     --replay "$work/session.pkreplay" \
     --trace "$work/replayed.jsonl" >/dev/null 2>"$work/replay.errors" ||
     fail "the replay did not play: $(cat "$work/replay.errors")"
