@@ -42,6 +42,8 @@ class InputRouter {
     void Reset();
     // The menu's how-to-play item was chosen since the last call.
     bool TakeHelpRequest() { return std::exchange(helpRequested_, false); }
+    // The menu's replays item was chosen since the last call.
+    bool TakeReplaysRequest() { return std::exchange(replaysRequested_, false); }
 
   private:
     std::vector<InputCommand> Press(const SDL_MouseButtonEvent& e);
@@ -53,6 +55,7 @@ class InputRouter {
     Control* pressed_ = nullptr;   // flat button under a held left button
     Control* dragging_ = nullptr;  // track bar under a held left button
     bool helpRequested_ = false;
+    bool replaysRequested_ = false;
 };
 
 }  // namespace pekorin

@@ -61,10 +61,17 @@ SDL_Rect PopupMenu::HelpRow() const {
     return row;
 }
 
+SDL_Rect PopupMenu::ReplaysRow() const {
+    SDL_Rect row = HelpRow();
+    row.y += kItemHeight;
+    return row;
+}
+
 PopupMenu::Hit PopupMenu::HitTest(int x, int y) const {
     if (!open_ || !Inside(Box(), x, y)) return Hit::Outside;
     if (Inside(ItemRow(), x, y)) return Hit::Item;
     if (Inside(HelpRow(), x, y)) return Hit::HelpItem;
+    if (Inside(ReplaysRow(), x, y)) return Hit::ReplaysItem;
     if (Inside(SeparatorRow(), x, y)) return Hit::Separator;
     return Hit::Frame;
 }
@@ -96,6 +103,12 @@ void PopupMenu::Draw(SDL_Surface* target, const MenuItem& separator, const MenuI
     const int helpY = help.y + help.h / 2;
     DrawText(target, font, helpCaption_, help.x + kCheckColumn + 4, helpY, kText, false);
     DrawText(target, font, "F1", help.x + help.w - 10, helpY, kText, true);
+
+    const SDL_Rect replays = ReplaysRow();
+    if (hover_ == Hit::ReplaysItem) Fill(target, replays, kHighlight);
+    const int replaysY = replays.y + replays.h / 2;
+    DrawText(target, font, replaysCaption_, replays.x + kCheckColumn + 4, replaysY, kText, false);
+    DrawText(target, font, "F9", replays.x + replays.w - 10, replaysY, kText, true);
 }
 
 }  // namespace pekorin

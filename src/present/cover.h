@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,15 +17,40 @@ namespace pekorin {
 
 class Catalogue;
 
+// The replays page: a row of columns (date, kind, mode, score, length) for each kept
+// replay, one of them chosen, and the lines under the list.
+struct ReplaysPageContent {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> damaged;
+    int chosen = 0;
+    int first = 0;      // the first row shown, so that the chosen one is in view
+    std::string empty;  // shown instead of the list when there is none
+    std::vector<std::string> footer;
+    bool confirming = false;  // the last footer line asks to delete the chosen row
+
+    bool operator==(const ReplaysPageContent&) const = default;
+};
+// The rows the replays page shows at once.
+inline constexpr int kReplaysPageRows = 20;
+
 struct CoverContent {
     bool help = false;     // the how-to-play page, over everything
     bool paused = false;   // the pause indicator
     bool byFocus = false;  // paused because the window lost the focus
     std::string note;      // a note near the bottom of the field; empty for none
     std::string result;    // a match's result near the top of the field; empty for none
+    // The replays page, over everything; over a replay being watched, its sign (the top
+    // line), its keys' list, and the line under the sign.
+    std::optional<ReplaysPageContent> replays;
+    std::string replaySign;
+    std::string replaySignHint;
+    std::vector<std::string> replayKeys;  // the title, then a line for each key; empty: none
 
     bool operator==(const CoverContent&) const = default;
-    bool Empty() const { return !help && !paused && note.empty() && result.empty(); }
+    bool Empty() const {
+        return !help && !paused && note.empty() && result.empty() && !replays &&
+               replaySign.empty() && replayKeys.empty();
+    }
 };
 
 // Breaks a paragraph into lines no wider than `width` as `measure` says: at spaces where
@@ -47,6 +73,8 @@ class CoverPainter {
     void PaintBox(SDL_Rect box, const std::vector<std::pair<std::string, int>>& lines,
                   uint8_t alpha);
     void Show(SDL_Rect area, uint8_t alpha);
+    void PaintReplays(const ReplaysPageContent& page, Language language);
+    void PaintReplaySign(const CoverContent& content);
 
     const Catalogue& catalogue_;
     SurfacePtr canvas_;  // XRGB, what is drawn

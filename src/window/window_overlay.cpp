@@ -65,7 +65,7 @@ void WindowOverlay::NoteVolumes(int musicPercent, int effectPercent) {
 }
 
 bool WindowOverlay::Update(uint64_t now) {
-    const bool paused = pause_.Paused();
+    const bool paused = !GameRuns();
     if (paused != wasPaused_) {
         platform_.SetPaused(paused);
         justPaused_ = paused;
@@ -82,6 +82,7 @@ bool WindowOverlay::Update(uint64_t now) {
     content.byFocus = pause_.ByFocus();
     content.note = note_;
     content.result = result_;
+    content.replays = replays_;
     if (content == shown_) return false;
     shown_ = content;
     platform_.SetCover(painter_.Paint(content, language_));

@@ -105,6 +105,37 @@ enum class Text {
     ResultCatcherWon,  // a two-player match, every critter caught
     ResultHerdWon,     // a two-player match, out of time
     ResultKeys,        // how to go on
+    // The replays page and the sign over a replay being watched.
+    ReplaysItem,  // the context menu's item that opens the replays page
+    ReplaysTitle,
+    ReplaysKeys,
+    ReplaysNone,
+    ReplaysFolder,  // {} the folder
+    ReplaysDamaged,
+    ReplaysRecord,
+    ReplaysSession,
+    ReplaysSolo,
+    ReplaysHundred,
+    ReplaysVersus,
+    ReplaysOther,    // a replay named otherwise
+    ReplaysPoints,   // {} the score
+    ReplaysConfirm,  // {} the replay's date
+    ReplaysDeleted,
+    ReplaysCannotDelete,  // {} why
+    ReplaysCannotWatch,   // {} why
+    ReplaySign,           // {} the frame shown, {} the replay's frames
+    ReplaySignPaused,
+    ReplaySignEnded,
+    ReplaySignKeys,
+    ReplaySignBack,
+    ReplayKeysTitle,
+    ReplayKeyPause,
+    ReplayKeyStep,
+    ReplayKeyBack,
+    ReplayKeyPage,
+    ReplayKeyEnds,
+    ReplayKeySpeed,
+    ReplayKeyClose,
     Count
 };
 
