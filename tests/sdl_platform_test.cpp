@@ -511,6 +511,10 @@ TEST(SdlPopup, StaysInsideTheClientAreaAndHitTestsItsRows) {
         const SDL_Rect help = menu.HelpRow();
         EXPECT_EQ(menu.HitTest(help.x, help.y), PopupMenu::Hit::HelpItem);
         EXPECT_EQ(menu.HitTest(help.x + help.w - 1, help.y + help.h - 1), PopupMenu::Hit::HelpItem);
+        const SDL_Rect replays = menu.ReplaysRow();
+        EXPECT_EQ(menu.HitTest(replays.x, replays.y), PopupMenu::Hit::ReplaysItem);
+        EXPECT_EQ(menu.HitTest(replays.x + replays.w - 1, replays.y + replays.h - 1),
+                  PopupMenu::Hit::ReplaysItem);
         EXPECT_EQ(menu.HitTest(sep.x + sep.w / 2, sep.y + sep.h / 2), PopupMenu::Hit::Separator);
         EXPECT_EQ(menu.HitTest(box.x, box.y), PopupMenu::Hit::Frame);
         EXPECT_EQ(menu.HitTest(box.x + box.w, item.y), PopupMenu::Hit::Outside);

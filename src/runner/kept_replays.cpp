@@ -92,7 +92,11 @@ std::vector<KeptReplay> Scan(const std::string& folder, bool readWhole) {
     }
     std::sort(kept.begin(), kept.end(), [](const KeptReplay& a, const KeptReplay& b) {
         if (a.madeAt != b.madeAt) return a.madeAt > b.madeAt;
-        return a.fileName > b.fileName;
+        // By stem, so that a name's "-2" of the same second comes before it.
+        const auto stem = [](const std::string& name) {
+            return std::string_view(name).substr(0, name.size() - std::strlen(kReplayExtension));
+        };
+        return stem(a.fileName) > stem(b.fileName);
     });
     return kept;
 }

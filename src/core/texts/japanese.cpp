@@ -129,12 +129,12 @@ constexpr TextTable kJapanese = {{
     {Text::ReplaysTitle, "リプレイ一覧"},
     {Text::ReplaysKeys, "↑↓：選ぶ　Enter：見る　Delete：消す　Esc か F9：閉じる"},
     {Text::ReplaysNone,
-     "リプレイはまだありません。記録を出したリプレイと、試合をした最近10回の起動のリプレイがここに"
+     "リプレイはまだありません。記録を出したリプレイと、試合をした最近10回のプレイのリプレイがここに"
      "残ります。"},
     {Text::ReplaysFolder, "フォルダ：{}"},
     {Text::ReplaysDamaged, "壊れています"},
     {Text::ReplaysRecord, "記録"},
-    {Text::ReplaysSession, "起動"},
+    {Text::ReplaysSession, "プレイ"},
     {Text::ReplaysSolo, "1人用"},
     {Text::ReplaysHundred, "100匹"},
     {Text::ReplaysVersus, "2人対戦"},
