@@ -469,8 +469,9 @@ TEST(WindowModeTest, WithoutADisplayOneLineSaysSoAndTheGameEnds) {
 }
 
 // The build tree keeps everything beside the executable, as it always has; --data-dir keeps
-// everything in its folder. --where tells which, without starting the game.
-TEST(HeadlessTest, WhereNamesTheDataFolderAndTheScoreFile) {
+// everything in its folder. --where tells which, and where the replays are kept, without
+// starting the game.
+TEST(HeadlessTest, WhereNamesTheDataFolderTheScoreFileAndTheReplays) {
     const std::string beside = PEKORIN_ASSET_DIR;
     const std::string named = DataDirForTests();
     const struct {
@@ -482,7 +483,8 @@ TEST(HeadlessTest, WhereNamesTheDataFolderAndTheScoreFile) {
         const RunResult r = RunGame(c.args);
         EXPECT_EQ(r.status, 0) << r.errors;
         const std::vector<std::string> expected = {"data folder: " + c.data,
-                                                   "score file: " + c.data + "Rank.txt"};
+                                                   "score file: " + c.data + "Rank.txt",
+                                                   "replays folder: " + c.data + "replays"};
         EXPECT_EQ(r.output, expected);
     }
     fs::remove_all(named);

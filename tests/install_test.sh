@@ -100,7 +100,7 @@ done
 owner=$work/owner
 mkdir -p "$owner"
 where=$(env -i PATH=/usr/bin:/bin HOME="$owner" "$exe" --where)
-[ "$(tail -n1 <<<"$where")" = "score file: $owner/.local/share/pekorin/Rank.txt" ] ||
+[ "$(sed -n 2p <<<"$where")" = "score file: $owner/.local/share/pekorin/Rank.txt" ] ||
   fail "a writable installed tree keeps the scores in: $where"
 env -i PATH=/usr/bin:/bin HOME="$owner" "$exe" --headless --frames 0 ||
   fail "the game did not run from a writable installed tree"
@@ -140,11 +140,12 @@ player() {
 
 where=$(XDG_HOME=$xdg player --where)
 expected="data folder: $share/pekorin/
-score file: $xdg/pekorin/Rank.txt"
+score file: $xdg/pekorin/Rank.txt
+replays folder: $xdg/pekorin/replays"
 [ "$where" = "$expected" ] || fail "--where said: $where"
 [ ! -e "$xdg/pekorin" ] || fail "--where created files"
 where=$(XDG_HOME= player --where)
-[ "$(tail -n1 <<<"$where")" = "score file: $home/.local/share/pekorin/Rank.txt" ] ||
+[ "$(sed -n 2p <<<"$where")" = "score file: $home/.local/share/pekorin/Rank.txt" ] ||
   fail "--where without XDG_DATA_HOME said: $where"
 
 scores=$xdg/pekorin/Rank.txt

@@ -516,6 +516,10 @@ TEST(SdlPopup, StaysInsideTheClientAreaAndHitTestsItsRows) {
         EXPECT_EQ(menu.HitTest(settings.x + settings.w - 1, settings.y + settings.h - 1),
                   PopupMenu::Hit::SettingsItem);
         EXPECT_LE(settings.y + settings.h, box.y + box.h) << "inside the menu";
+        const SDL_Rect replays = menu.ReplaysRow();
+        EXPECT_EQ(menu.HitTest(replays.x, replays.y), PopupMenu::Hit::ReplaysItem);
+        EXPECT_EQ(menu.HitTest(replays.x + replays.w - 1, replays.y + replays.h - 1),
+                  PopupMenu::Hit::ReplaysItem);
         EXPECT_EQ(menu.HitTest(sep.x + sep.w / 2, sep.y + sep.h / 2), PopupMenu::Hit::Separator);
         EXPECT_EQ(menu.HitTest(box.x, box.y), PopupMenu::Hit::Frame);
         EXPECT_EQ(menu.HitTest(box.x + box.w, item.y), PopupMenu::Hit::Outside);

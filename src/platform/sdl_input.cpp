@@ -52,6 +52,7 @@ std::vector<InputCommand> InputRouter::Press(const SDL_MouseButtonEvent& e) {
         // The window's own item: the game never sees it, nor does the replay.
         if (button == kMouseLeft && hit == PopupMenu::Hit::HelpItem) helpRequested_ = true;
         if (button == kMouseLeft && hit == PopupMenu::Hit::SettingsItem) settingsRequested_ = true;
+        if (button == kMouseLeft && hit == PopupMenu::Hit::ReplaysItem) replaysRequested_ = true;
         popup_.Close();
         if (chosen) return {{InputCommand::Kind::Click, form_.game.N2.name, button, 0, 0}};
         return {};

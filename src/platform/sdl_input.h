@@ -44,6 +44,8 @@ class InputRouter {
     bool TakeHelpRequest() { return std::exchange(helpRequested_, false); }
     // The menu's settings item was chosen since the last call.
     bool TakeSettingsRequest() { return std::exchange(settingsRequested_, false); }
+    // The menu's replays item was chosen since the last call.
+    bool TakeReplaysRequest() { return std::exchange(replaysRequested_, false); }
 
   private:
     std::vector<InputCommand> Press(const SDL_MouseButtonEvent& e);
@@ -56,6 +58,7 @@ class InputRouter {
     Control* dragging_ = nullptr;  // track bar under a held left button
     bool helpRequested_ = false;
     bool settingsRequested_ = false;
+    bool replaysRequested_ = false;
 };
 
 }  // namespace pekorin

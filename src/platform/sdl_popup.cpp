@@ -67,11 +67,18 @@ SDL_Rect PopupMenu::SettingsRow() const {
     return row;
 }
 
+SDL_Rect PopupMenu::ReplaysRow() const {
+    SDL_Rect row = SettingsRow();
+    row.y += kItemHeight;
+    return row;
+}
+
 PopupMenu::Hit PopupMenu::HitTest(int x, int y) const {
     if (!open_ || !Inside(Box(), x, y)) return Hit::Outside;
     if (Inside(ItemRow(), x, y)) return Hit::Item;
     if (Inside(HelpRow(), x, y)) return Hit::HelpItem;
     if (Inside(SettingsRow(), x, y)) return Hit::SettingsItem;
+    if (Inside(ReplaysRow(), x, y)) return Hit::ReplaysItem;
     if (Inside(SeparatorRow(), x, y)) return Hit::Separator;
     return Hit::Frame;
 }
@@ -110,6 +117,11 @@ void PopupMenu::Draw(SDL_Surface* target, const MenuItem& separator, const MenuI
     DrawText(target, font, settingsCaption_, settings.x + kCheckColumn + 4, settingsY, kText,
              false);
     DrawText(target, font, "F2", settings.x + settings.w - 10, settingsY, kText, true);
+    const SDL_Rect replays = ReplaysRow();
+    if (hover_ == Hit::ReplaysItem) Fill(target, replays, kHighlight);
+    const int replaysY = replays.y + replays.h / 2;
+    DrawText(target, font, replaysCaption_, replays.x + kCheckColumn + 4, replaysY, kText, false);
+    DrawText(target, font, "F9", replays.x + replays.w - 10, replaysY, kText, true);
 }
 
 }  // namespace pekorin

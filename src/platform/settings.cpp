@@ -150,6 +150,7 @@ constexpr ReservedKey kReservedKeys[] = {
     {SDL_SCANCODE_F6, "the music's volume"},
     {SDL_SCANCODE_F7, "the effects' volume"},
     {SDL_SCANCODE_F8, "the effects' volume"},
+    {SDL_SCANCODE_F9, "the replays page"},
     {SDL_SCANCODE_F11, "full screen"},
     {SDL_SCANCODE_F12, "a screenshot"},
     {SDL_SCANCODE_RETURN, "full screen (with Alt)"},

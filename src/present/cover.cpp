@@ -173,6 +173,11 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language)
         Show({0, 0, kClientWidth, kClientHeight}, 0xFF);
         return cover_.get();
     }
+    if (content.replays) {
+        PaintReplays(*content.replays, language);
+        Show({0, 0, kClientWidth, kClientHeight}, 0xFF);
+        return cover_.get();
+    }
     if (content.help) {
         PaintHelp(language);
         Show({0, 0, kClientWidth, kClientHeight}, 0xFF);
@@ -192,6 +197,7 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language)
         constexpr int kPixels = 16;
         PaintBox({20, kSurfaceTop + 10, kSurfaceWidth - 40, 36}, {{content.result, kPixels}}, 0xE8);
     }
+    PaintReplaySign(content);
     if (!content.note.empty()) PaintNote(content.note);
     return cover_.get();
 }
@@ -340,6 +346,79 @@ int CoverPainter::PaintSection(const HelpSection& section, Language language, in
         y += height + 7;
     }
     return y + 6;
+}
+
+// The replays page, drawn like the how-to-play page: a row for each replay, the chosen one
+// on a highlight, the damaged ones greyed.
+void CoverPainter::PaintReplays(const ReplaysPageContent& page, Language language) {
+    constexpr uint32_t kChosen = 0xF0D890;
+    constexpr SDL_Color kDamagedInk{0x90, 0x60, 0x60, 255};
+    constexpr int kRowHeight = 22;
+    constexpr int kColumns[] = {24, 200, 300, 430, 560};
+    SDL_Surface* p = canvas_.get();
+    Fill(p, {0, 0, kClientWidth, kClientHeight}, kPageFrame);
+    Fill(p, {4, 4, kClientWidth - 8, kClientHeight - 8}, kPaper);
+    if (TTF_Font* title = ControlFont(26, true, false))
+        Blit(p, title, std::string(Say(language, Text::ReplaysTitle)), 24, 12, kHeadingColour);
+    TTF_Font* font = ControlFont(kTextPixels + 1, false, false);
+    if (!font) return;
+    int y = 58;
+    Fill(p, {24, y - 4, kClientWidth - 48, 1}, kHeadingInk);
+    if (page.rows.empty()) {
+        for (const std::string& line : WrapText(page.empty, kClientWidth - 48, MeasureWith, font)) {
+            Blit(p, font, line, 24, y + 8, kInk);
+            y += kLineHeight + 2;
+        }
+    }
+    const int last =
+        std::min<int>(static_cast<int>(page.rows.size()), page.first + kReplaysPageRows);
+    for (int i = page.first; i < last; ++i) {
+        if (i == page.chosen) Fill(p, {20, y, kClientWidth - 40, kRowHeight}, kChosen);
+        const bool damaged = i < static_cast<int>(page.damaged.size()) && page.damaged[i];
+        const std::vector<std::string>& row = page.rows[static_cast<size_t>(i)];
+        for (size_t c = 0; c < row.size() && c < std::size(kColumns); ++c)
+            Blit(p, font, row[c], kColumns[c] + 4, y + 3, damaged ? kDamagedInk : kInk);
+        y += kRowHeight;
+    }
+    // What more lies above and below the rows shown: a small triangle, drawn so that it
+    // needs no glyph of the font.
+    const auto triangle = [&](int top, bool up) {
+        for (int r = 0; r < 7; ++r) {
+            const int half = up ? r : 6 - r;
+            Fill(p, {kClientWidth - 40 - half, top + r, 2 * half + 1, 1}, kHeadingInk);
+        }
+    };
+    if (page.first > 0) triangle(62, true);
+    if (last < static_cast<int>(page.rows.size()))
+        triangle(58 + kReplaysPageRows * kRowHeight - 10, false);
+    int footerY = kClientHeight - 16 - static_cast<int>(page.footer.size()) * (kLineHeight + 3);
+    Fill(p, {24, footerY - 6, kClientWidth - 48, 1}, kHeadingInk);
+    for (size_t i = 0; i < page.footer.size(); ++i) {
+        const bool asking = page.confirming && i + 1 == page.footer.size();
+        if (asking) Fill(p, {20, footerY - 2, kClientWidth - 40, kLineHeight + 3}, kBoxFace);
+        Blit(p, font, page.footer[i], 24, footerY, asking ? kBannerInk : kInk);
+        footerY += kLineHeight + 3;
+    }
+}
+
+// Over a replay being watched: its sign at the top of the field, a hint under it, and the
+// list of its keys when asked for.
+void CoverPainter::PaintReplaySign(const CoverContent& content) {
+    if (!content.replaySign.empty()) {
+        std::vector<std::pair<std::string, int>> lines{{content.replaySign, 16}};
+        if (!content.replaySignHint.empty()) lines.emplace_back(content.replaySignHint, 12);
+        PaintBox({20, kSurfaceTop + 8, kSurfaceWidth - 40, lines.size() > 1 ? 46 : 32}, lines,
+                 0xD8);
+    }
+    if (!content.replayKeys.empty()) {
+        std::vector<std::pair<std::string, int>> lines;
+        for (size_t i = 0; i < content.replayKeys.size(); ++i)
+            lines.emplace_back(content.replayKeys[i], i == 0 ? 20 : 14);
+        const int height = 26 + static_cast<int>(lines.size() - 1) * 20 + 12;
+        PaintBox(
+            {(kSurfaceWidth - 420) / 2, kSurfaceTop + (kSurfaceHeight - height) / 2, 420, height},
+            lines, 0xE8);
+    }
 }
 
 }  // namespace pekorin

@@ -18,6 +18,22 @@ namespace pekorin {
 
 class Catalogue;
 
+// The replays page: a row of columns (date, kind, mode, score, length) for each kept
+// replay, one of them chosen, and the lines under the list.
+struct ReplaysPageContent {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> damaged;
+    int chosen = 0;
+    int first = 0;      // the first row shown, so that the chosen one is in view
+    std::string empty;  // shown instead of the list when there is none
+    std::vector<std::string> footer;
+    bool confirming = false;  // the last footer line asks to delete the chosen row
+
+    bool operator==(const ReplaysPageContent&) const = default;
+};
+// The rows the replays page shows at once.
+inline constexpr int kReplaysPageRows = 20;
+
 struct CoverContent {
     bool help = false;     // the how-to-play page, over everything
     bool paused = false;   // the pause indicator
@@ -26,9 +42,18 @@ struct CoverContent {
     std::string result;    // a match's result near the top of the field; empty for none
     // The settings page, over everything; none while it is closed.
     std::optional<SettingsView> settings;
+    // The replays page, over everything; over a replay being watched, its sign (the top
+    // line), its keys' list, and the line under the sign.
+    std::optional<ReplaysPageContent> replays;
+    std::string replaySign;
+    std::string replaySignHint;
+    std::vector<std::string> replayKeys;  // the title, then a line for each key; empty: none
 
     bool operator==(const CoverContent&) const = default;
-    bool Empty() const { return !help && !paused && note.empty() && result.empty() && !settings; }
+    bool Empty() const {
+        return !help && !paused && note.empty() && result.empty() && !settings && !replays &&
+               replaySign.empty() && replayKeys.empty();
+    }
 };
 
 // Breaks a paragraph into lines no wider than `width` as `measure` says: at spaces where
@@ -55,6 +80,8 @@ class CoverPainter {
     void PaintBox(SDL_Rect box, const std::vector<std::pair<std::string, int>>& lines,
                   uint8_t alpha);
     void Show(SDL_Rect area, uint8_t alpha);
+    void PaintReplays(const ReplaysPageContent& page, Language language);
+    void PaintReplaySign(const CoverContent& content);
 
     const Catalogue& catalogue_;
     SurfacePtr canvas_;  // XRGB, what is drawn

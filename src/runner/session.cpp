@@ -12,6 +12,7 @@
 #include "game/step.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
+#include "runner/kept_replays.h"
 #include "runner/recording.h"
 #include "runner/replay_data.h"
 #include "tape/recorder.h"
@@ -20,6 +21,24 @@
 #include "texts/languages.h"
 
 namespace pekorin {
+
+namespace {
+
+// As the score tables name themselves in the records' replays.
+std::string MatchName(Mode mode) {
+    switch (mode) {
+        case Mode::Solo:
+            return "solo";
+        case Mode::Hundred:
+            return "hundred";
+        case Mode::Versus:
+            return "versus";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
 
 uint32_t SessionSeed(const Options& options) {
     if (options.seed) return *options.seed;
@@ -271,7 +290,11 @@ void Session::AfterFrame() {
                 made.place = entered.place;
         scores_.push_back({made, framesRun_});
     }
-    if (recording_) recording_->AfterFrame(*form_);
+    if (recording_) {
+        recording_->AfterFrame(*form_);
+        if (const GameState& state = form_->game.state; state.InMatch())
+            lastMatchMode_ = MatchName(state.mode);
+    }
     for (const auto& [due, file] : parts_.screenshots)
         if (due == framesRun_) TakeScreenshot(file);
 }
@@ -318,6 +341,15 @@ Session::Ending Session::Finish() {
             if (const Result<> written = WriteReplay(*parts_.recordTo, recording_->SoFar());
                 !written)
                 ending.failures.push_back("cannot write the replay: " + written.error());
+        }
+        if (!parts_.keepSessionIn.empty() && !lastMatchMode_.empty()) {
+            std::optional<int32_t> best;
+            for (const Entry& e : scores_)
+                if (e.entry.table == lastMatchMode_ && (!best || e.entry.score > *best))
+                    best = e.entry.score;
+            const Result<std::string> kept =
+                KeepSessionReplay(parts_.keepSessionIn, recording_->SoFar(), lastMatchMode_, best);
+            if (!kept) ending.notes.push_back("cannot keep the session's replay: " + kept.error());
         }
     }
     if (!trace_.Flush()) ending.failures.push_back("writing the trace failed");

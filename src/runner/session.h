@@ -82,6 +82,9 @@ struct SessionParts {
     const Replay* replay = nullptr;
     // Where the session's own replay is written at its end (with record).
     std::optional<std::string> recordTo;
+    // With record: the folder that keeps the replays of the last sessions that played a
+    // match (see KeepSessionReplay); empty keeps none.
+    std::string keepSessionIn;
     ControlWidth width;
     // Each trace line ends with the game's hash.
     bool stateHash = false;
@@ -188,6 +191,8 @@ class Session {
     EventTape::Reader next_{pending_};
     std::vector<std::string> failures_;
     std::vector<Entry> scores_;
+    // The mode of the last match played, as a kept replay's name gives it; empty for none.
+    std::string lastMatchMode_;
     int64_t framesRun_ = 0;
     int64_t nextTick_ = 1;
     bool active_ = true;

@@ -45,8 +45,10 @@ int StartProgram(int argc, char** argv, bool withWindow, const RunGame& run) {
     const DataLocation where = LocateData(options.dataDir, exeDir.empty() ? "./" : exeDir,
                                           folders.data, CanWriteDirectory);
     if (options.where) {
-        std::printf("data folder: %s\nscore file: %s\n", where.dataDir.c_str(),
-                    where.rankFile.empty() ? "none" : where.rankFile.c_str());
+        // The replays live beside the scores: the records' and the last sessions'.
+        const std::string replays = where.rankFile.empty() ? "none" : ReplayFolder(where.rankFile);
+        std::printf("data folder: %s\nscore file: %s\nreplays folder: %s\n", where.dataDir.c_str(),
+                    where.rankFile.empty() ? "none" : where.rankFile.c_str(), replays.c_str());
         return 0;
     }
     // An installed game never keeps scores in its own folder, which an upgrade replaces.

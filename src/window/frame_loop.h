@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace pekorin {
 
@@ -25,6 +27,12 @@ class WindowDriver {
     // unfocused, a replay at its end).
     virtual uint64_t NextDue() const = 0;
     virtual void AfterTick() {}
+    // The player chose, since the last call, a replay to watch (live play) or to go back
+    // to the game (a replay watched from the live window).
+    virtual std::optional<std::string> TakeWatch() { return std::nullopt; }
+    virtual bool TakeBackToGame() { return false; }
+    // The replay chosen could not be watched: why.
+    virtual void WatchFailed(const std::string& /*why*/) {}
 };
 
 // Something the frame loop calls.

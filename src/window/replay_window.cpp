@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "game/form.h"
 #include "os/report.h"
@@ -14,6 +15,7 @@
 #include "platform/sdl_platform.h"
 #include "platform/sdl_window.h"
 #include "present/catalogue.h"
+#include "present/cover.h"
 #include "present/field_painter.h"
 #include "present/render_window.h"
 #include "runner/replay_data.h"
@@ -36,10 +38,20 @@ constexpr int64_t kPageFrames = 10 * 1000 / static_cast<int64_t>(kTickMs);
 // Watching: the replay's inputs steer the game at the pace the viewer sets.
 class ReplayDriver : public WindowDriver {
   public:
-    ReplayDriver(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome, Session& session)
-        : window_(window), platform_(platform), chrome_(chrome), session_(session) {
+    ReplayDriver(GameWindow& window, SdlPlatform& platform, WindowChrome& chrome, Session& session,
+                 const ReplaySignParts& sign)
+        : window_(window),
+          platform_(platform),
+          chrome_(chrome),
+          session_(session),
+          painter_(sign.catalogue),
+          language_(sign.language),
+          frames_(sign.frames),
+          canGoBack_(sign.canGoBack) {
         ShowCaption();
     }
+
+    bool TakeBackToGame() override { return std::exchange(back_, false); }
 
     bool TickDue(uint64_t now) override {
         if (session_.Ended() || !(step_ || (!paused_ && now >= due_))) return false;
@@ -65,6 +77,12 @@ class ReplayDriver : public WindowDriver {
         }
         if (event.type != SDL_KEYDOWN) return;
         switch (event.key.keysym.sym) {
+            case SDLK_F1:
+                if (!event.key.repeat) keysShown_ = !keysShown_;
+                break;
+            case SDLK_F9:
+                back_ = canGoBack_ && !event.key.repeat;
+                break;
             // The keys that pause a game pause its replay too; the tune holds meanwhile.
             case SDLK_SPACE:
             case SDLK_p:
@@ -139,6 +157,39 @@ class ReplayDriver : public WindowDriver {
             caption += speed;
         }
         SDL_SetWindowTitle(window_.window.get(), caption.c_str());
+        ShowSign();
+    }
+
+    // The caption is gone in full screen: the field itself says what is shown.
+    void ShowSign() {
+        const int64_t shown = session_.FramesRun();
+        // Frames run where the session was unfocused pass no frame: the end tells the truth.
+        const int64_t total = session_.Ended() ? shown : std::max(frames_, shown);
+        std::string sign =
+            Say(language_, Text::ReplaySign, {std::to_string(shown), std::to_string(total)});
+        char speed[32];
+        std::snprintf(speed, sizeof speed, "   ×%g", kSpeeds[speed_]);
+        sign += speed;
+        if (session_.Ended())
+            sign += "   " + std::string(Say(language_, Text::ReplaySignEnded));
+        else if (paused_)
+            sign += "   " + std::string(Say(language_, Text::ReplaySignPaused));
+        CoverContent content;
+        content.replaySign = sign;
+        content.replaySignHint = Say(language_, Text::ReplaySignKeys);
+        if (canGoBack_)
+            content.replaySignHint += "   " + std::string(Say(language_, Text::ReplaySignBack));
+        if (keysShown_)
+            for (const Text line :
+                 {Text::ReplayKeysTitle, Text::ReplayKeyPause, Text::ReplayKeyStep,
+                  Text::ReplayKeyBack, Text::ReplayKeyPage, Text::ReplayKeyEnds,
+                  Text::ReplayKeySpeed, Text::ReplayKeyClose})
+                content.replayKeys.emplace_back(Say(language_, line));
+        if (content == shown_) return;
+        shown_ = content;
+        platform_.SetCover(painter_.Paint(shown_, language_));
+        // Without frames (paused, ended) the change is shown here.
+        if (paused_ || session_.Ended()) platform_.Present();
     }
 
     GameWindow& window_;
@@ -149,6 +200,13 @@ class ReplayDriver : public WindowDriver {
     bool step_ = false;
     size_t speed_ = kNormalSpeed;
     uint64_t due_ = 0;
+    CoverPainter painter_;
+    Language language_;
+    int64_t frames_;
+    bool canGoBack_;
+    bool keysShown_ = false;
+    bool back_ = false;
+    CoverContent shown_;
 };
 
 }  // namespace
@@ -170,8 +228,9 @@ std::optional<int> ReadReplayToWatch(const std::string& path, std::optional<Repl
 }
 
 std::unique_ptr<WindowDriver> MakeReplayDriver(GameWindow& window, SdlPlatform& platform,
-                                               WindowChrome& chrome, Session& session) {
-    return std::make_unique<ReplayDriver>(window, platform, chrome, session);
+                                               WindowChrome& chrome, Session& session,
+                                               const ReplaySignParts& sign) {
+    return std::make_unique<ReplayDriver>(window, platform, chrome, session, sign);
 }
 
 }  // namespace pekorin

@@ -27,6 +27,7 @@
 #include "present/field_painter.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
+#include "runner/kept_replays.h"
 #include "runner/player_folders.h"
 #include "runner/recording.h"
 #include "runner/session.h"
@@ -35,6 +36,7 @@
 #include "texts/texts.h"
 #include "window/pad_notes.h"
 #include "window/replay_window.h"
+#include "window/replays_page.h"
 #include "window/settings_host.h"
 #include "window/window_chrome.h"
 #include "window/window_overlay.h"
@@ -139,17 +141,19 @@ struct SdlSession {
 class LiveDriver : public WindowDriver {
   public:
     LiveDriver(Session& session, SdlPlatform& platform, GameWindow& window, FieldPainter& painter,
-               WindowChrome& chrome, WindowOverlay& overlay)
+               WindowChrome& chrome, WindowOverlay& overlay, const std::string& replaysFolder)
         : session_(session),
           platform_(platform),
           window_(window),
           input_(session.Form()),
           chrome_(chrome),
           overlay_(overlay),
-          settings_(chrome, overlay, platform.Pads(), overlay.Speaks()) {
+          settings_(chrome, overlay, platform.Pads(), overlay.Speaks()),
+          replays_(replaysFolder, overlay.Speaks()) {
         platform_.Attach(&session.Form(), &painter, &input_.Popup());
         input_.Popup().SetHelpCaption(std::string(Say(overlay_.Speaks(), Text::HelpItem)));
         input_.Popup().SetSettingsCaption(std::string(Say(overlay_.Speaks(), Text::SettingsItem)));
+        input_.Popup().SetReplaysCaption(std::string(Say(overlay_.Speaks(), Text::ReplaysItem)));
         focused_ = window_.HasFocus();
         if (!focused_) {
             SDL_Event lost{};
@@ -177,10 +181,17 @@ class LiveDriver : public WindowDriver {
         }
         SDL_Event event = windowEvent;
         if (!InClientArea(event)) return;
+        // The replays page takes the keys and clicks while open; the game stands still.
+        if (replays_.Handle(event)) return;
         // The open settings page takes the mouse and lets the keys it does not use lie.
         if (settings_.IsOpen()) {
             settings_.HandleMouse(event);
             if (event.type == SDL_WINDOWEVENT) overlay_.Handle(event, false);
+            return;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F9 && !event.key.repeat &&
+            !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_SHIFT))) {
+            OpenReplays();
             return;
         }
         // Nothing done while paused reaches the game: only the pause's own keys act.
@@ -194,7 +205,21 @@ class LiveDriver : public WindowDriver {
         input_.Run(input_.Route(event));
         if (input_.TakeHelpRequest()) overlay_.OpenHelp();
         if (input_.TakeSettingsRequest()) settings_.Open();
+        if (input_.TakeReplaysRequest()) OpenReplays();
         if (menuWasOpen || input_.Popup().IsOpen()) menuChanged_ = true;
+    }
+
+    // Opens the replays page, the menu closed and the held buttons let go.
+    void OpenReplays() {
+        input_.Reset();
+        replays_.Open();
+        menuChanged_ = true;
+    }
+
+    std::optional<std::string> TakeWatch() override { return replays_.TakeWatch(); }
+    void WatchFailed(const std::string& why) override {
+        replays_.WatchFailed(why);
+        menuChanged_ = true;
     }
 
   private:
@@ -211,6 +236,7 @@ class LiveDriver : public WindowDriver {
         padsSeen_ = pads;
         if (const std::string note = chrome_.TakeNote(); !note.empty()) overlay_.Note(note);
         overlay_.ShowResult(ResultLine(session_.Form().game));
+        overlay_.ShowReplays(replays_.IsOpen() ? std::optional(replays_.Content()) : std::nullopt);
         if (overlay_.Update(SDL_GetTicks64())) menuChanged_ = true;
         if (overlay_.JustPaused()) {
             // Buttons held when the pause began are let go; the trace so far is written.
@@ -281,6 +307,7 @@ class LiveDriver : public WindowDriver {
     PadWatch padWatch_;
     SettingsHost settings_;
     int padsSeen_ = -1;
+    ReplaysPage replays_;
     bool focused_ = false;
     bool handShown_ = false;
     bool menuChanged_ = false;
@@ -308,6 +335,10 @@ struct WindowParts {
     std::unique_ptr<FieldPainter> painter;
     std::optional<WindowOverlay> overlay;
     std::unique_ptr<WindowDriver> driver;
+    // The kept replays' folder; empty without a score file.
+    std::string replaysFolder;
+    std::string appDir;
+    std::string rankFile;
 };
 
 WindowApp::WindowApp(const Options& options) : options_(options) {}
@@ -396,6 +427,9 @@ std::optional<int> WindowApp::Build(const std::string& appDir, const std::string
     w.platform->UseLanguage(w.language);
     w.chrome.emplace(w.window, *w.platform, w.settings, w.settingsPath, folders.screenshots,
                      w.language);
+    w.appDir = appDir;
+    w.rankFile = rankFile;
+    if (!rankFile.empty()) w.replaysFolder = ReplayFolder(rankFile);
     if (options.replay) {
         const std::optional<int> status = BuildReplay(appDir);
         if (status) ReportStats();
@@ -414,11 +448,16 @@ std::optional<int> WindowApp::BuildLive(const std::string& appDir, const std::st
     parts.language = w.language;
     parts.window = &*w.platform;
     parts.record = true;
-    parts.recordTo = options_.record;
+    parts.keepSessionIn = w.replaysFolder;
     parts.width = ShownWidth;
-    // A trace of real play, for replays and bug reports.
-    parts.trace = options_.trace;
     parts.stateHash = options_.stateHash;
+    // The replay and the trace asked for are the first game's: one back from watching a
+    // replay would write over them.
+    if (!switched_) {
+        parts.recordTo = options_.record;
+        // A trace of real play, for replays and bug reports.
+        parts.trace = options_.trace;
+    }
     w.session = OpenSession(std::move(parts));
     if (!w.session) return 1;
     // A stop while a message box waits for its answer: the box's thread stays blocked in
@@ -429,8 +468,8 @@ std::optional<int> WindowApp::BuildLive(const std::string& appDir, const std::st
         std::_Exit(status);
     });
     try {
-        if (!StopRequested()) w.catalogue.Load(appDir, w.language);
-        if (!StopRequested()) w.painter = std::make_unique<FieldPainter>(w.catalogue);
+        if (!StopRequested() && !w.painter) w.catalogue.Load(appDir, w.language);
+        if (!StopRequested() && !w.painter) w.painter = std::make_unique<FieldPainter>(w.catalogue);
     } catch (const std::exception& e) {
         Report(std::string("a picture or sound is missing or damaged: ") + e.what());
         return 1;
@@ -448,7 +487,7 @@ std::optional<int> WindowApp::BuildLive(const std::string& appDir, const std::st
     }
     w.overlay.emplace(*w.platform, w.catalogue, w.language);
     w.driver = std::make_unique<LiveDriver>(*w.session, *w.platform, w.window, *w.painter,
-                                            *w.chrome, *w.overlay);
+                                            *w.chrome, *w.overlay, w.replaysFolder);
     return std::nullopt;
 }
 
@@ -463,6 +502,11 @@ std::optional<int> WindowApp::BuildReplay(const std::string& appDir) {
         Report(e.what());
         return 1;
     }
+    return WatchReplay(appDir);
+}
+
+std::optional<int> WindowApp::WatchReplay(const std::string& appDir) {
+    WindowParts& w = *parts_;
     // The replay's inputs steer the game; what it plays and shows goes to the window.
     SessionParts parts;
     parts.appDir = appDir;
@@ -484,8 +528,53 @@ std::optional<int> WindowApp::BuildReplay(const std::string& appDir) {
     } catch (const std::exception& e) {
         w.platform->ShowMessage(e.what());
     }
-    w.driver = MakeReplayDriver(w.window, *w.platform, *w.chrome, *w.session);
+    w.driver = MakeReplayDriver(w.window, *w.platform, *w.chrome, *w.session,
+                                {w.catalogue, w.language, w.replay->events.LastFrame(), switched_});
     return std::nullopt;
+}
+
+// The live game ends as it would when the window closes (its scores saved, its replay
+// kept), and the replay plays in its place, in the same window.
+void WindowApp::SwitchToReplay(const std::string& path) {
+    WindowParts& w = *parts_;
+    Result<Replay> read = ReadReplayFile(path, StopRequested);
+    if (read)
+        if (const Result<> own = OwnRules(*read, path); !own) read = Failure{own.error()};
+    if (!read) {
+        if (!read.error().empty()) w.driver->WatchFailed(read.error());
+        return;
+    }
+    Report("watching the replay " + path);
+    liveStatus_ = std::max(liveStatus_, EndSession());
+    LeaveSession();
+    w.replay.emplace(std::move(*read));
+    switched_ = true;
+    if (WatchReplay(w.appDir)) quit_ = true;
+}
+
+// From the replay watched back to a new game, on the replays page it was chosen on.
+void WindowApp::BackToGame() {
+    WindowParts& w = *parts_;
+    w.session->Finish();
+    LeaveSession();
+    w.replay.reset();
+    if (BuildLive(w.appDir, w.rankFile)) {
+        quit_ = true;
+        return;
+    }
+    SDL_SetWindowTitle(w.window.window.get(),
+                       std::string(Say(w.language, Text::WindowCaption)).c_str());
+    static_cast<LiveDriver&>(*w.driver).OpenReplays();
+}
+
+void WindowApp::LeaveSession() {
+    WindowParts& w = *parts_;
+    w.platform->Attach(nullptr, nullptr, nullptr);
+    w.platform->SetCover(nullptr);
+    w.platform->SetPaused(false);
+    w.driver.reset();
+    w.overlay.reset();
+    w.session.reset();
 }
 
 bool WindowApp::Step(uint64_t now) {
@@ -494,6 +583,12 @@ bool WindowApp::Step(uint64_t now) {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) quit_ = true;
         w.driver->Handle(event);
+    }
+    if (!StopRequested() && !quit_) {
+        if (const std::optional<std::string> watch = w.driver->TakeWatch())
+            SwitchToReplay(*watch);
+        else if (w.driver->TakeBackToGame())
+            BackToGame();
     }
     if (StopRequested() || quit_) return false;
     w.chrome->KeepSettings(false);
@@ -520,7 +615,13 @@ int WindowApp::Finish() {
         return 0;
     }
     parts_->chrome->KeepSettings(true);
-    const int status = EndSession();
+    // A replay being watched from the live game: that game has ended already.
+    if (parts_->replay) {
+        parts_->session->Finish();
+        ReportStats();
+        return liveStatus_;
+    }
+    const int status = std::max(liveStatus_, EndSession());
     ReportStats();
     return status;
 }

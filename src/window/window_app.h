@@ -46,12 +46,22 @@ class WindowApp : public SteppedApp {
                              const PlayerFolders& folders);
     std::optional<int> BuildLive(const std::string& appDir, const std::string& rankFile);
     std::optional<int> BuildReplay(const std::string& appDir);
+    // The session of the replay read, and its driver.
+    std::optional<int> WatchReplay(const std::string& appDir);
+    void SwitchToReplay(const std::string& path);
+    void BackToGame();
+    // Takes the session and its driver away, the window kept.
+    void LeaveSession();
     int EndSession();
     void ReportStats() const;
 
     const Options options_;
     std::unique_ptr<WindowParts> parts_;
     bool quit_ = false;
+    // The live game went over to a replay chosen on the replays page, at least once.
+    bool switched_ = false;
+    // The exit status of the live games that ended so.
+    int liveStatus_ = 0;
 };
 
 // Opens the window, runs the game until it is closed and returns the exit status.

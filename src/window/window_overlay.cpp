@@ -68,7 +68,7 @@ void WindowOverlay::NotePads(const std::vector<PadNote>& notes, int padsConnecte
 }
 
 bool WindowOverlay::Update(uint64_t now) {
-    const bool paused = pause_.Paused();
+    const bool paused = !GameRuns();
     if (paused != wasPaused_) {
         platform_.SetPaused(paused);
         justPaused_ = paused;
@@ -86,6 +86,7 @@ bool WindowOverlay::Update(uint64_t now) {
     content.note = note_;
     content.result = result_;
     if (pause_.SettingsShown()) content.settings = settings_;
+    content.replays = replays_;
     if (content == shown_) return false;
     shown_ = content;
     platform_.SetCover(painter_.Paint(content, language_));

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,12 +40,14 @@ class WindowOverlay {
     void NotePads(const std::vector<PadNote>& notes, int padsConnected);
     // The line of a match's result; empty for none.
     void ShowResult(std::string line) { result_ = std::move(line); }
+    // The replays page, shown over the game, which stands still while it is; none: closed.
+    void ShowReplays(std::optional<ReplaysPageContent> page) { replays_ = std::move(page); }
 
     // Brings the platform up to date (pause, picture over the game); true when what lies
     // over the game changed, so that a window without frames must show it again.
     bool Update(uint64_t now);
     // Frames run: the game is not paused for any reason.
-    bool GameRuns() const { return !pause_.Paused(); }
+    bool GameRuns() const { return !pause_.Paused() && !replays_; }
     // Paused right now: the caller lets go of held buttons and pushes out the trace.
     bool JustPaused() { return std::exchange(justPaused_, false); }
 
@@ -58,6 +61,7 @@ class WindowOverlay {
     std::string note_;
     std::string result_;
     SettingsView settings_;
+    std::optional<ReplaysPageContent> replays_;
     uint64_t noteShownAt_ = 0;  // 0: the note waits for its first Update
     CoverContent shown_;
     bool wasPaused_ = false;

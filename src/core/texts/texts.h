@@ -147,6 +147,37 @@ enum class Text {
     SettingKeyTaken,    // {} a key, {} what it already does
     SettingKeyWindows,  // {} a key
     SettingKeyOfPlay,   // {} a key
+    // The replays page and the sign over a replay being watched.
+    ReplaysItem,  // the context menu's item that opens the replays page
+    ReplaysTitle,
+    ReplaysKeys,
+    ReplaysNone,
+    ReplaysFolder,  // {} the folder
+    ReplaysDamaged,
+    ReplaysRecord,
+    ReplaysSession,
+    ReplaysSolo,
+    ReplaysHundred,
+    ReplaysVersus,
+    ReplaysOther,    // a replay named otherwise
+    ReplaysPoints,   // {} the score
+    ReplaysConfirm,  // {} the replay's date
+    ReplaysDeleted,
+    ReplaysCannotDelete,  // {} why
+    ReplaysCannotWatch,   // {} why
+    ReplaySign,           // {} the frame shown, {} the replay's frames
+    ReplaySignPaused,
+    ReplaySignEnded,
+    ReplaySignKeys,
+    ReplaySignBack,
+    ReplayKeysTitle,
+    ReplayKeyPause,
+    ReplayKeyStep,
+    ReplayKeyBack,
+    ReplayKeyPage,
+    ReplayKeyEnds,
+    ReplayKeySpeed,
+    ReplayKeyClose,
     Count
 };
 
