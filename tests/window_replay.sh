@@ -81,6 +81,24 @@ if [ "${1:-}" = "--inside" ]; then
     sleep 0.3
     stop_game
 
+    # The position bar under the replay's sign: a click at its middle goes to the middle frame
+    # and holds it there.
+    step "seeking by the bar"
+    "$exe" --data-dir "$work/player" --replay "$work/session.pkreplay" 2>"$work/seek.errors" &
+    game=$!
+    wait_for 'xdotool search --pid "$game" >/dev/null 2>&1' || failed "no viewer window"
+    window=$(xdotool search --pid "$game" | tail -1)
+    sleep 0.5
+    xdotool mousemove --window "$window" 325 103 click 1
+    sleep 0.5
+    shown_frame() { xdotool getwindowname "$window" | sed -n 's/.*リプレイ \([0-9]*\).*/\1/p'; }
+    at=$(shown_frame)
+    [ -n "$at" ] && [ "$at" -ge $((frames * 4 / 10)) ] && [ "$at" -le $((frames * 6 / 10)) ] ||
+        failed "a click on the bar's middle showed frame ${at:-none} of $frames"
+    sleep 0.5
+    [ "$(shown_frame)" = "$at" ] || failed "the replay did not hold the frame the bar went to"
+    stop_game
+
     # stopped_at_start RECORD NAME: the game with a SIGTERM held off and waiting from before it
     # starts, which arrives the moment the game takes stop signals, before the window or
     # anything else is set up. Sets $status; the game's errors go to $work/NAME.errors.

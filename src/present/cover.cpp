@@ -403,12 +403,24 @@ void CoverPainter::PaintReplays(const ReplaysPageContent& page, Language languag
 
 // Over a replay being watched: its sign at the top of the field, a hint under it, and the
 // list of its keys when asked for.
+SDL_Rect ReplayBarArea() {
+    return {20, kSurfaceTop + 8 + 46 + 4, kSurfaceWidth - 40, 10};
+}
+
 void CoverPainter::PaintReplaySign(const CoverContent& content) {
     if (!content.replaySign.empty()) {
         std::vector<std::pair<std::string, int>> lines{{content.replaySign, 16}};
         if (!content.replaySignHint.empty()) lines.emplace_back(content.replaySignHint, 12);
         PaintBox({20, kSurfaceTop + 8, kSurfaceWidth - 40, lines.size() > 1 ? 46 : 32}, lines,
                  0xD8);
+    }
+    if (content.replayPosition >= 0) {
+        const SDL_Rect bar = ReplayBarArea();
+        Fill(canvas_.get(), bar, kBoxFace);
+        const double at = content.replayPosition > 1 ? 1 : content.replayPosition;
+        SDL_Rect done = {bar.x + 1, bar.y + 1, static_cast<int>((bar.w - 2) * at), bar.h - 2};
+        Fill(canvas_.get(), done, 0xFFE600);
+        Show(bar, 0xE0);
     }
     if (!content.replayKeys.empty()) {
         std::vector<std::pair<std::string, int>> lines;

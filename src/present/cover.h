@@ -48,6 +48,9 @@ struct CoverContent {
     std::string replaySign;
     std::string replaySignHint;
     std::vector<std::string> replayKeys;  // the title, then a line for each key; empty: none
+    // Where the replay stands, from 0 (its start) to 1 (its end), as a bar under the sign;
+    // below 0 for none.
+    double replayPosition = -1;
 
     bool operator==(const CoverContent&) const = default;
     bool Empty() const {
@@ -64,6 +67,8 @@ std::vector<std::string> WrapText(std::string_view text, int width,
 
 // Where a note goes on the client area when it fits: the one place that covers no control.
 SDL_Rect NoteArea();
+// The replay's position bar under its sign: a click or a drag there seeks.
+SDL_Rect ReplayBarArea();
 
 class CoverPainter {
   public:

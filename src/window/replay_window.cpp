@@ -75,6 +75,7 @@ class ReplayDriver : public WindowDriver {
             if (const std::string note = chrome_.TakeNote(); !note.empty()) Report(note);
             return;
         }
+        if (SeekByBar(event)) return;
         if (event.type != SDL_KEYDOWN) return;
         switch (event.key.keysym.sym) {
             case SDLK_F1:
@@ -128,6 +129,41 @@ class ReplayDriver : public WindowDriver {
     }
 
   private:
+    // A click on the position bar, or a drag along it, goes to the frame at that place.
+    bool SeekByBar(const SDL_Event& event) {
+        int x = 0;
+        int y = 0;
+        if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+            x = event.button.x;
+            y = event.button.y;
+        } else if (event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK) &&
+                   dragging_) {
+            x = event.motion.x;
+            y = event.motion.y;
+        } else {
+            if (event.type == SDL_MOUSEBUTTONUP) dragging_ = false;
+            return false;
+        }
+        const ClientPoint p = platform_.PointerAt(x, y);
+        const SDL_Rect bar = ReplayBarArea();
+        const bool onBar = p.y >= bar.y - 4 && p.y < bar.y + bar.h + 4;
+        if (event.type == SDL_MOUSEBUTTONDOWN && (!p.inside || !onBar)) return false;
+        dragging_ = true;
+        const double at = std::clamp((p.x - bar.x) / static_cast<double>(bar.w), 0.0, 1.0);
+        const int64_t total = std::max<int64_t>(Total(), 1);
+        Pause();
+        Seek(1 + static_cast<int64_t>(at * static_cast<double>(total - 1) + 0.5));
+        ShowCaption();
+        return true;
+    }
+
+    // The replay's last frame, once known; the tape's before.
+    int64_t Total() const {
+        const int64_t shown = session_.FramesRun();
+        // Frames run where the session was unfocused pass no frame: the end tells the truth.
+        return session_.Ended() ? shown : std::max(frames_, shown);
+    }
+
     void Pause() {
         paused_ = true;
         platform_.SetPaused(true);
@@ -163,8 +199,7 @@ class ReplayDriver : public WindowDriver {
     // The caption is gone in full screen: the field itself says what is shown.
     void ShowSign() {
         const int64_t shown = session_.FramesRun();
-        // Frames run where the session was unfocused pass no frame: the end tells the truth.
-        const int64_t total = session_.Ended() ? shown : std::max(frames_, shown);
+        const int64_t total = Total();
         std::string sign =
             Say(language_, Text::ReplaySign, {std::to_string(shown), std::to_string(total)});
         char speed[32];
@@ -176,6 +211,8 @@ class ReplayDriver : public WindowDriver {
             sign += "   " + std::string(Say(language_, Text::ReplaySignPaused));
         CoverContent content;
         content.replaySign = sign;
+        content.replayPosition =
+            total > 1 ? static_cast<double>(shown - 1) / static_cast<double>(total - 1) : 0;
         content.replaySignHint = Say(language_, Text::ReplaySignKeys);
         if (canGoBack_)
             content.replaySignHint += "   " + std::string(Say(language_, Text::ReplaySignBack));
@@ -203,6 +240,7 @@ class ReplayDriver : public WindowDriver {
     CoverPainter painter_;
     Language language_;
     int64_t frames_;
+    bool dragging_ = false;  // the left button went down on the position bar
     bool canGoBack_;
     bool keysShown_ = false;
     bool back_ = false;
