@@ -202,7 +202,8 @@ int64_t Session::SeekTo(int64_t frame) {
     // The first tick keeps the first snapshot; a session that has not ticked is at frame 0.
     if (snapshots_.empty()) {
         if (frame <= 0) return framesRun_;
-        Tick();
+        // Silent like every frame a seek runs: the first tick too leaves no trace line.
+        RunSilently([&] { return nextTick_ == 1; });
         if (snapshots_.empty()) return framesRun_;
     }
     frame = std::max<int64_t>(frame, 0);

@@ -48,6 +48,7 @@ class ReplayDriver : public WindowDriver {
           language_(sign.language),
           frames_(sign.frames),
           canGoBack_(sign.canGoBack) {
+        KeepSnapshotsAhead();
         ShowCaption();
     }
 
@@ -129,6 +130,17 @@ class ReplayDriver : public WindowDriver {
     }
 
   private:
+    // Played through once, silently, before the first frame is shown, so that every frame has a
+    // snapshot at most 5 s before it and any seek shows within milliseconds: a 41 s match takes
+    // a few tens of milliseconds, an hour about 4 s. Beyond an hour the snapshots are made as
+    // the replay is watched.
+    void KeepSnapshotsAhead() {
+        constexpr int64_t kAheadFrames = 60 * 60 * 1000 / static_cast<int64_t>(kTickMs);
+        if (session_.FramesRun() != 0) return;
+        session_.SeekTo(std::min(frames_, kAheadFrames));
+        session_.SeekTo(0);
+    }
+
     // A click on the position bar, or a drag along it, goes to the frame at that place.
     bool SeekByBar(const SDL_Event& event) {
         int x = 0;
