@@ -55,9 +55,9 @@ class SoftExtended {
     }
     constexpr ExtendedBits Bits() const { return {se_, sig_}; }
 
-    friend SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b, false); }
-    friend SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, b, true); }
-    friend SoftExtended operator*(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b); }
+    friend SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, -b); }
+    friend SoftExtended operator*(SoftExtended a, SoftExtended b) { return Multiply(a, b); }
     friend SoftExtended operator/(SoftExtended a, SoftExtended b);
     friend constexpr SoftExtended operator-(SoftExtended a) {
         a.se_ ^= 0x8000;
@@ -77,7 +77,15 @@ class SoftExtended {
 
     friend SoftExtended Sqrt(SoftExtended a);
     // Towards zero, and up to the next whole number; both keep the sign of a zero result.
-    friend SoftExtended Trunc(SoftExtended a);
+    friend SoftExtended Trunc(SoftExtended a) {
+        const int e = (a.se_ & kExponentMask) - kExtendedBias;
+        if (e < 0) return FromBits({static_cast<uint16_t>(a.se_ & kSignBit), 0});
+        if (e < 63) {
+            a.sig_ &= ~((uint64_t{1} << (63 - e)) - 1);
+            return a;
+        }
+        return TruncGeneral(a);  // already whole, infinite or NaN
+    }
     friend SoftExtended Ceil(SoftExtended a);
     friend constexpr SoftExtended Abs(SoftExtended a) {
         a.se_ &= 0x7FFF;
@@ -85,7 +93,16 @@ class SoftExtended {
     }
     // The whole part; INT32_MIN (the unit's "integer indefinite") when it does not fit or
     // there is none.
-    int32_t ToInt32() const;
+    int32_t ToInt32() const {
+        // NaNs and infinities have the largest exponent, far past 31.
+        const int e = (se_ & kExponentMask) - kExtendedBias;
+        if (e < 0) return 0;
+        if (e >= 32) return INT32_MIN;
+        const uint64_t whole = sig_ >> (63 - e);
+        if (!(se_ & kSignBit)) return whole > INT32_MAX ? INT32_MIN : static_cast<int32_t>(whole);
+        if (whole > uint64_t{1} << 31) return INT32_MIN;
+        return static_cast<int32_t>(-static_cast<int64_t>(whole));
+    }
     bool IsFinite() const { return (se_ & 0x7FFF) != 0x7FFF; }
     bool IsNaN() const { return !IsFinite() && (sig_ << 1) != 0; }
 
@@ -130,8 +147,151 @@ class SoftExtended {
         return v;
     }
 
-    static SoftExtended Add(SoftExtended a, SoftExtended b, bool subtract);
-    static std::partial_ordering Compare(SoftExtended a, SoftExtended b);
+    static constexpr uint16_t kSignBit = 0x8000;
+    static constexpr uint16_t kExponentMask = 0x7FFF;
+    static constexpr uint64_t kTopBit = uint64_t{1} << 63;
+
+    // The game's numbers are nearly all ordinary: normal, of everyday size, of a few whole
+    // numbers at most. Those are worked out here, inline and with 64-bit words only, and
+    // everything else (zeros met with NaNs, denormals, infinities, results near either end
+    // of the range) goes to the general routines in extended.cpp, which the fast paths must
+    // agree with bit for bit.
+
+    // A normal number: biased exponent 1 to 0x7FFE with its leading bit written out. The
+    // fast paths want two binary orders of magnitude of room above, so that neither a carry
+    // nor rounding up can reach the infinities.
+    static constexpr bool IsRoomyNormal(SoftExtended a) {
+        return unsigned(a.se_ & kExponentMask) - 1 < 0x7FFC && (a.sig_ & kTopBit) != 0;
+    }
+    static constexpr bool IsZeroNumber(SoftExtended a) {
+        return (a.se_ & kExponentMask) == 0 && a.sig_ == 0;
+    }
+    // Adding a zero to one of these gives it back unchanged.
+    static constexpr bool IsNonzeroFinite(SoftExtended a) {
+        return (a.se_ & kExponentMask) != kExponentMask && !IsZeroNumber(a);
+    }
+
+    // Rounds a significand followed by `fraction` (its bits below the last place, the first
+    // worth half a place) to nearest, ties to even; a carry out of the top raises the
+    // exponent.
+    static constexpr void RoundUpIfNeeded(uint64_t& significand, int& exponent, uint64_t fraction) {
+        if (fraction > kTopBit || (fraction == kTopBit && (significand & 1) != 0)) {
+            if (++significand == 0) {
+                significand = kTopBit;
+                ++exponent;
+            }
+        }
+    }
+
+    static SoftExtended Add(SoftExtended a, SoftExtended b) {
+        if (IsRoomyNormal(a) && IsRoomyNormal(b)) return AddNormal(a, b);
+        // A velocity stopped dead or a whole part of nothing: common, and exact.
+        if (IsZeroNumber(b) && IsNonzeroFinite(a)) return a;
+        if (IsZeroNumber(a) && IsNonzeroFinite(b)) return b;
+        return AddGeneral(a, b);
+    }
+
+    static SoftExtended AddNormal(SoftExtended a, SoftExtended b) {
+        const SoftExtended x = a, y = b;
+        // a takes the larger magnitude, whose sign the result has.
+        if ((b.se_ & kExponentMask) > (a.se_ & kExponentMask) ||
+            ((b.se_ & kExponentMask) == (a.se_ & kExponentMask) && b.sig_ > a.sig_)) {
+            a = y;
+            b = x;
+        }
+        int exponent = a.se_ & kExponentMask;
+        const int shift = exponent - (b.se_ & kExponentMask);
+        // The bits of b shifted out stay below in a second word, so the sum or difference is
+        // exact in the two words. Beyond 63 places apart, rounding needs more care.
+        if (shift > 63) return AddGeneral(x, y);
+        const uint64_t bHigh = b.sig_ >> shift;
+        const uint64_t bLow = (b.sig_ << (63 - shift)) << 1;
+        uint64_t high, low;
+        if ((a.se_ ^ b.se_) & kSignBit) {
+            low = 0 - bLow;
+            high = a.sig_ - bHigh - (bLow != 0 ? 1 : 0);
+            if (high == 0) {
+                // Only numbers at most one place apart cancel this far.
+                if (low == 0) return SoftExtended();  // x - x is +0
+                high = low;
+                low = 0;
+                exponent -= 64;
+            }
+            const int zeros = std::countl_zero(high);
+            if (zeros != 0) {
+                // Only numbers at most one place apart lose more than one bit, and then low
+                // holds at most one, which moves up exactly.
+                high = (high << zeros) | (low >> (64 - zeros));
+                low <<= zeros;
+                exponent -= zeros;
+            }
+            if (exponent < 1) return AddGeneral(x, y);  // a denormal, or nearly
+        } else {
+            high = a.sig_ + bHigh;
+            low = bLow;
+            if (high < bHigh) {
+                // Carried into a new top bit: one more bit goes below, and the one shifted
+                // out of low counts only as a nonzero remainder.
+                low = (low >> 1) | (high << 63) | (low & 1);
+                high = (high >> 1) | kTopBit;
+                ++exponent;
+            }
+        }
+        RoundUpIfNeeded(high, exponent, low);
+        return FromBits({static_cast<uint16_t>((a.se_ & kSignBit) | exponent), high});
+    }
+
+    static SoftExtended Multiply(SoftExtended a, SoftExtended b) {
+        if (IsRoomyNormal(a) && IsRoomyNormal(b)) {
+            // The product of two 64-bit significands with their top bits set has its top bit
+            // at 127 or 126: the high word and one bit more are the result, the rest decides
+            // the rounding.
+            int exponent = (a.se_ & kExponentMask) + (b.se_ & kExponentMask) - kExtendedBias;
+            if (exponent >= 1 && exponent < 0x7FFD) {
+                uint64_t high, low;
+                MultiplyWords(a.sig_, b.sig_, high, low);
+                if (high & kTopBit) {
+                    ++exponent;
+                } else {
+                    high = (high << 1) | (low >> 63);
+                    low <<= 1;
+                }
+                RoundUpIfNeeded(high, exponent, low);
+                const uint16_t sign = (a.se_ ^ b.se_) & kSignBit;
+                return FromBits({static_cast<uint16_t>(sign | exponent), high});
+            }
+        }
+        return MultiplyGeneral(a, b);
+    }
+
+    // The full 128-bit product of two 64-bit words.
+    static void MultiplyWords(uint64_t a, uint64_t b, uint64_t& high, uint64_t& low) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+        high = static_cast<uint64_t>(product >> 64);
+        low = static_cast<uint64_t>(product);
+    }
+
+    static std::partial_ordering Compare(SoftExtended a, SoftExtended b) {
+        const unsigned ea = a.se_ & kExponentMask, eb = b.se_ & kExponentMask;
+        if (ea == kExponentMask || eb == kExponentMask) return CompareGeneral(a, b);
+        if ((a.se_ ^ b.se_) & kSignBit) {
+            // Opposite signs: apart from two zeros, the negative one is the smaller.
+            if ((ea | eb) == 0 && (a.sig_ | b.sig_) == 0) return std::partial_ordering::equivalent;
+            return (a.se_ & kSignBit) ? std::partial_ordering::less
+                                      : std::partial_ordering::greater;
+        }
+        // Magnitudes order as (exponent, significand) pairs, denormals and zeros included.
+        if (ea == eb && a.sig_ == b.sig_) return std::partial_ordering::equivalent;
+        const bool aSmaller = ea < eb || (ea == eb && a.sig_ < b.sig_);
+        return aSmaller != ((a.se_ & kSignBit) != 0) ? std::partial_ordering::less
+                                                     : std::partial_ordering::greater;
+    }
+
+    // Every case, for the operands the fast paths hand on.
+    static SoftExtended AddGeneral(SoftExtended a, SoftExtended b);
+    static SoftExtended MultiplyGeneral(SoftExtended a, SoftExtended b);
+    static std::partial_ordering CompareGeneral(SoftExtended a, SoftExtended b);
+    static SoftExtended TruncGeneral(SoftExtended a);
 
     uint64_t sig_ = 0;
     uint16_t se_ = 0;
