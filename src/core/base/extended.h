@@ -166,10 +166,6 @@ class SoftExtended {
     static constexpr bool IsZeroNumber(SoftExtended a) {
         return (a.se_ & kExponentMask) == 0 && a.sig_ == 0;
     }
-    // Adding a zero to one of these gives it back unchanged.
-    static constexpr bool IsNonzeroFinite(SoftExtended a) {
-        return (a.se_ & kExponentMask) != kExponentMask && !IsZeroNumber(a);
-    }
 
     // Rounds a significand followed by `fraction` (its bits below the last place, the first
     // worth half a place) to nearest, ties to even; a carry out of the top raises the
@@ -185,9 +181,11 @@ class SoftExtended {
 
     static SoftExtended Add(SoftExtended a, SoftExtended b) {
         if (IsRoomyNormal(a) && IsRoomyNormal(b)) return AddNormal(a, b);
-        // A velocity stopped dead or a whole part of nothing: common, and exact.
-        if (IsZeroNumber(b) && IsNonzeroFinite(a)) return a;
-        if (IsZeroNumber(a) && IsNonzeroFinite(b)) return b;
+        // A velocity stopped dead or a whole part of nothing: common, and exact. Two zeros
+        // give -0 only when both are -0.
+        if (IsZeroNumber(b) && a.IsFinite())
+            return IsZeroNumber(a) ? FromBits({static_cast<uint16_t>(a.se_ & b.se_), 0}) : a;
+        if (IsZeroNumber(a) && b.IsFinite()) return b;
         return AddGeneral(a, b);
     }
 
@@ -261,6 +259,8 @@ class SoftExtended {
                 return FromBits({static_cast<uint16_t>(sign | exponent), high});
             }
         }
+        if ((IsZeroNumber(a) && b.IsFinite()) || (IsZeroNumber(b) && a.IsFinite()))
+            return FromBits({static_cast<uint16_t>((a.se_ ^ b.se_) & kSignBit), 0});
         return MultiplyGeneral(a, b);
     }
 
