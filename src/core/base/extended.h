@@ -42,6 +42,10 @@ struct ExtendedBits {
 inline constexpr int kExtendedBias = 16383;
 
 class SoftExtended {
+    static constexpr uint32_t kSignBit = 0x8000;
+    static constexpr uint32_t kExponentMask = 0x7FFF;
+    static constexpr uint64_t kTopBit = uint64_t{1} << 63;
+
   public:
     constexpr SoftExtended() = default;
     constexpr SoftExtended(int32_t value) : SoftExtended(FromInt(value)) {}
@@ -53,7 +57,7 @@ class SoftExtended {
         v.sig_ = bits.significand;
         return v;
     }
-    constexpr ExtendedBits Bits() const { return {se_, sig_}; }
+    constexpr ExtendedBits Bits() const { return {static_cast<uint16_t>(se_), sig_}; }
 
     friend SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b); }
     friend SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, -b); }
@@ -79,7 +83,7 @@ class SoftExtended {
     // Towards zero, and up to the next whole number; both keep the sign of a zero result.
     friend SoftExtended Trunc(SoftExtended a) {
         const int e = (a.se_ & kExponentMask) - kExtendedBias;
-        if (e < 0) return FromBits({static_cast<uint16_t>(a.se_ & kSignBit), 0});
+        if (e < 0) return FromParts(a.se_ & kSignBit, 0);
         if (e < 63) {
             a.sig_ &= ~((uint64_t{1} << (63 - e)) - 1);
             return a;
@@ -108,48 +112,44 @@ class SoftExtended {
 
   private:
     static constexpr SoftExtended FromInt(int32_t value) {
-        SoftExtended v;
-        if (value == 0) return v;
+        if (value == 0) return SoftExtended();
         const uint64_t magnitude =
             value < 0 ? uint64_t{0} - static_cast<uint64_t>(int64_t{value}) : uint64_t(value);
         const int zeros = std::countl_zero(magnitude);
-        v.sig_ = magnitude << zeros;
-        v.se_ = static_cast<uint16_t>((value < 0 ? 0x8000 : 0) | (kExtendedBias + 63 - zeros));
-        return v;
+        return FromParts((value < 0 ? 0x8000u : 0u) | (kExtendedBias + 63 - zeros), magnitude << zeros);
     }
 
     // Every double is exactly an extended number.
     static constexpr SoftExtended FromDouble(double value) {
         // The builtin: the C++ library of older WebAssembly tool chains lacks std::bit_cast.
         const uint64_t bits = __builtin_bit_cast(uint64_t, value);
-        const uint16_t sign = (bits >> 63) ? 0x8000 : 0;
-        const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+        const uint32_t sign = (bits >> 63) ? 0x8000 : 0;
+        const uint32_t exponent = static_cast<uint32_t>(bits >> 52) & 0x7FF;
+        if (exponent - 1 < 0x7FE) {
+            // A normal double, as nearly all are: the fraction moves up under the leading
+            // bit, which shifting it pushes out the exponent's last bit to make room for.
+            return FromParts(sign | (exponent - 1023 + kExtendedBias), (bits << 11) | kTopBit);
+        }
         const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-        SoftExtended v;
         if (exponent == 0x7FF) {
             // Loading a NaN quiets it.
-            v.se_ = sign | 0x7FFF;
-            v.sig_ = (uint64_t{1} << 63) | (fraction << 11);
-            if (fraction != 0) v.sig_ |= uint64_t{1} << 62;
-            return v;
+            uint64_t significand = kTopBit | (fraction << 11);
+            if (fraction != 0) significand |= uint64_t{1} << 62;
+            return FromParts(sign | 0x7FFF, significand);
         }
-        if (exponent == 0) {
-            v.se_ = sign;
-            if (fraction == 0) return v;
-            const int zeros = std::countl_zero(fraction);
-            v.sig_ = fraction << zeros;
-            // fraction × 2^-1074 with its top bit moved to bit 63.
-            v.se_ = static_cast<uint16_t>(sign | (kExtendedBias - 1074 + 63 - zeros));
-            return v;
-        }
-        v.se_ = static_cast<uint16_t>(sign | (exponent - 1023 + kExtendedBias));
-        v.sig_ = (uint64_t{1} << 63) | (fraction << 11);
+        if (fraction == 0) return FromParts(sign, 0);
+        const int zeros = std::countl_zero(fraction);
+        // fraction × 2^-1074 with its top bit moved to bit 63.
+        return FromParts(sign | (kExtendedBias - 1074 + 63 - zeros), fraction << zeros);
+    }
+
+    static constexpr SoftExtended FromParts(uint32_t signExponent, uint64_t significand) {
+        SoftExtended v;
+        v.se_ = signExponent;
+        v.sig_ = significand;
         return v;
     }
 
-    static constexpr uint16_t kSignBit = 0x8000;
-    static constexpr uint16_t kExponentMask = 0x7FFF;
-    static constexpr uint64_t kTopBit = uint64_t{1} << 63;
 
     // The game's numbers are nearly all ordinary: normal, of everyday size, of a few whole
     // numbers at most. Those are worked out here, inline and with 64-bit words only, and
@@ -184,7 +184,7 @@ class SoftExtended {
         // A velocity stopped dead or a whole part of nothing: common, and exact. Two zeros
         // give -0 only when both are -0.
         if (IsZeroNumber(b) && a.IsFinite())
-            return IsZeroNumber(a) ? FromBits({static_cast<uint16_t>(a.se_ & b.se_), 0}) : a;
+            return IsZeroNumber(a) ? FromParts(a.se_ & b.se_, 0) : a;
         if (IsZeroNumber(a) && b.IsFinite()) return b;
         return AddGeneral(a, b);
     }
@@ -236,7 +236,7 @@ class SoftExtended {
             }
         }
         RoundUpIfNeeded(high, exponent, low);
-        return FromBits({static_cast<uint16_t>((a.se_ & kSignBit) | exponent), high});
+        return FromParts((a.se_ & kSignBit) | exponent, high);
     }
 
     static SoftExtended Multiply(SoftExtended a, SoftExtended b) {
@@ -256,11 +256,11 @@ class SoftExtended {
                 }
                 RoundUpIfNeeded(high, exponent, low);
                 const uint16_t sign = (a.se_ ^ b.se_) & kSignBit;
-                return FromBits({static_cast<uint16_t>(sign | exponent), high});
+                return FromParts(sign | exponent, high);
             }
         }
         if ((IsZeroNumber(a) && b.IsFinite()) || (IsZeroNumber(b) && a.IsFinite()))
-            return FromBits({static_cast<uint16_t>((a.se_ ^ b.se_) & kSignBit), 0});
+            return FromParts((a.se_ ^ b.se_) & kSignBit, 0);
         return MultiplyGeneral(a, b);
     }
 
@@ -294,7 +294,9 @@ class SoftExtended {
     static SoftExtended TruncGeneral(SoftExtended a);
 
     uint64_t sig_ = 0;
-    uint16_t se_ = 0;
+    // The stored form's sign and exponent, in a full word: the sums and tests of 16-bit
+    // halves cost the inline paths an extension at every step on most CPUs.
+    uint32_t se_ = 0;
 };
 
 // The shortest text with `digits` significant digits that printf's "%.<digits>Lg" gives for
