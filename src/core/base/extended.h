@@ -287,11 +287,12 @@ class SoftExtended {
                                                      : std::partial_ordering::greater;
     }
 
-    // Every case, for the operands the fast paths hand on.
-    static SoftExtended AddGeneral(SoftExtended a, SoftExtended b);
-    static SoftExtended MultiplyGeneral(SoftExtended a, SoftExtended b);
-    static std::partial_ordering CompareGeneral(SoftExtended a, SoftExtended b);
-    static SoftExtended TruncGeneral(SoftExtended a);
+    // Every case, for the operands the fast paths hand on. Marked cold so that the compiler
+    // lays the fast paths out straight and keeps their values in registers.
+    [[gnu::cold]] static SoftExtended AddGeneral(SoftExtended a, SoftExtended b);
+    [[gnu::cold]] static SoftExtended MultiplyGeneral(SoftExtended a, SoftExtended b);
+    [[gnu::cold]] static std::partial_ordering CompareGeneral(SoftExtended a, SoftExtended b);
+    [[gnu::cold]] static SoftExtended TruncGeneral(SoftExtended a);
 
     uint64_t sig_ = 0;
     // The stored form's sign and exponent, in a full word: the sums and tests of 16-bit
