@@ -116,7 +116,8 @@ class SoftExtended {
         const uint64_t magnitude =
             value < 0 ? uint64_t{0} - static_cast<uint64_t>(int64_t{value}) : uint64_t(value);
         const int zeros = std::countl_zero(magnitude);
-        return FromParts((value < 0 ? 0x8000u : 0u) | (kExtendedBias + 63 - zeros), magnitude << zeros);
+        return FromParts((value < 0 ? 0x8000u : 0u) | (kExtendedBias + 63 - zeros),
+                         magnitude << zeros);
     }
 
     // Every double is exactly an extended number.
@@ -149,7 +150,6 @@ class SoftExtended {
         v.sig_ = significand;
         return v;
     }
-
 
     // The game's numbers are nearly all ordinary: normal, of everyday size, of a few whole
     // numbers at most. Those are worked out here, inline and with 64-bit words only, and
@@ -272,19 +272,20 @@ class SoftExtended {
     }
 
     static std::partial_ordering Compare(SoftExtended a, SoftExtended b) {
-        const unsigned ea = a.se_ & kExponentMask, eb = b.se_ & kExponentMask;
-        if (ea == kExponentMask || eb == kExponentMask) return CompareGeneral(a, b);
+        if ((a.se_ & kExponentMask) == kExponentMask || (b.se_ & kExponentMask) == kExponentMask)
+            return CompareGeneral(a, b);  // NaNs and infinities
+        const bool aNegative = (a.se_ & kSignBit) != 0;
         if ((a.se_ ^ b.se_) & kSignBit) {
             // Opposite signs: apart from two zeros, the negative one is the smaller.
-            if ((ea | eb) == 0 && (a.sig_ | b.sig_) == 0) return std::partial_ordering::equivalent;
-            return (a.se_ & kSignBit) ? std::partial_ordering::less
-                                      : std::partial_ordering::greater;
+            if (((a.se_ | b.se_) & kExponentMask) == 0 && (a.sig_ | b.sig_) == 0)
+                return std::partial_ordering::equivalent;
+            return aNegative ? std::partial_ordering::less : std::partial_ordering::greater;
         }
-        // Magnitudes order as (exponent, significand) pairs, denormals and zeros included.
-        if (ea == eb && a.sig_ == b.sig_) return std::partial_ordering::equivalent;
-        const bool aSmaller = ea < eb || (ea == eb && a.sig_ < b.sig_);
-        return aSmaller != ((a.se_ & kSignBit) != 0) ? std::partial_ordering::less
-                                                     : std::partial_ordering::greater;
+        // Magnitudes order as (exponent, significand) pairs, denormals and zeros included;
+        // with the signs alike, the whole sign-and-exponent word orders as the exponent.
+        if (a.se_ == b.se_ && a.sig_ == b.sig_) return std::partial_ordering::equivalent;
+        const bool aSmaller = a.se_ < b.se_ || (a.se_ == b.se_ && a.sig_ < b.sig_);
+        return aSmaller != aNegative ? std::partial_ordering::less : std::partial_ordering::greater;
     }
 
     // Every case, for the operands the fast paths hand on. Marked cold so that the compiler
