@@ -157,11 +157,12 @@ class SoftExtended {
     // of the range) goes to the general routines in extended.cpp, which the fast paths must
     // agree with bit for bit.
 
-    // A normal number: biased exponent 1 to 0x7FFE with its leading bit written out. The
-    // fast paths want two binary orders of magnitude of room above, so that neither a carry
-    // nor rounding up can reach the infinities.
-    static constexpr bool IsRoomyNormal(SoftExtended a) {
-        return unsigned(a.se_ & kExponentMask) - 1 < 0x7FFC && (a.sig_ & kTopBit) != 0;
+    // Two normal numbers (biased exponent 1 to 0x7FFE, the leading bit written out) with two
+    // binary orders of magnitude of room above each, so that neither a carry nor rounding up
+    // can reach the infinities.
+    static constexpr bool AreRoomyNormals(SoftExtended a, SoftExtended b) {
+        return (a.sig_ & b.sig_ & kTopBit) != 0 && (a.se_ & kExponentMask) - 1 < 0x7FFC &&
+               (b.se_ & kExponentMask) - 1 < 0x7FFC;
     }
     static constexpr bool IsZeroNumber(SoftExtended a) {
         return (a.se_ & kExponentMask) == 0 && a.sig_ == 0;
@@ -180,7 +181,7 @@ class SoftExtended {
     }
 
     static SoftExtended Add(SoftExtended a, SoftExtended b) {
-        if (IsRoomyNormal(a) && IsRoomyNormal(b)) return AddNormal(a, b);
+        if (AreRoomyNormals(a, b)) return AddNormal(a, b);
         // A velocity stopped dead or a whole part of nothing: common, and exact. Two zeros
         // give -0 only when both are -0.
         if (IsZeroNumber(b) && a.IsFinite())
@@ -240,7 +241,7 @@ class SoftExtended {
     }
 
     static SoftExtended Multiply(SoftExtended a, SoftExtended b) {
-        if (IsRoomyNormal(a) && IsRoomyNormal(b)) {
+        if (AreRoomyNormals(a, b)) {
             // The product of two 64-bit significands with their top bits set has its top bit
             // at 127 or 126: the high word and one bit more are the result, the rest decides
             // the rounding.
