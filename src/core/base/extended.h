@@ -256,7 +256,7 @@ class SoftExtended {
                     low <<= 1;
                 }
                 RoundUpIfNeeded(high, exponent, low);
-                const uint16_t sign = (a.se_ ^ b.se_) & kSignBit;
+                const uint32_t sign = (a.se_ ^ b.se_) & kSignBit;
                 return FromParts(sign | exponent, high);
             }
         }
@@ -265,7 +265,9 @@ class SoftExtended {
         return MultiplyGeneral(a, b);
     }
 
-    // The full 128-bit product of two 64-bit words.
+    // The full 128-bit product of two 64-bit words. Every compiler the game is built with has
+    // the 128-bit integer, as extended.cpp relies on too: one instruction or two on 64-bit
+    // CPUs, a library call on WebAssembly.
     static void MultiplyWords(uint64_t a, uint64_t b, uint64_t& high, uint64_t& low) {
         const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
         high = static_cast<uint64_t>(product >> 64);
