@@ -134,10 +134,9 @@ void SquareRoot(u128 m, u128& root, u128& remainder) {
 
 }  // namespace
 
-SoftExtended SoftExtended::Add(SoftExtended x, SoftExtended y, bool subtract) {
+SoftExtended SoftExtended::AddGeneral(SoftExtended x, SoftExtended y) {
     Parts a = Unpack(x.Bits());
     Parts b = Unpack(y.Bits());
-    if (subtract) b.negative = !b.negative;
     if (IsNaNParts(a) || IsNaNParts(b)) return PropagateNaN(a, b);
     if (IsInf(a)) {
         if (IsInf(b) && a.negative != b.negative) return Indefinite();
@@ -163,7 +162,7 @@ SoftExtended SoftExtended::Add(SoftExtended x, SoftExtended y, bool subtract) {
     return Round(big.negative, scale, difference, false);
 }
 
-SoftExtended operator*(SoftExtended x, SoftExtended y) {
+SoftExtended SoftExtended::MultiplyGeneral(SoftExtended x, SoftExtended y) {
     Parts a = Unpack(x.Bits());
     Parts b = Unpack(y.Bits());
     const bool negative = a.negative != b.negative;
@@ -234,7 +233,7 @@ SoftExtended Sqrt(SoftExtended x) {
     return Round(false, (e - shift) / 2 - 2, m, false);
 }
 
-SoftExtended Trunc(SoftExtended x) {
+SoftExtended SoftExtended::TruncGeneral(SoftExtended x) {
     const Parts a = Unpack(x.Bits());
     if (IsNaNParts(a)) return PropagateNaN(a, a);
     const int e = a.exponent - kExtendedBias;
@@ -258,19 +257,7 @@ SoftExtended Ceil(SoftExtended x) {
     return Make(false, a.exponent, whole);
 }
 
-int32_t SoftExtended::ToInt32() const {
-    const Parts a = Unpack(Bits());
-    if (a.exponent == kMaxExponent) return INT32_MIN;
-    const int e = a.exponent - kExtendedBias;
-    if (e < 0) return 0;
-    if (e >= 32) return INT32_MIN;
-    const uint64_t whole = a.significand >> (63 - e);
-    if (!a.negative) return whole > INT32_MAX ? INT32_MIN : static_cast<int32_t>(whole);
-    if (whole > uint64_t{1} << 31) return INT32_MIN;
-    return static_cast<int32_t>(-static_cast<int64_t>(whole));
-}
-
-std::partial_ordering SoftExtended::Compare(SoftExtended x, SoftExtended y) {
+std::partial_ordering SoftExtended::CompareGeneral(SoftExtended x, SoftExtended y) {
     const Parts a = Unpack(x.Bits());
     const Parts b = Unpack(y.Bits());
     if (IsNaNParts(a) || IsNaNParts(b)) return std::partial_ordering::unordered;
