@@ -51,9 +51,11 @@ std::vector<std::string_view> Split(std::string_view text) {
 }
 
 std::string StampOf(fs::file_time_type when) {
-    const auto system = std::chrono::file_clock::to_sys(when);
-    const std::tm local = LocalTime(std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(system)));
+    // By the two clocks' distance now, not file_clock::to_sys: not every standard library we
+    // build with has it.
+    const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        when - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
+    const std::tm local = LocalTime(std::chrono::system_clock::to_time_t(system));
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
     return text;
