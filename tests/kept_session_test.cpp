@@ -11,6 +11,7 @@
 #include "data_dir.h"
 #include "fake_platform.h"
 #include "game/form.h"
+#include "golden_script.h"
 #include "runner/kept_replays.h"
 #include "runner/session.h"
 #include "tape/replay_file.h"
@@ -20,33 +21,11 @@ namespace pekorin {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Golden {
-    uint32_t seed = 0;
-    EventTape events;
-};
-
-// The golden session, its tape cut after `last` frames when given.
-Golden ReadGolden(const std::string& name, int64_t last = 0) {
-    const std::string path = std::string(PEKORIN_SOURCE_DIR) + "/tests/golden/" + name + ".script";
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    Golden golden;
-    std::string line;
-    for (std::istringstream lines(text.str()); std::getline(lines, line);)
-        if (line.starts_with("# seed: "))
-            golden.seed = static_cast<uint32_t>(std::stoul(line.substr(8)));
-    std::istringstream in(text.str());
-    const Result<std::vector<ScriptEvent>> script = ReadScript(in, path);
-    if (!script) throw std::runtime_error(script.error());
-    for (const ScriptEvent& e : *script)
-        if (!last || e.frame <= last) golden.events.Append(e);
-    return golden;
-}
+using testing::GoldenScript;
+using testing::ReadGolden;
 
 // The golden session played to its end as the window records one; the trace of its frames.
-std::string PlayRecorded(const Golden& golden, const std::string& dir, const Replay* replay) {
+std::string PlayRecorded(const GoldenScript& golden, const std::string& dir, const Replay* replay) {
     testing::FakePlatform machine;
     SessionParts parts;
     parts.appDir = dir;
@@ -91,7 +70,7 @@ TEST(KeptSessions, ASessionThatPlayedAMatchKeepsItsReplayAndOneThatDidNotKeepsNo
         SCOPED_TRACE(c.script);
         const std::string dir = testing::FreshDataDir("kept");
         SCOPED_TRACE(c.last);
-        const Golden golden = ReadGolden(c.script, c.last);
+        const GoldenScript golden = ReadGolden(c.script, c.last);
         const std::string played = PlayRecorded(golden, dir, nullptr);
         const std::vector<KeptReplay> kept = ListKeptReplays(dir + "replays");
         std::vector<std::string> said;

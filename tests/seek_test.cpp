@@ -14,6 +14,7 @@
 #include "data_dir.h"
 #include "fake_platform.h"
 #include "game/snapshot.h"
+#include "golden_script.h"
 #include "music/music.h"
 #include "os/whole_file.h"
 #include "runner/session.h"
@@ -24,28 +25,8 @@ namespace pekorin {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct GoldenScript {
-    uint32_t seed = 0;
-    EventTape events;
-};
-
-GoldenScript ReadGolden(const std::string& name) {
-    const std::string path = std::string(PEKORIN_SOURCE_DIR) + "/tests/golden/" + name + ".script";
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    GoldenScript golden;
-    std::string line;
-    for (std::istringstream lines(text.str()); std::getline(lines, line);)
-        if (line.starts_with("# seed: "))
-            golden.seed = static_cast<uint32_t>(std::stoul(line.substr(8)));
-    std::istringstream in(text.str());
-    const Result<std::vector<ScriptEvent>> script = ReadScript(in, path);
-    if (!script) throw std::runtime_error(script.error());
-    for (const ScriptEvent& e : *script) golden.events.Append(e);
-    return golden;
-}
+using testing::GoldenScript;
+using testing::ReadGolden;
 
 // Keeps the names of what each finished frame shows.
 struct ShowingPlatform : testing::FakePlatform {
