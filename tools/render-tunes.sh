@@ -37,5 +37,6 @@ for midi in "$@"; do
     [ "$rendered" -ge "$samples" ] ||
         { echo "render-tunes: $midi rendered to $rendered samples, fewer than its $samples" >&2; exit 1; }
     sox "$work/$name.wav" "$work/$name.cut.wav" trim 0 "${samples}s"
-    oggenc -Q -q 3 -o "$out/$name.ogg" "$work/$name.cut.wav"
+    # A fixed stream serial number (oggenc picks a random one): the same bytes on every build.
+    oggenc -Q -q 3 --serial 1 -o "$out/$name.ogg" "$work/$name.cut.wav"
 done

@@ -41,7 +41,8 @@ pyftsubset "$font" --text-file="$work/chars.txt" --output-file="$work/subset.ttf
 "$python" - "$work/subset.ttf" "$out/$subset" <<'PY'
 import sys
 from fontTools.ttLib import TTFont
-font = TTFont(sys.argv[1])
+# The original's time stamps kept: the same bytes on every build.
+font = TTFont(sys.argv[1], recalcTimestamp=False)
 name = font["name"]
 family, style = "Pekorin Text", "Regular"
 for pid, eid, lid in ((3, 1, 0x409), (1, 0, 0)):

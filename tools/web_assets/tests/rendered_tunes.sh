@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's tunes as tools/render-tunes.sh makes them: each as long as the game
 # reads its MIDI file to be, to the sample, in the mixer's rate and channels, far from silent,
-# and without one sample at full scale.
+# and without one sample at full scale; and rendered again, the same bytes.
 # Usage: rendered_tunes.sh MIDI_LENGTH_TOOL RENDER_SCRIPT WORK_DIR TUNE.mid...
 set -euo pipefail
 
@@ -38,4 +38,9 @@ for midi in "$@"; do
     [ "$clipped" = 0 ] || fail "$name: $clipped samples at full scale"
     awk -v p="$peak" 'BEGIN { exit !(p > -20) }' || fail "$name: nearly silent (peak $peak dBFS)"
 done
+# The shortest tune again: a build makes the same files every time.
+shortest=$(for midi in "$@"; do echo "$("$tool" "$midi") $midi"; done | sort -n | head -1 | cut -d' ' -f2-)
+bash "$render" "$tool" "$work/again" "$shortest"
+name=$(basename "$shortest" .mid)
+cmp -s "$work/$name.ogg" "$work/again/$name.ogg" || fail "$name: rendered twice, two different files"
 exit "$failed"
