@@ -9,6 +9,8 @@
 #                               show (tools/subset-font.sh); beside it pekorin-text.txt (what
 #                               it is, how to put the original in its place) and
 #                               IPA_Font_License_Agreement_v1.0.txt, which go with it
+# and sets, in the caller's scope, PEKORIN_WEB_TUNES_DIR (OUT_DIR/bgm) and PEKORIN_WEB_FONTS_DIR
+# (OUT_DIR/fonts), the two folders to package.
 # The game plays bgm/NAME.ogg beside bgm/NAME.mid in its data folder when built with
 # PEKORIN_RENDERED_TUNES=ON, and opens fonts/pekorin-text.ttf beside the executable
 # (SDL_GetBasePath()) with PEKORIN_SUBSET_FONTS=ON.
@@ -66,4 +68,6 @@ function(pekorin_web_assets out_dir)
     DEPENDS ${sources} ${PROJECT_SOURCE_DIR}/tools/subset-font.sh ${tools}
     COMMENT "Making the font's subset")
   add_custom_target(pekorin_web_assets ALL DEPENDS ${oggs} ${font})
+  set(PEKORIN_WEB_TUNES_DIR ${out_dir}/bgm PARENT_SCOPE)
+  set(PEKORIN_WEB_FONTS_DIR ${out_dir}/fonts PARENT_SCOPE)
 endfunction()
