@@ -96,7 +96,7 @@ struct ShownText {
     std::string text;
 };
 
-// Every text the game can show, found here on its own ways rather than the tool's.
+// Every text the game can show, gathered here apart from the tool, which must hold them all.
 std::vector<ShownText> TextsShown() {
     std::vector<ShownText> shown;
     for (const LanguageRow& row : kLanguages) {
