@@ -1,9 +1,12 @@
 #include "board/board_server.h"
 
 #include <httplib.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -343,7 +346,29 @@ int BoardServer::Bind() {
     return port;
 }
 
+void BoardServer::ReleaseDeadClaims() {
+    // Worker names are HOST:PID:N. A SQLite board is the one process on its file, so whatever
+    // is held there was held by a process that is gone; on a shared database only this
+    // machine's dead processes are known to be dead, the rest wait for their lease.
+    const std::string host = workerName_.substr(0, workerName_.rfind(':') + 1);
+    try {
+        for (const std::string& holder : store_->ClaimHolders()) {
+            bool dead = store_->Kind() == "sqlite";
+            if (!dead && holder.rfind(host, 0) == 0) {
+                const std::string rest = holder.substr(host.size());
+                const long pid = std::strtol(rest.c_str(), nullptr, 10);
+                dead = pid > 0 && (pid == ::getpid() ||
+                                   (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
+            }
+            if (dead) store_->ReleaseClaimsOf(holder);
+        }
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "pekorin-board: %s\n", e.what());
+    }
+}
+
 void BoardServer::Serve() {
+    ReleaseDeadClaims();
     for (int k = 0; k < config_.workers; ++k) workers_.emplace_back([this, k] { WorkerLoop(k); });
     http_->listen_after_bind();
 }

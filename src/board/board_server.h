@@ -62,6 +62,7 @@ class BoardServer {
 
   private:
     void AddApiRoutes();
+    void ReleaseDeadClaims();
     void WorkerLoop(int index);
     std::vector<std::string> WorkerCommand() const;
 

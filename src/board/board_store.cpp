@@ -157,6 +157,28 @@ class SqlStore : public BoardStore {
         });
     }
 
+    std::vector<std::string> ClaimHolders() override {
+        return Read([](SqlConnection& c) {
+            std::vector<std::string> holders;
+            for (const SqlRow& r :
+                 c.Query("SELECT DISTINCT claimed_by FROM queue WHERE claimed_by IS "
+                         "NOT NULL ORDER BY claimed_by"))
+                holders.push_back(*r[0]);
+            return holders;
+        });
+    }
+
+    int64_t ReleaseClaimsOf(const std::string& worker) override {
+        return Write([&](SqlConnection& c) {
+            return static_cast<int64_t>(
+                c.Query(
+                     "UPDATE queue SET claimed_by = NULL, claimed_at = NULL WHERE claimed_by = $1 "
+                     "RETURNING submission_id",
+                     {worker})
+                    .size());
+        });
+    }
+
     void Finish(int64_t id, const Verdict& verdict, UnixSeconds now) override {
         Write([&](SqlConnection& c) {
             const SqlValue refusal =

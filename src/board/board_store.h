@@ -121,6 +121,11 @@ class BoardStore {
                                                   int64_t leaseSeconds) = 0;
     // Gives a claimed replay back untouched (the board is stopping).
     virtual void Unclaim(int64_t id) = 0;
+    // The workers that hold replays now, as they named themselves to ClaimNext.
+    virtual std::vector<std::string> ClaimHolders() = 0;
+    // Gives back every replay `worker` holds: a board starting again frees what its own
+    // earlier process held when it died, without waiting for the lease.
+    virtual int64_t ReleaseClaimsOf(const std::string& worker) = 0;
     // Keeps the verdict, makes the entries of an accepted one (the best record of each mode)
     // and takes the replay off the queue, at once.
     virtual void Finish(int64_t id, const Verdict& verdict, UnixSeconds now) = 0;

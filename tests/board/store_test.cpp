@@ -151,6 +151,11 @@ TEST_P(StoreTest, TheQueueGivesEachReplayToOneWorkerOldestFirst) {
     EXPECT_EQ(store_->Submission(a, kNow)->status, SubmissionStatus::Accepted);
     EXPECT_EQ(store_->PlayerEntries(store_->Submission(a, kNow)->playerId).size(), 1u);
     EXPECT_EQ(store_->QueueLength(), 2);
+    // A board starting again frees what its dead process held, without the lease.
+    EXPECT_EQ(store_->ClaimHolders(), (std::vector<std::string>{"w2", "w3"}));
+    EXPECT_EQ(store_->ReleaseClaimsOf("w3"), 1);
+    EXPECT_EQ(store_->ClaimNext("w5", kNow, 100)->id, c);
+    EXPECT_EQ(store_->ClaimHolders(), (std::vector<std::string>{"w2", "w5"}));
 }
 
 TEST_P(StoreTest, WorkersClaimingAtOnceNeverShareAReplay) {
