@@ -388,6 +388,10 @@ void BoardServer::Stop() {
 }
 
 void BoardServer::Nudge() {
+    {
+        const std::lock_guard lock(mutex_);
+        ++nudges_;
+    }
     wake_.notify_one();
 }
 
@@ -396,6 +400,11 @@ void BoardServer::WorkerLoop(int index) {
     const std::vector<std::string> command = WorkerCommand();
     // A replay whose worker died with its board is taken again after this long.
     const int64_t lease = config_.limits.wallSeconds + 60;
+    uint64_t seen = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        seen = nudges_;
+    }
     while (!stopping_) {
         std::optional<QueuedReplay> next;
         try {
@@ -405,7 +414,9 @@ void BoardServer::WorkerLoop(int index) {
         }
         if (!next) {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, kIdlePoll, [this] { return stopping_.load(); });
+            // A nudge that came since the claim above means a replay may be waiting.
+            wake_.wait_for(lock, kIdlePoll, [&] { return stopping_.load() || nudges_ != seen; });
+            seen = nudges_;
             continue;
         }
         Verdict verdict;

@@ -73,6 +73,7 @@ class BoardServer {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> stopping_{false};
+    uint64_t nudges_ = 0;  // under mutex_
     std::string workerName_;
 };
 

@@ -42,6 +42,23 @@ Answer Read(const httplib::Result& r) {
     return a;
 }
 
+// Every test on SQLite, and on PostgreSQL when PEKORIN_TEST_POSTGRES names a server.
+class BoardApi : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override {
+        database_ = std::make_unique<TestDatabase>(GetParam(), folder);
+        if (!database_->available()) GTEST_SKIP() << "PEKORIN_TEST_POSTGRES is not set";
+    }
+    // The board's arguments with the test's database.
+    std::vector<std::string> On(std::vector<std::string> args) const {
+        args.push_back("--database");
+        args.push_back(database_->url());
+        return args;
+    }
+    TempFolder folder;
+    std::unique_ptr<TestDatabase> database_;
+};
+
 class Board {
   public:
     explicit Board(const TempFolder& folder, std::vector<std::string> args = {})
@@ -79,9 +96,8 @@ class Board {
     httplib::Client client_;
 };
 
-TEST(BoardApi, RecordsAreCheckedRankedAndTheirReplaysServed) {
-    TempFolder folder;
-    Board board(folder, {"--workers", "2"});
+TEST_P(BoardApi, RecordsAreCheckedRankedAndTheirReplaysServed) {
+    Board board(folder, On({"--workers", "2"}));
     const std::string solo = RecordGolden("solo_record"), hundred = RecordGolden("hundred_record");
     const Answer a = board.Submit(solo, kKeyA);
     const Answer b = board.Submit(hundred, kKeyB, "Bo");
@@ -138,9 +154,8 @@ TEST(BoardApi, RecordsAreCheckedRankedAndTheirReplaysServed) {
     EXPECT_EQ(board.Get("/api/boards/solo").json["entries"][0]["name"].String(), "ペコ");
 }
 
-TEST(BoardApi, ReplaysThatProveNoRecordAreRejectedWithAReason) {
-    TempFolder folder;
-    Board board(folder, {"--workers", "3"});
+TEST_P(BoardApi, ReplaysThatProveNoRecordAreRejectedWithAReason) {
+    Board board(folder, On({"--workers", "3"}));
     const std::string solo = RecordGolden("solo_record");
     std::string edited = solo;
     // One byte of the starting Rank.txt's base64 turned into one that is none.
@@ -179,11 +194,10 @@ TEST(BoardApi, ReplaysThatProveNoRecordAreRejectedWithAReason) {
     EXPECT_EQ(board.Get("/api/boards/solo").json["entries"].size(), 0u);
 }
 
-TEST(BoardApi, BadRequestsAreRefusedAtOnce) {
-    TempFolder folder;
+TEST_P(BoardApi, BadRequestsAreRefusedAtOnce) {
     WriteBytes(folder / "board.conf",
                "# small, so that a large body is easy to make\nmax_bytes = 100000\n");
-    Board board(folder, {"--workers", "0", "--config", folder / "board.conf"});
+    Board board(folder, On({"--workers", "0", "--config", folder / "board.conf"}));
     const std::string solo = RecordGolden("solo_record");
     struct Case {
         const char* what;
@@ -227,14 +241,13 @@ TEST(BoardApi, BadRequestsAreRefusedAtOnce) {
     }
 }
 
-TEST(BoardApi, AFullQueueSaysWhenToComeBackAndARestartedBoardFinishesIt) {
-    TempFolder folder;
+TEST_P(BoardApi, AFullQueueSaysWhenToComeBackAndARestartedBoardFinishesIt) {
     WriteBytes(folder / "board.conf", "queue_bound = 2\nretry_after = 7\n");
     const std::string solo = RecordGolden("solo_record"), hundred = RecordGolden("hundred_record");
     std::string first, second;
     {
         // No workers: everything waits.
-        Board board(folder, {"--workers", "0", "--config", folder / "board.conf"});
+        Board board(folder, On({"--workers", "0", "--config", folder / "board.conf"}));
         first = *board.Submit(solo, kKeyA).json["id"].String();
         second = *board.Submit(hundred, kKeyB, "Bo").json["id"].String();
         const Answer full = board.Submit(RecordGolden("versus_revive"), kKeyA);
@@ -246,11 +259,32 @@ TEST(BoardApi, AFullQueueSaysWhenToComeBackAndARestartedBoardFinishesIt) {
         // Ended at once, with nothing checked.
         EXPECT_EQ(board.process().Stop(SIGKILL), -1);
     }
-    Board restarted(folder, {"--workers", "1"});
+    Board restarted(folder, On({"--workers", "1"}));
     EXPECT_EQ(restarted.Verdict(first).json["status"].String(), "accepted");
     EXPECT_EQ(restarted.Verdict(second).json["status"].String(), "accepted");
     EXPECT_EQ(restarted.Get("/api/boards/hundred").json["entries"][0]["score"].Integer(), 543);
 }
+
+TEST_P(BoardApi, BoardsSharingOneDatabaseShareTheQueue) {
+    if (GetParam() == "sqlite") GTEST_SKIP() << "a SQLite board is one process";
+    // One board only takes submissions; two others, with workers, check them.
+    Board front(folder, On({"--workers", "0"}));
+    TempFolder second, third;
+    Board back1(second, On({"--workers", "2"})), back2(third, On({"--workers", "2"}));
+    const std::vector<std::string> replays = {RecordGolden("solo_record"),
+                                              RecordGolden("hundred_record"),
+                                              RecordGolden("versus_revive"), BenchReplay()};
+    std::vector<std::string> ids;
+    for (const std::string& r : replays) ids.push_back(*front.Submit(r).json["id"].String());
+    const std::vector<std::string> expected = {"accepted", "accepted", "rejected", "rejected"};
+    for (size_t k = 0; k < ids.size(); ++k)
+        EXPECT_EQ(front.Verdict(ids[k]).json["status"].String(), expected[k]) << k;
+    EXPECT_EQ(back1.Get("/api/boards/solo").json["entries"][0]["score"].Integer(), 733);
+    EXPECT_EQ(back2.Get("/api/boards/hundred").json["entries"][0]["score"].Integer(), 543);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BoardApi, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace pekorin

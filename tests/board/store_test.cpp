@@ -22,43 +22,14 @@ using namespace testing;
 constexpr UnixSeconds kNow = 1799323200;
 constexpr UnixSeconds kMonday = 1799020800;
 
-// Text and a number (GCC 12 warns wrongly of overlapping copies in "text" + std::to_string).
-std::string Named(const char* prefix, int64_t n) {
-    std::string text(prefix);
-    text.append(std::to_string(n));
-    return text;
-}
-
-std::string WithDatabase(const std::string& url, const std::string& name) {
-    const size_t scheme = url.find("://");
-    const size_t slash = url.find('/', scheme + 3);
-    const size_t query = url.find('?', scheme + 3);
-    std::string out = url.substr(0, std::min(slash, query)) + "/" + name;
-    if (query != std::string::npos) out += url.substr(query);
-    return out;
-}
-
 class StoreTest : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
-        if (GetParam() == "sqlite") {
-            database_ = "sqlite:" + folder_ / "board.sqlite";
-        } else {
-            const char* server = std::getenv("PEKORIN_TEST_POSTGRES");
-            if (!server || !*server) GTEST_SKIP() << "PEKORIN_TEST_POSTGRES is not set";
-            server_ = server;
-            static std::atomic<int> count{0};
-            name_ = Named("pekorin_test_", getpid()) + Named("_", ++count);
-            OpenPostgres(server_)->Script("CREATE DATABASE " + name_);
-            database_ = WithDatabase(server_, name_);
-        }
-        store_ = OpenBoardStore(database_, folder_.path().string());
+        database_ = std::make_unique<TestDatabase>(GetParam(), folder_);
+        if (!database_->available()) GTEST_SKIP() << "PEKORIN_TEST_POSTGRES is not set";
+        store_ = OpenBoardStore(database_->url(), folder_.path().string());
     }
-    void TearDown() override {
-        store_.reset();
-        if (!name_.empty())
-            OpenPostgres(server_)->Script("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-    }
+    void TearDown() override { store_.reset(); }
 
     // A new submission by the player of `key`, with bytes of its own.
     int64_t Submit(const std::string& key, const std::string& name, UnixSeconds at,
@@ -89,7 +60,7 @@ class StoreTest : public ::testing::TestWithParam<std::string> {
     }
 
     TempFolder folder_;
-    std::string database_, server_, name_;
+    std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<BoardStore> store_;
     int made_ = 0;
 };
@@ -100,7 +71,7 @@ TEST_P(StoreTest, MigrationsRunOnceAndAReopenedStoreKeepsEverything) {
     const int64_t id = Entered("k1", "Ana", "solo", 500, kNow);
     store_.reset();
     // Opening again finds every migration applied and runs none.
-    store_ = OpenBoardStore(database_, folder_.path().string());
+    store_ = OpenBoardStore(database_->url(), folder_.path().string());
     EXPECT_EQ(store_->SchemaVersion(), Migrations().back().number);
     const auto view = store_->Submission(id, kNow);
     ASSERT_TRUE(view);
