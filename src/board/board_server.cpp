@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -151,9 +152,37 @@ BoardServer::BoardServer(BoardConfig config, std::unique_ptr<BoardStore> store)
     // Without it every small answer waits for the client's delayed acknowledgement (tens of
     // milliseconds); a board answers many small requests.
     http_->set_tcp_nodelay(true);
-    // Content-Length past the largest replay is refused before the body is read.
+    // A body past the largest replay is refused from its Content-Length, before it is read:
+    // answered at once to a client waiting for "100 Continue", and to one that sends it
+    // regardless, the connection is then closed on the rest. The payload limit catches a
+    // chunked body that grows too large.
     http_->set_payload_max_length(config_.limits.maxBytes);
+    const auto tooLarge = [this](const httplib::Request& req) {
+        if (!req.has_header("Content-Length")) return false;
+        const std::string length = req.get_header_value("Content-Length");
+        // Digits only; more than 18 of them is beyond any limit.
+        if (length.empty() || length.size() > 18 ||
+            length.find_first_not_of("0123456789") != std::string::npos)
+            return true;
+        return std::stoull(length) > config_.limits.maxBytes;
+    };
+    http_->set_expect_100_continue_handler(
+        [this, tooLarge](const httplib::Request& req, httplib::Response& res) {
+            if (!tooLarge(req)) return 100;
+            Error(res, 413, TooLargeText());
+            return 413;
+        });
+    http_->set_pre_routing_handler(
+        [this, tooLarge](const httplib::Request& req, httplib::Response& res) {
+            if (req.method != "POST" || !tooLarge(req))
+                return httplib::Server::HandlerResponse::Unhandled;
+            Error(res, 413, TooLargeText());
+            res.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        });
     http_->set_read_timeout(config_.readTimeoutSeconds, 0);
+    // An idle kept-alive connection is dropped as soon as a silent one.
+    http_->set_keep_alive_timeout(std::min(5, config_.readTimeoutSeconds));
     http_->set_write_timeout(config_.writeTimeoutSeconds, 0);
     AddApiRoutes();
 }
@@ -169,6 +198,11 @@ std::vector<std::string> BoardServer::WorkerCommand() const {
         command.push_back(std::filesystem::read_symlink("/proc/self/exe", error).string());
     }
     return command;
+}
+
+std::string BoardServer::TooLargeText() const {
+    return "the replay is larger than the " + std::to_string(config_.limits.maxBytes) +
+           " bytes this board takes";
 }
 
 void BoardServer::AddApiRoutes() {
@@ -190,8 +224,7 @@ void BoardServer::AddApiRoutes() {
             s.claim = *claim;
         }
         if (req.body.empty()) return Error(res, 400, "the body must be the replay file");
-        if (req.body.size() > config_.limits.maxBytes)
-            return Error(res, 413, "the replay is larger than this board takes");
+        if (req.body.size() > config_.limits.maxBytes) return Error(res, 413, TooLargeText());
         s.bytes = req.body;
         s.sha256 = Hex(Sha256(req.body));
         s.name = *name;

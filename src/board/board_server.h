@@ -63,6 +63,7 @@ class BoardServer {
   private:
     void AddApiRoutes();
     void ReleaseDeadClaims();
+    std::string TooLargeText() const;
     void WorkerLoop(int index);
     std::vector<std::string> WorkerCommand() const;
 

@@ -1,8 +1,11 @@
 // pekorin-board through its HTTP API, as the game and the browser build use it: a record's
 // replay is checked and ranked, anything else refused with a reason, and the board stays
 // up and keeps what it accepted whatever is sent.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <thread>
@@ -239,6 +242,81 @@ TEST_P(BoardApi, BadRequestsAreRefusedAtOnce) {
         SCOPED_TRACE(path);
         EXPECT_EQ(board.Get(path).status, status);
     }
+}
+
+// A raw connection to the board: what a client that is not a well-behaved library sends.
+class RawConnection {
+  public:
+    explicit RawConnection(int port) {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot connect");
+    }
+    ~RawConnection() { close(fd_); }
+    void Send(const std::string& text) {
+        ASSERT_EQ(write(fd_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    // What the board sends until it closes the connection, falls quiet after an answer, or
+    // `seconds` pass; `closed` says whether it closed.
+    std::string Receive(int seconds, bool& closed) {
+        std::string got;
+        closed = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 200) <= 0) {
+                if (!got.empty()) break;
+                continue;
+            }
+            char chunk[4096];
+            const ssize_t n = read(fd_, chunk, sizeof chunk);
+            if (n <= 0) {
+                closed = true;
+                break;
+            }
+            got.append(chunk, static_cast<size_t>(n));
+        }
+        return got;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+TEST_P(BoardApi, OversizedBodiesAreRefusedUnreadAndSilentClientsDropped) {
+    // The default read timeout (10 s) is far longer than the answer may take: a board that
+    // waited for the body would answer only when it gave up on it.
+    Board board(folder, On({"--workers", "0"}));
+    const std::string head = std::string("POST /api/submissions HTTP/1.1\r\nHost: 127.0.0.1\r\n") +
+                             "X-Pekorin-Name: Ana\r\nX-Pekorin-Key: " + kKeyA + "\r\n";
+    for (const std::string expect : {"", "Expect: 100-continue\r\n"}) {
+        SCOPED_TRACE(expect);
+        RawConnection c(board.process().port());
+        // A gigabyte announced, none of it sent: the answer comes at once all the same.
+        c.Send(head + expect + "Content-Length: 1000000000\r\n\r\n");
+        bool closed = false;
+        const std::string answer = c.Receive(3, closed);
+        EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+    }
+    WriteBytes(folder / "quick.conf", "read_timeout = 1\n");
+    Board quick(folder, On({"--workers", "0", "--config", folder / "quick.conf"}));
+    for (const std::string sent : {"", "POST /api/submissions HTTP/1.1\r\nHost: 127.0.0.1\r\n"}) {
+        // Nothing, or half a request and then nothing: the board hangs up after its read
+        // timeout (saying 400 to the half request first).
+        SCOPED_TRACE(sent);
+        RawConnection c(quick.process().port());
+        c.Send(sent);
+        bool closed = false;
+        while (!closed && c.Receive(4, closed).size()) {
+        }
+        EXPECT_TRUE(closed);
+    }
+    // And it still answers everyone else.
+    EXPECT_EQ(board.Submit(RecordGolden("solo_record")).status, 202);
 }
 
 TEST_P(BoardApi, AFullQueueSaysWhenToComeBackAndARestartedBoardFinishesIt) {
