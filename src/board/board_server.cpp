@@ -30,16 +30,6 @@ constexpr auto kIdlePoll = std::chrono::seconds(1);
 
 constexpr const char* kJson = "application/json; charset=utf-8";
 
-std::string Hex(const Sha256Digest& digest) {
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (const uint8_t b : digest) {
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-    }
-    return text;
-}
-
 void JsonKey(std::string& out, const char* key) {
     if (out.back() != '{') out += ',';
     AppendJsonString(out, key);
@@ -226,7 +216,7 @@ void BoardServer::AddApiRoutes() {
         if (req.body.empty()) return Error(res, 400, "the body must be the replay file");
         if (req.body.size() > config_.limits.maxBytes) return Error(res, 413, TooLargeText());
         s.bytes = req.body;
-        s.sha256 = Hex(Sha256(req.body));
+        s.sha256 = Sha256Hex(req.body);
         s.name = *name;
         s.keyHash = HashPlayerKey(key);
         s.receivedAt = NowSeconds();
