@@ -230,7 +230,7 @@ void BoardServer::AddApiRoutes() {
             AppendJsonString(body, std::to_string(outcome.id));
             JsonKey(body, "status");
             if (outcome.existing) {
-                const auto view = store_->Submission(outcome.id, s.receivedAt);
+                const auto view = store_->Submission(outcome.id, s.receivedAt, false);
                 AppendJsonString(body, view ? StatusName(view->status) : "pending");
             } else {
                 AppendJsonString(body, "pending");
@@ -252,8 +252,10 @@ void BoardServer::AddApiRoutes() {
             const std::optional<int64_t> id = ReadId(req.matches[1]);
             if (!id) return Error(res, 404, "no such submission");
             try {
-                const std::optional<SubmissionView> v = store_->Submission(*id, NowSeconds());
+                const UnixSeconds now = NowSeconds();
+                std::optional<SubmissionView> v = store_->Submission(*id, now, false);
                 if (!v) return Error(res, 404, "no such submission");
+                if (v->status == SubmissionStatus::Accepted) v->places = PlacesOf(*v, now);
                 std::string body = "{";
                 JsonKey(body, "id");
                 AppendJsonString(body, std::to_string(v->id));
@@ -312,26 +314,7 @@ void BoardServer::AddApiRoutes() {
             return Error(res, 400, "period is all or week");
         const Period period = periodText == "all" ? Period::All : Period::Week;
         try {
-            const UnixSeconds now = NowSeconds();
-            const std::vector<BoardEntry> board = store_->Board(mode, period, now);
-            std::string body = "{";
-            JsonKey(body, "board");
-            AppendJsonString(body, mode);
-            JsonKey(body, "period");
-            AppendJsonString(body, periodText);
-            JsonKey(body, "since");
-            if (period == Period::Week)
-                AppendJsonString(body, IsoDate(WeekStart(now)));
-            else
-                body += "null";
-            JsonKey(body, "entries");
-            body += '[';
-            for (const BoardEntry& e : board) {
-                if (body.back() != '[') body += ',';
-                body += BoardEntryJson(e, config_);
-            }
-            body += "]}\n";
-            res.set_content(body, kJson);
+            res.set_content(Board(mode, period, NowSeconds())->json, kJson);
         } catch (const StoreError&) {
             Unavailable(res, kRetryAfterStoreError, "the board's database is not answering");
         }
@@ -342,7 +325,7 @@ void BoardServer::AddApiRoutes() {
         const std::optional<int64_t> id = ReadId(req.matches[1]);
         if (!id) return Error(res, 404, "no such replay");
         try {
-            const std::optional<SubmissionView> v = store_->Submission(*id, NowSeconds());
+            const std::optional<SubmissionView> v = store_->Submission(*id, NowSeconds(), false);
             if (!v || v->status != SubmissionStatus::Accepted)
                 return Error(res, 404, "no such replay");
             const std::optional<std::string> bytes = store_->ReplayBytes(*id);
@@ -354,6 +337,64 @@ void BoardServer::AddApiRoutes() {
             Unavailable(res, kRetryAfterStoreError, "the board's database is not answering");
         }
     });
+}
+
+std::shared_ptr<const CachedBoard> BoardServer::Board(const std::string& mode, Period period,
+                                                      UnixSeconds now, UnixSeconds changedAt) {
+    // A new week is a new board.
+    const std::string key =
+        mode + (period == Period::All ? "/all" : "/week/" + std::to_string(WeekStart(now)));
+    const auto steady = std::chrono::steady_clock::now();
+    uint64_t generation = 0;
+    {
+        const std::lock_guard lock(cacheMutex_);
+        generation = generation_;
+        const auto found = cache_.find(key);
+        if (found != cache_.end() && found->second.generation == generation &&
+            steady - found->second.at < std::chrono::seconds(1) &&
+            found->second.board->readAt > changedAt)
+            return found->second.board;
+    }
+    auto board = std::make_shared<CachedBoard>();
+    board->readAt = now;
+    board->entries = store_->Board(mode, period, now);
+    std::string& body = board->json;
+    body = "{";
+    JsonKey(body, "board");
+    AppendJsonString(body, mode);
+    JsonKey(body, "period");
+    AppendJsonString(body, period == Period::All ? "all" : "week");
+    JsonKey(body, "since");
+    if (period == Period::Week)
+        AppendJsonString(body, IsoDate(WeekStart(now)));
+    else
+        body += "null";
+    JsonKey(body, "entries");
+    body += '[';
+    for (const BoardEntry& e : board->entries) {
+        if (body.back() != '[') body += ',';
+        body += BoardEntryJson(e, config_);
+    }
+    body += "]}\n";
+    const std::lock_guard lock(cacheMutex_);
+    // Read before a change this process made since: good for this request, not to keep.
+    if (generation == generation_) cache_[key] = CacheSlot{board, steady, generation};
+    return board;
+}
+
+void BoardServer::BoardsChanged() {
+    const std::lock_guard lock(cacheMutex_);
+    ++generation_;
+}
+
+std::vector<Place> BoardServer::PlacesOf(const SubmissionView& view, UnixSeconds now) {
+    std::vector<Place> places;
+    if (!view.proof) return places;
+    for (const ProvenRecord& r : BestRecords(*view.proof))
+        for (const Period period : {Period::All, Period::Week})
+            for (const BoardEntry& e : Board(r.mode, period, now, view.finishedAt)->entries)
+                if (e.submissionId == view.id) places.push_back({r.mode, period, e.place});
+    return places;
 }
 
 int BoardServer::Bind() {
@@ -458,6 +499,7 @@ void BoardServer::WorkerLoop(int index) {
         // then the lease gives the replay to another worker later.
         try {
             store_->Finish(next->id, verdict, NowSeconds());
+            BoardsChanged();
         } catch (const StoreError& e) {
             std::fprintf(stderr, "pekorin-board: %s\n", e.what());
         }

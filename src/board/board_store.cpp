@@ -103,15 +103,17 @@ class SqlStore : public BoardStore {
             const SqlValue claimScore = s.claim ? SqlValue(int64_t{s.claim->score}) : SqlValue();
             // Another process may have kept the same bytes since the look above.
             const auto added = c.Query(
-                "INSERT INTO submissions (sha256, player_id, received_at, bytes, claim_mode, "
-                "claim_score) VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (sha256) DO NOTHING "
+                "INSERT INTO submissions (sha256, player_id, received_at, claim_mode, "
+                "claim_score) VALUES ($1, $2, $3, $4, $5) ON CONFLICT (sha256) DO NOTHING "
                 "RETURNING id",
-                {s.sha256, player, s.receivedAt, SqlBytes{s.bytes}, claimMode, claimScore});
+                {s.sha256, player, s.receivedAt, claimMode, claimScore});
             if (added.empty())
                 return SubmitOutcome{ToInt(c.Query("SELECT id FROM submissions WHERE sha256 = $1",
                                                    {s.sha256})[0][0]),
                                      true};
             const int64_t id = ToInt(added[0][0]);
+            c.Query("INSERT INTO replays (submission_id, bytes) VALUES ($1, $2)",
+                    {id, SqlBytes{s.bytes}});
             c.Query("INSERT INTO queue (submission_id) VALUES ($1)", {id});
             return SubmitOutcome{id, false};
         });
@@ -139,7 +141,9 @@ class SqlStore : public BoardStore {
             q.id = ToInt(claimed[0][0]);
             q.attempts = static_cast<int>(ToInt(claimed[0][1]));
             const auto row = c.Query(
-                "SELECT bytes, claim_mode, claim_score FROM submissions WHERE id = $1", {q.id});
+                "SELECT r.bytes, s.claim_mode, s.claim_score FROM submissions s "
+                "JOIN replays r ON r.submission_id = s.id WHERE s.id = $1",
+                {q.id});
             if (row.empty()) return std::nullopt;
             q.bytes = row[0][0].value_or("");
             if (row[0][1]) q.claim = Claim{*row[0][1], static_cast<int32_t>(ToInt(row[0][2]))};
@@ -210,10 +214,13 @@ class SqlStore : public BoardStore {
         });
     }
 
-    std::optional<SubmissionView> Submission(int64_t id, UnixSeconds now) override {
+    std::optional<SubmissionView> Submission(int64_t id, UnixSeconds now,
+                                             bool withPlaces) override {
         return Read([&](SqlConnection& c) -> std::optional<SubmissionView> {
             const auto rows = c.Query(
-                "SELECT s.status, s.refusal, s.reason, s.proof, s.player_id, p.name, s.received_at "
+                "SELECT s.status, s.refusal, s.reason, s.proof, s.player_id, p.name, "
+                "s.received_at, "
+                "s.finished_at "
                 "FROM submissions s JOIN players p ON p.id = s.player_id WHERE s.id = $1",
                 {id});
             if (rows.empty()) return std::nullopt;
@@ -229,7 +236,8 @@ class SqlStore : public BoardStore {
             v.playerId = ToInt(r[4]);
             v.name = r[5].value_or("");
             v.receivedAt = ToInt(r[6]);
-            if (v.status == SubmissionStatus::Accepted) {
+            v.finishedAt = ToInt(r[7]);
+            if (withPlaces && v.status == SubmissionStatus::Accepted) {
                 const auto modes = c.Query(
                     "SELECT mode FROM entries WHERE submission_id = $1 AND hidden = 0 ORDER BY "
                     "mode",
@@ -245,7 +253,7 @@ class SqlStore : public BoardStore {
 
     std::optional<std::string> ReplayBytes(int64_t id) override {
         return Read([&](SqlConnection& c) -> std::optional<std::string> {
-            const auto rows = c.Query("SELECT bytes FROM submissions WHERE id = $1", {id});
+            const auto rows = c.Query("SELECT bytes FROM replays WHERE submission_id = $1", {id});
             if (rows.empty()) return std::nullopt;
             return rows[0][0];
         });

@@ -65,7 +65,10 @@ struct SubmissionView {
     int64_t playerId = 0;
     std::string name;
     UnixSeconds receivedAt = 0;
-    // The places its entries hold on the boards now (hidden entries hold none).
+    // When its verdict was kept; 0 while pending.
+    UnixSeconds finishedAt = 0;
+    // The places its entries hold on the boards now (hidden entries hold none); only when
+    // asked for.
     std::vector<Place> places;
 };
 
@@ -130,7 +133,8 @@ class BoardStore {
     // and takes the replay off the queue, at once.
     virtual void Finish(int64_t id, const Verdict& verdict, UnixSeconds now) = 0;
 
-    virtual std::optional<SubmissionView> Submission(int64_t id, UnixSeconds now) = 0;
+    virtual std::optional<SubmissionView> Submission(int64_t id, UnixSeconds now,
+                                                     bool withPlaces = true) = 0;
     virtual std::optional<std::string> ReplayBytes(int64_t id) = 0;
     // The top `limit` of a mode's board: one best entry per player, higher scores first and
     // equal scores in the order they were submitted; hidden entries are never listed.

@@ -79,6 +79,35 @@ TEST_P(StoreTest, MigrationsRunOnceAndAReopenedStoreKeepsEverything) {
     EXPECT_EQ(store_->Board("solo", Period::All, kNow).size(), 1u);
 }
 
+TEST_P(StoreTest, ADatabaseOfAnEarlierSchemaIsMigratedKeepingItsReplays) {
+    store_.reset();
+    // A fresh database as the first migration left it, with one submission in it.
+    TempFolder oldFolder;
+    TestDatabase old(GetParam(), oldFolder);
+    std::unique_ptr<SqlConnection> c =
+        GetParam() == "sqlite" ? OpenSqlite(old.url().substr(7)) : OpenPostgres(old.url());
+    const SqlDialect dialect = c->Dialect();
+    c->Script(
+        "CREATE TABLE schema_migrations (number INTEGER PRIMARY KEY, what TEXT NOT NULL, "
+        "applied_at BIGINT NOT NULL)");
+    c->Script(MigrationSql(Migrations()[0], dialect));
+    c->Query("INSERT INTO schema_migrations VALUES (1, 'first', 0)");
+    c->Query("INSERT INTO players (key_hash, name, first_seen) VALUES ('k', 'Ana', 0)");
+    const std::string bytes("pkreplay\0\x01\xfe", 11);
+    c->Query(
+        "INSERT INTO submissions (sha256, player_id, received_at, bytes) VALUES ('s', 1, 0, $1)",
+        {SqlBytes{bytes}});
+    c->Query("INSERT INTO queue (submission_id) VALUES (1)");
+    c.reset();
+
+    store_ = OpenBoardStore(old.url(), oldFolder.path().string());
+    EXPECT_EQ(store_->SchemaVersion(), Migrations().back().number);
+    EXPECT_EQ(store_->ReplayBytes(1), bytes);
+    const auto claimed = store_->ClaimNext("w", kNow, 100);
+    ASSERT_TRUE(claimed);
+    EXPECT_EQ(claimed->bytes, bytes);
+}
+
 TEST_P(StoreTest, IdenticalBytesAreOneSubmissionWhoeverSendsThem) {
     NewSubmission s;
     s.bytes = std::string("pkreplay 2\n\0\xff binary", 20);
