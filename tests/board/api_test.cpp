@@ -108,6 +108,10 @@ TEST_P(BoardApi, RecordsAreCheckedRankedAndTheirReplaysServed) {
     ASSERT_EQ(b.status, 202) << b.body;
     EXPECT_EQ(a.json["status"].String(), "pending");
     const std::string soloId = *a.json["id"].String();
+    // Read while the checks may still run: a board kept from now must not hide what follows.
+    for (const char* path :
+         {"/api/boards/solo", "/api/boards/solo?period=week", "/api/boards/hundred"})
+        board.Get(path);
 
     struct Case {
         std::string id;
@@ -354,9 +358,14 @@ TEST_P(BoardApi, BoardsSharingOneDatabaseShareTheQueue) {
                                               RecordGolden("versus_revive"), BenchReplay()};
     std::vector<std::string> ids;
     for (const std::string& r : replays) ids.push_back(*front.Submit(r).json["id"].String());
+    front.Get("/api/boards/solo");
     const std::vector<std::string> expected = {"accepted", "accepted", "rejected", "rejected"};
     for (size_t k = 0; k < ids.size(); ++k)
         EXPECT_EQ(front.Verdict(ids[k]).json["status"].String(), expected[k]) << k;
+    // The front read its board before the others' verdicts, and still finds the places.
+    const Answer solo = front.Verdict(ids[0]);
+    ASSERT_EQ(solo.json["places"].size(), 2u) << solo.body;
+    EXPECT_EQ(solo.json["places"][0]["place"].Integer(), 1);
     EXPECT_EQ(back1.Get("/api/boards/solo").json["entries"][0]["score"].Integer(), 733);
     EXPECT_EQ(back2.Get("/api/boards/hundred").json["entries"][0]["score"].Integer(), 543);
 }
