@@ -1,6 +1,7 @@
 #include "board/board_store.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -17,23 +18,29 @@ constexpr UnixSeconds kDay = 24 * 60 * 60;
 // A dropped connection (the server restarting) is tried again this many times, waiting a
 // little longer each time: about 8 s in all, more than a PostgreSQL restart takes.
 constexpr int kTries = 8;
+// Connections one board process opens to PostgreSQL at most: its serving threads and
+// workers share them, and several boards share the server's hundred.
+constexpr size_t kMostPostgresConnections = 16;
 
 int64_t ToInt(const std::optional<std::string>& text) {
     return text ? std::stoll(*text) : 0;
 }
 
 // Leases out connections: one per thread at a time, opened when none is free, dropped when
-// it went bad.
+// it went bad. With a limit, a thread waits for a connection once that many are open: a
+// PostgreSQL server serves a hundred connections by default, shared by every board.
 class ConnectionPool {
   public:
     using Opener = std::function<std::unique_ptr<SqlConnection>()>;
-    explicit ConnectionPool(Opener open) : open_(std::move(open)) {}
+    ConnectionPool(Opener open, size_t most) : open_(std::move(open)), most_(most) {}
 
     class Lease {
       public:
         Lease(ConnectionPool& pool, std::unique_ptr<SqlConnection> c)
             : pool_(pool), c_(std::move(c)) {}
         ~Lease() { pool_.Give(std::move(c_)); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
         SqlConnection& operator*() { return *c_; }
         SqlConnection* operator->() { return c_.get(); }
 
@@ -44,25 +51,41 @@ class ConnectionPool {
 
     Lease Take() {
         {
-            const std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            freed_.wait(lock,
+                        [this] { return !free_.empty() || most_ == 0 || open_count_ < most_; });
             if (!free_.empty()) {
                 std::unique_ptr<SqlConnection> c = std::move(free_.back());
                 free_.pop_back();
                 return Lease(*this, std::move(c));
             }
+            ++open_count_;
         }
-        return Lease(*this, open_());
+        try {
+            return Lease(*this, open_());
+        } catch (...) {
+            Give(nullptr);
+            throw;
+        }
     }
 
   private:
     void Give(std::unique_ptr<SqlConnection> c) {
-        if (!c || !c->Healthy()) return;
-        const std::lock_guard lock(mutex_);
-        free_.push_back(std::move(c));
+        {
+            const std::lock_guard lock(mutex_);
+            if (c && c->Healthy())
+                free_.push_back(std::move(c));
+            else
+                --open_count_;
+        }
+        freed_.notify_one();
     }
 
     Opener open_;
+    size_t most_;
     std::mutex mutex_;
+    std::condition_variable freed_;
+    size_t open_count_ = 0;  // leased or free
     std::vector<std::unique_ptr<SqlConnection>> free_;
 };
 
@@ -75,8 +98,8 @@ Proof ProofFromJson(const std::string& json) {
 
 class SqlStore : public BoardStore {
   public:
-    SqlStore(SqlDialect dialect, ConnectionPool::Opener open)
-        : dialect_(dialect), pool_(std::move(open)) {
+    SqlStore(SqlDialect dialect, ConnectionPool::Opener open, size_t mostConnections)
+        : dialect_(dialect), pool_(std::move(open), mostConnections) {
         Migrate();
     }
 
@@ -455,8 +478,9 @@ std::string_view StatusName(SubmissionStatus status) {
 
 std::unique_ptr<BoardStore> OpenBoardStore(const std::string& database, const std::string& folder) {
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
-        return std::make_unique<SqlStore>(SqlDialect::Postgres,
-                                          [database] { return OpenPostgres(database); });
+        return std::make_unique<SqlStore>(
+            SqlDialect::Postgres, [database] { return OpenPostgres(database); },
+            kMostPostgresConnections);
     std::string path;
     if (database.empty()) {
         std::error_code error;
@@ -469,7 +493,8 @@ std::unique_ptr<BoardStore> OpenBoardStore(const std::string& database, const st
     } else {
         throw StoreError("--database takes postgresql://… or sqlite:PATH, not " + database);
     }
-    return std::make_unique<SqlStore>(SqlDialect::Sqlite, [path] { return OpenSqlite(path); });
+    return std::make_unique<SqlStore>(
+        SqlDialect::Sqlite, [path] { return OpenSqlite(path); }, 0);
 }
 
 }  // namespace pekorin
