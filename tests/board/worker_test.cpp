@@ -104,6 +104,9 @@ TEST(VerifyInWorker, AWorkerThatFailsIsARefusalWithAReason) {
 }
 
 TEST(VerifyInWorker, AWorkerWithoutRoomToPlayIsRefused) {
+#ifdef PEKORIN_NO_ADDRESS_LIMIT
+    GTEST_SKIP() << "no address-space limit under the sanitizers";
+#endif
     VerifyLimits limits = Limits();
     // Too little address space for the game to start at all.
     limits.memoryBytes = size_t{8} << 20;
