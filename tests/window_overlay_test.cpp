@@ -98,6 +98,13 @@ TEST(Pause, TheWindowsEventsThatAreThePauses) {
     moved.window.event = SDL_WINDOWEVENT_MOVED;
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
+    SDL_Event padStart{};
+    padStart.type = SDL_CONTROLLERBUTTONDOWN;
+    padStart.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    SDL_Event padSouth = padStart;
+    padSouth.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_Event padStartUp = padStart;
+    padStartUp.type = SDL_CONTROLLERBUTTONUP;
     SDL_Event keyUp = Key(SDLK_p);
     keyUp.type = SDL_KEYUP;
     const Case cases[] = {
@@ -114,6 +121,9 @@ TEST(Pause, TheWindowsEventsThatAreThePauses) {
         {"focus lost", lost, false, In::FocusLost},
         {"a window moved", moved, false, std::nullopt},
         {"a press", press, false, In::Click},
+        {"a pad's start button", padStart, false, In::PauseKey},
+        {"a pad's start button let go", padStartUp, false, std::nullopt},
+        {"a pad's south button is the game's", padSouth, false, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(PauseInputOf(c.event, c.menuOpen), c.input) << c.what;
 }

@@ -2,7 +2,35 @@
 
 #include <algorithm>
 
+#include "input/devices.h"
+
 namespace pekorin {
+
+namespace {
+
+// A trigger counts as pressed past three quarters of its travel (0 … 32767): a virtual or
+// badly centred trigger resting half way is not held.
+constexpr int16_t kTriggerPressed = 24576;
+
+constexpr uint32_t kGameButtons =
+    kPadConfirm | kPadRestart | kPadSpeedDown | kPadSpeedUp | kPadFewerCritters | kPadMoreCritters;
+
+}  // namespace
+
+uint32_t GameButtonsOf(const MappedPad& pad) {
+    uint32_t bits = 0;
+    if (pad.south) bits |= kPadConfirm;
+    if (pad.west) bits |= kPadRestart;
+    if (pad.leftShoulder) bits |= kPadSpeedDown;
+    if (pad.rightShoulder) bits |= kPadSpeedUp;
+    if (pad.leftTrigger > kTriggerPressed) bits |= kPadFewerCritters;
+    if (pad.rightTrigger > kTriggerPressed) bits |= kPadMoreCritters;
+    return bits;
+}
+
+uint32_t GameButtonsOfRaw(uint32_t pressedByIndex) {
+    return pressedByIndex & kGameButtons;
+}
 
 PadReader::PadReader() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) Add(i);
@@ -86,7 +114,14 @@ bool PadReader::Read(int pad, TJoyInfo& out) {
         out.wYpos = AxisWithDpad(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY),
                                  held(SDL_CONTROLLER_BUTTON_DPAD_UP),
                                  held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
-        out.wButtons = held(SDL_CONTROLLER_BUTTON_A) ? kPadConfirmBit : 0;
+        MappedPad pad;
+        pad.south = held(SDL_CONTROLLER_BUTTON_A);
+        pad.west = held(SDL_CONTROLLER_BUTTON_X);
+        pad.leftShoulder = held(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        pad.rightShoulder = held(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        pad.leftTrigger = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        pad.rightTrigger = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        out.wButtons = GameButtonsOf(pad);
         return true;
     }
     SDL_Joystick* j = slot.joystick;
@@ -95,7 +130,11 @@ bool PadReader::Read(int pad, TJoyInfo& out) {
     const int16_t y = SDL_JoystickNumAxes(j) > 1 ? SDL_JoystickGetAxis(j, 1) : 0;
     out.wXpos = AxisWithDpad(x, hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT);
     out.wYpos = AxisWithDpad(y, hat & SDL_HAT_UP, hat & SDL_HAT_DOWN);
-    out.wButtons = SDL_JoystickGetButton(j, 1) ? kPadConfirmBit : 0;
+    uint32_t pressed = 0;
+    const int buttons = std::min(SDL_JoystickNumButtons(j), 32);
+    for (int b = 0; b < buttons; ++b)
+        if (SDL_JoystickGetButton(j, b)) pressed |= 1u << b;
+    out.wButtons = GameButtonsOfRaw(pressed);
     return true;
 }
 

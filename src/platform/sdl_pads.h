@@ -26,7 +26,19 @@ constexpr uint32_t AxisWithDpad(int16_t stick, bool towardsMin, bool towardsMax)
     return ScaleAxis(stick);
 }
 
-inline constexpr uint32_t kPadConfirmBit = 2;
+// The game's button word (core/input/devices.h) from a pad that SDL knows, by the buttons'
+// places, whatever the maker prints on them: the south button confirms, the west one plays the
+// same mode again, the shoulder buttons set the speed and the triggers the critters. The east
+// button (back) and the start button (pause) are the window's, not the game's.
+struct MappedPad {
+    bool south = false, west = false;
+    bool leftShoulder = false, rightShoulder = false;
+    int16_t leftTrigger = 0, rightTrigger = 0;
+};
+uint32_t GameButtonsOf(const MappedPad& pad);
+// An unknown joystick's buttons by number: its button N is the game's button N, as the
+// game's first pads numbered them; buttons the game does not read are left out.
+uint32_t GameButtonsOfRaw(uint32_t pressedByIndex);
 
 class PadReader {
   public:

@@ -1,5 +1,7 @@
 #include "window/window_overlay.h"
 
+#include <algorithm>
+
 #include "os/report.h"
 #include "platform/sdl_platform.h"
 #include "texts/texts.h"
@@ -36,6 +38,7 @@ void WindowOverlay::CloseSettings() {
 void WindowOverlay::Note(const std::string& text) {
     Report(text);
     note_ = text;
+    padLegend_ = false;
     noteShownAt_ = 0;
 }
 
@@ -64,7 +67,10 @@ void WindowOverlay::NotePads(const std::vector<PadNote>& notes, int padsConnecte
         if (!text.empty()) text += ' ';
         text += Say(language_, line, {count});
     }
-    if (!text.empty()) Note(text);
+    if (text.empty()) return;
+    Note(text);
+    // A pad just plugged in: how its buttons are used, pictured under the note.
+    padLegend_ = std::find(notes.begin(), notes.end(), PadNote::Connected) != notes.end();
 }
 
 bool WindowOverlay::Update(uint64_t now) {
@@ -84,6 +90,7 @@ bool WindowOverlay::Update(uint64_t now) {
     content.paused = pause_.ShowsIndicator();
     content.byFocus = pause_.ByFocus();
     content.note = note_;
+    content.padLegend = padLegend_ && !note_.empty();
     content.result = result_;
     if (pause_.SettingsShown()) content.settings = settings_;
     content.replays = replays_;
