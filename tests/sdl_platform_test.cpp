@@ -302,6 +302,29 @@ TEST_F(SdlPadsVirtual, EachButtonOfAKnownPadIsTheGamesOwnOrNone) {
     }
 }
 
+TEST_F(SdlPadsVirtual, AButtonHeldBackCountsAgainOnceLetGo) {
+    SDL_Joystick* pad = Attach(true);
+    SDL_Joystick* stick = Attach(false);
+    TJoyInfo info;
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, 1, 1);
+    reader->HoldBack();
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wButtons, 0u) << "the press that closed a page";
+    ASSERT_TRUE(reader->Read(2, info));
+    EXPECT_EQ(info.wButtons, 0u) << "every pad's, mapped or not";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, 1);
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wButtons, kPadRestart) << "a button pressed since counts";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    ASSERT_TRUE(reader->Read(1, info));
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wButtons, kPadConfirm | kPadRestart) << "let go and pressed again";
+    ASSERT_TRUE(reader->Read(2, info));
+    EXPECT_EQ(info.wButtons, 0u) << "still held since";
+}
+
 TEST(SdlPads, AnUnknownJoysticksButtonsKeepTheirNumbersAndOnlyTheGamesOnes) {
     EXPECT_EQ(GameButtonsOfRaw(1u << 1), kPadConfirm);
     EXPECT_EQ(GameButtonsOfRaw(1u << 2), kPadRestart);

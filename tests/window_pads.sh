@@ -131,6 +131,13 @@ if [ "${1:-}" = "--inside" ]; then
     fi
 
     step "$lang: the settings page by pad"
+    # Player 2 on the game pad and the menu's first item chosen first: the press that leaves
+    # the page must not start that match too.
+    xdotool mousemove --window "$window" 110 619 click 1
+    wait_for 'is P2Device 1' || failed "player 2 is not on the pad"
+    xdotool keydown Down
+    wait_for 'is MenuCursor 1' || failed "Down did not move the menu"
+    xdotool keyup Down
     xdotool key F2
     sleep 0.5
     pad tap 1 left
@@ -146,13 +153,17 @@ if [ "${1:-}" = "--inside" ]; then
     settings=$XDG_CONFIG_HOME/pekorin/settings.ini
     wait_for 'grep -qsx "pad1=0" "$settings" && grep -qsx "pad2=1" "$settings"' ||
         failed "the pad did not become player 2's: $(grep pad "$settings" | tr '\n' ' ')"
-    pad tap 1 east
+    # Down past "back to defaults" to the last item, which the south button closes the page by.
+    pad tap 1 down
+    sleep 0.2
+    pad tap 1 down
+    sleep 0.2
+    pad tap 1 south
     sleep 0.3
     before=$(frames)
-    wait_for '[ "$(frames)" -gt "$before" ]' || failed "the east button did not close the page"
-    # Player 2 on the game pad.
-    xdotool mousemove --window "$window" 110 619 click 1
-    wait_for 'is P2Device 1' || failed "player 2 is not on the pad"
+    wait_for '[ "$(frames)" -gt "$before" ]' || failed "the south button did not close the page"
+    sleep 0.5
+    is TitleShown true && is SoloPlay false || failed "the press that closed the page started a match"
 
     step "$lang: the bars and the title menu by pad"
     speed=$(now | grep -o '"hand2":{[^}]*"position":[0-9]*' | grep -o '[0-9]*$')
@@ -164,11 +175,12 @@ if [ "${1:-}" = "--inside" ]; then
         failed "the left trigger did not lower the critters"
     pad axis 1 ltrigger -32768
     sleep 0.2
-    tap_until down 'is MenuCursor 1' "the D-pad did not move the menu"
     pad axis 1 lefty 32767
     wait_for 'is MenuCursor 2' || failed "the stick did not move the menu"
     pad axis 1 lefty 0
     sleep 0.2
+    tap_until up 'is MenuCursor 1' "the D-pad did not move the menu"
+    tap_until down 'is MenuCursor 2' "the D-pad did not move the menu back"
     tap_until south 'is HundredPlay true' "the south button did not start the match"
 
     step "$lang: player 2 walks by pad, start pauses"

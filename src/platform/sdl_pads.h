@@ -62,13 +62,20 @@ class PadReader {
     std::string NameAt(int position) const;
     // The game pad (1 or 2) a joystick is, or 0 when it is neither.
     int GamePadOf(SDL_JoystickID id) const;
+    // The game's buttons held on any pad right now read as let go until they are: a press
+    // that closed a page or ended a pause must not reach the game as well.
+    void HoldBack();
 
   private:
     struct Slot {
         SDL_JoystickID id = -1;
         SDL_GameController* controller = nullptr;  // null: read the raw joystick
         SDL_Joystick* joystick = nullptr;
+        uint32_t heldBack = 0;  // game buttons read as let go until they are
     };
+
+    // The game's buttons held on a pad, as the game reads them.
+    static uint32_t ButtonsOf(const Slot& slot);
 
     void Add(int deviceIndex);
     void Remove(SDL_JoystickID id);
