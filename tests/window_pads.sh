@@ -9,7 +9,8 @@
 #   button pausing and resuming;
 # - after a match's end the west button plays the same mode again and the south button goes
 #   back to the title;
-# - the replays page by pad: choose, ask to delete and keep, delete, watch;
+# - the replays page by pad: choose, ask to delete and keep, delete, watch; the replay
+#   watched paused by the start button and left by the east button;
 # - with two pads, the second plugged in chosen as pad 1 on the settings page: each pad's
 #   stick is read as the pad it was chosen for;
 # and the pad-played session, replayed headless, gives the window's own trace.
@@ -237,6 +238,17 @@ if [ "${1:-}" = "--inside" ]; then
     pad tap 1 south
     wait_for 'grep -q "watching the replay .*20240103-101010-hundred-session.pkreplay" "$errors"' ||
         failed "the south button did not watch the replay chosen"
+
+    step "$lang: the replay by pad"
+    wait_for 'xdotool getwindowname "$window" | grep -Eq "frame [1-9]"' || failed "the replay does not run"
+    pad tap 1 start
+    sleep 0.5
+    name=$(xdotool getwindowname "$window")
+    sleep 0.5
+    [ "$(xdotool getwindowname "$window")" = "$name" ] || failed "the start button did not pause the replay"
+    pad tap 1 east
+    wait_for '! xdotool getwindowname "$window" | grep -q "frame"' ||
+        failed "the east button did not go back to the replays page"
     stop_game
     step done
     exit 0

@@ -221,6 +221,7 @@ constexpr TextTable kEnglish = {{
     {Text::ReplayKeyPage, "Page Up / Page Down: 10 seconds back / on"},
     {Text::ReplayKeyEnds, "Home / End: the start / the end"},
     {Text::ReplayKeySpeed, "+ / -: faster / slower (×0.5 to ×4)"},
+    {Text::ReplayKeyPad, "Pad: start pauses, D-pad steps, east goes back"},
     {Text::ReplayKeyClose, "F1: close this list"},
 }};
 static_assert(EveryTextInOrder(kEnglish));

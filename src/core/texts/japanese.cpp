@@ -211,6 +211,7 @@ constexpr TextTable kJapanese = {{
     {Text::ReplayKeyPage, "Page Up / Page Down：10秒戻る／進む"},
     {Text::ReplayKeyEnds, "Home / End：最初へ／最後へ"},
     {Text::ReplayKeySpeed, "+ / -：速く／遅く（×0.5〜×4）"},
+    {Text::ReplayKeyPad, "パッド：スタートで一時停止、十字キーで1フレーム、右のボタンで戻る"},
     {Text::ReplayKeyClose, "F1：この一覧を閉じる"},
 }};
 static_assert(EveryTextInOrder(kJapanese));

@@ -192,6 +192,7 @@ enum class Text {
     ReplayKeyPage,
     ReplayKeyEnds,
     ReplayKeySpeed,
+    ReplayKeyPad,
     ReplayKeyClose,
     Count
 };
