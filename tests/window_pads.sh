@@ -3,8 +3,8 @@
 # test build's pekorin-padtest, which takes pad commands from a file while it runs):
 # - a pad plugged in is noted with its buttons pictured, below the field where it covers
 #   nothing; the how-to-play page names the pad's buttons;
-# - on the settings page the pad lowers a volume and makes its one pad player 2's;
-# (English plays the one pad through; Japanese, after the note and the page, two pads.)
+# - on the settings page the pad lowers a volume and makes its one pad player 2's, and the
+#   south button that leaves the page does not also start the match chosen on the title;
 # - the title menu and the two bars by pad, player 2 walking by the single pad, the start
 #   button pausing and resuming;
 # - after a match's end the west button plays the same mode again and the south button goes
@@ -13,7 +13,8 @@
 #   watched paused by the start button and left by the east button;
 # - with two pads, the second plugged in chosen as pad 1 on the settings page: each pad's
 #   stick is read as the pad it was chosen for;
-# and the pad-played session, replayed headless, gives the window's own trace.
+# and the pad-played session, replayed headless, gives the window's own trace. English plays
+# the one pad through; Japanese, after the note and the page, the two pads.
 # Usage: window_pads.sh PEKORIN_PADTEST_EXECUTABLE ASSET_DIR REPLAY [SHOTS_DIR]
 # SHOTS_DIR (or PEKORIN_TEST_SHOTS) keeps the pictures of the note, the how-to-play page and
 # the replays page's question, as pads32-*.png.
