@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "present/catalogue.h"
 #include "present/cover.h"
 #include "present/fonts.h"
 #include "texts/texts.h"
@@ -256,6 +257,61 @@ TEST(Notes, TheNoteAreaCoversNoControl) {
     // Below the field and inside the client area.
     EXPECT_GE(area.y, kSurfaceTop + kSurfaceHeight);
     EXPECT_LE(area.y + area.h, kClientHeight);
+}
+
+// The rows of a painted cover that show anything: its first and one past its last.
+std::pair<int, int> ShownRows(const SDL_Surface* cover) {
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < cover->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(cover->pixels) + y * cover->pitch);
+        for (int x = 0; x < cover->w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            if (first < 0) first = y;
+            last = y + 1;
+            break;
+        }
+    }
+    return {first, last};
+}
+
+TEST(Notes, APadsPicturesComeUnderTheNoteOnlyWhereBothFitTheArea) {
+    const SDL_Rect area = NoteArea();
+    Catalogue catalogue;
+    CoverPainter painter(catalogue);
+    for (const Language language : {Language::Japanese, Language::English}) {
+        UseFontOf(language);
+        const std::string connected = Say(language, Text::PadConnected, {"1"});
+        std::string crowded = connected;
+        for (const Text t : {Text::PadMissing1, Text::PadMissing2, Text::VersusWithoutPad})
+            crowded.append(" ").append(Say(language, t));
+        for (const std::string& note : {connected, crowded}) {
+            CoverContent content;
+            content.note = note;
+            ASSERT_NE(painter.Paint(content, language), nullptr);
+            const auto [plainTop, plainEnd] = ShownRows(painter.Paint(content, language));
+            content.padLegend = true;
+            const auto [top, end] = ShownRows(painter.Paint(content, language));
+            SCOPED_TRACE(note);
+            if (plainTop < area.y) {
+                // No room for the pictures: the words alone, as they were.
+                EXPECT_EQ(top, plainTop);
+                EXPECT_EQ(end, plainEnd);
+                continue;
+            }
+            EXPECT_EQ(top, plainTop) << "the pictures pushed the note over the controls";
+            EXPECT_GT(end, plainEnd) << "no room made for the pictures";
+            EXPECT_LE(end, area.y + area.h);
+        }
+        // Japanese or English, the note of a pad plugged in has room for its pictures.
+        CoverContent content;
+        content.note = connected;
+        const int plainEnd = ShownRows(painter.Paint(content, language)).second;
+        content.padLegend = true;
+        EXPECT_GT(ShownRows(painter.Paint(content, language)).second, plainEnd);
+    }
+    UseFontOf(Language::Japanese);
 }
 
 }  // namespace

@@ -235,19 +235,25 @@ SDL_Rect NoteArea() {
 
 void CoverPainter::PaintNote(const std::string& note, bool padLegend, Language language) {
     const SDL_Rect area = NoteArea();
-    const int legend = padLegend ? kLegendHeight : 0;
-    // The largest letters whose lines fit the area; the smallest, grown upwards, else.
+    // The largest letters whose lines fit the area; the smallest, grown upwards, else. The
+    // pad's pictures come only where they fit with the words.
     std::vector<std::pair<std::string, int>> lines;
     int height = 0;
-    for (const int pixels : {14, 13, 12}) {
-        TTF_Font* font = ControlFont(pixels, false, false);
-        if (!font) continue;
-        lines.clear();
-        for (std::string& l : WrapText(note, area.w - 16, MeasureWith, font))
-            lines.emplace_back(std::move(l), pixels);
-        height = static_cast<int>(lines.size()) * (TTF_FontLineSkip(font) + 2) + 14 + legend;
+    int legend = 0;
+    for (const bool pictured : {padLegend, false}) {
+        legend = pictured ? kLegendHeight : 0;
+        for (const int pixels : {14, 13, 12}) {
+            TTF_Font* font = ControlFont(pixels, false, false);
+            if (!font) continue;
+            lines.clear();
+            for (std::string& l : WrapText(note, area.w - 16, MeasureWith, font))
+                lines.emplace_back(std::move(l), pixels);
+            height = static_cast<int>(lines.size()) * (TTF_FontLineSkip(font) + 2) + 14 + legend;
+            if (height <= area.h) break;
+        }
         if (height <= area.h) break;
     }
+    padLegend = legend > 0;
     if (lines.empty()) return;
     const int top = height <= area.h ? area.y : area.y + area.h - height;
     PaintBox({area.x, top, area.w, height}, lines, 0xE8);
