@@ -200,15 +200,22 @@ if [ "${1:-}" = "--inside" ]; then
     wait_for '[ "$(frames)" -gt "$before" ]' || failed "the start button did not resume"
 
     step "$lang: after the match"
+    # The end picture stands 60 frames before a press goes on.
+    frame_now() { now | grep -o '^{"frame":[0-9]*' | grep -o '[0-9]*$'; }
+    end_stood() {
+        local ended
+        wait_for '[ -n "$(frame_now)" ]' || failed "no frame in the trace"
+        ended=$(frame_now)
+        wait_for "[ \"\$(frame_now)\" -ge $((ended + 65)) ] 2>/dev/null" ||
+            failed "the end picture did not stand"
+    }
     wait_for 'is TimeUp true' || failed "the match did not end"
-    sleep 1.8
-    start=$(frames)
+    end_stood
     tap_until west 'is TimeUp false' "the west button did not play the same mode again"
     is HundredPlay true || failed "the west button left the hundred-critter mode"
     wait_for 'is TimeUp true' || failed "the second match did not end"
-    sleep 1.8
+    end_stood
     tap_until south 'is TitleShown true' "the south button did not go back to the title"
-    [ "$(frames)" -gt "$start" ] || failed "no frames"
 
     step "$lang: the replays page by pad"
     xdotool key F9
