@@ -119,10 +119,13 @@ if [ "${1:-}" = "--inside" ]; then
     sleep 0.6
     import -window "$window" "$work/help.png"
     shot "$work/help.png" help
-    pad tap 1 start
+    # Either button closes it: start in English, east in Japanese.
+    closer=start
+    [ "$lang" = en ] || closer=east
+    pad tap 1 "$closer"
     sleep 0.5
     before=$(frames)
-    wait_for '[ "$(frames)" -gt "$before" ]' || failed "the start button did not close the page"
+    wait_for '[ "$(frames)" -gt "$before" ]' || failed "the $closer button did not close the page"
 
     if [ "$lang" = ja ]; then
         two_pads

@@ -36,8 +36,8 @@ struct MappedPad {
     int16_t leftTrigger = 0, rightTrigger = 0;
 };
 uint32_t GameButtonsOf(const MappedPad& pad);
-// An unknown joystick's buttons by number: its button N is the game's button N, as the
-// game's first pads numbered them; buttons the game does not read are left out.
+// An unknown joystick's buttons by number: its button N (from 1, as the how-to-play page
+// counts them) is the game's button N; buttons the game does not read are left out.
 uint32_t GameButtonsOfRaw(uint32_t pressedByIndex);
 
 class PadReader {

@@ -19,6 +19,10 @@ WindowOverlay::WindowOverlay(SdlPlatform& platform, const Catalogue& catalogue, 
     : platform_(platform), painter_(catalogue), language_(language) {}
 
 bool WindowOverlay::Handle(const SDL_Event& event, bool menuOpen) {
+    // A pad's east button is its way back: out of the page, never a pause.
+    if (pause_.HelpShown() && event.type == SDL_CONTROLLERBUTTONDOWN &&
+        event.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+        return pause_.Take(PauseState::Input::HelpKey);
     const std::optional<PauseState::Input> input = PauseInputOf(event, menuOpen);
     return input && pause_.Take(*input);
 }

@@ -112,7 +112,7 @@ constexpr TextTable kEnglish = {{
     {Text::HelpPadStick, "Stick or D-pad: walk, steer the herd, choose."},
     {Text::HelpPadSouth, "South button: confirm; after a match, the title."},
     {Text::HelpPadWest, "West button: after a match, the same mode again."},
-    {Text::HelpPadEast, "East button: back, out of the settings or replays."},
+    {Text::HelpPadEast, "East button: back, out of any page."},
     {Text::HelpPadNorth, "North button: delete the replay chosen."},
     {Text::HelpPadStart, "Start button: pause and resume, close this page."},
     {Text::HelpPadShoulders, "On the title: shoulders the speed, triggers the herd."},

@@ -104,7 +104,7 @@ constexpr TextTable kJapanese = {{
     {Text::HelpPadStick, "スティック・十字キー：歩く、群れを動かす、選ぶ。"},
     {Text::HelpPadSouth, "下のボタン：決定。試合のあとはタイトルへ。"},
     {Text::HelpPadWest, "左のボタン：試合のあと、同じモードをもう一度。"},
-    {Text::HelpPadEast, "右のボタン：戻る（設定・リプレイ一覧を閉じる）。"},
+    {Text::HelpPadEast, "右のボタン：戻る（ページを閉じる）。"},
     {Text::HelpPadNorth, "上のボタン：選んだリプレイを消す。"},
     {Text::HelpPadStart, "スタートボタン：一時停止と再開、このページを閉じる。"},
     {Text::HelpPadShoulders, "タイトルで：肩のボタンで速さ、トリガーで雑魚の数。"},
