@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "input/devices.h"
 #include "os/stop_signals.h"
 #include "platform/frame_stats.h"
 #include "platform/sdl_audio.h"
@@ -247,7 +248,7 @@ TEST_F(SdlPadsVirtual, KnownPadPluggedInReadAndPulledOut) {
     ASSERT_TRUE(reader->Read(1, info));
     EXPECT_EQ(info.wXpos, 65535u);
     EXPECT_EQ(info.wYpos, 0u);
-    EXPECT_EQ(info.wButtons, kPadConfirmBit);
+    EXPECT_EQ(info.wButtons, kPadConfirm);
 
     // The D-pad overrides the stick; other face buttons are not the confirm button.
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
@@ -261,6 +262,76 @@ TEST_F(SdlPadsVirtual, KnownPadPluggedInReadAndPulledOut) {
 
     Detach(pad);
     EXPECT_FALSE(reader->Read(1, info));
+}
+
+TEST_F(SdlPadsVirtual, EachButtonOfAKnownPadIsTheGamesOwnOrNone) {
+    // By place: south confirms, west plays again, shoulders the speed, triggers the critters;
+    // east and start belong to the window.
+    struct Case {
+        const char* what;
+        int button;  // -1: a trigger instead
+        int trigger;
+        Sint16 value;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"south", SDL_CONTROLLER_BUTTON_A, 0, 0, kPadConfirm},
+        {"west", SDL_CONTROLLER_BUTTON_X, 0, 0, kPadRestart},
+        {"east", SDL_CONTROLLER_BUTTON_B, 0, 0, 0},
+        {"north", SDL_CONTROLLER_BUTTON_Y, 0, 0, 0},
+        {"start", SDL_CONTROLLER_BUTTON_START, 0, 0, 0},
+        {"left shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0, 0, kPadSpeedDown},
+        {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0, 0, kPadSpeedUp},
+        {"left trigger", -1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, kPadFewerCritters},
+        {"right trigger", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, kPadMoreCritters},
+        {"right trigger touched", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8000, 0},
+    };
+    SDL_Joystick* pad = Attach(true);
+    for (const Case& c : cases) {
+        if (c.button >= 0)
+            SDL_JoystickSetVirtualButton(pad, c.button, 1);
+        else
+            SDL_JoystickSetVirtualAxis(pad, c.trigger, c.value);
+        TJoyInfo info;
+        ASSERT_TRUE(reader->Read(1, info));
+        EXPECT_EQ(info.wButtons, c.expected) << c.what;
+        if (c.button >= 0)
+            SDL_JoystickSetVirtualButton(pad, c.button, 0);
+        else
+            SDL_JoystickSetVirtualAxis(pad, c.trigger, -32768);
+    }
+}
+
+TEST_F(SdlPadsVirtual, AButtonHeldBackCountsAgainOnceLetGo) {
+    SDL_Joystick* pad = Attach(true);
+    SDL_Joystick* stick = Attach(false);
+    TJoyInfo info;
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, 1, 1);
+    reader->HoldBack();
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wButtons, 0u) << "the press that closed a page";
+    ASSERT_TRUE(reader->Read(2, info));
+    EXPECT_EQ(info.wButtons, 0u) << "every pad's, mapped or not";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, 1);
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wButtons, kPadRestart) << "a button pressed since counts";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    ASSERT_TRUE(reader->Read(1, info));
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wButtons, kPadConfirm | kPadRestart) << "let go and pressed again";
+    ASSERT_TRUE(reader->Read(2, info));
+    EXPECT_EQ(info.wButtons, 0u) << "still held since";
+}
+
+TEST(SdlPads, AnUnknownJoysticksButtonsKeepTheirNumbersAndOnlyTheGamesOnes) {
+    EXPECT_EQ(GameButtonsOfRaw(1u << 1), kPadConfirm);
+    EXPECT_EQ(GameButtonsOfRaw(1u << 2), kPadRestart);
+    EXPECT_EQ(GameButtonsOfRaw(0xFFFFFFFFu), kPadConfirm | kPadRestart | kPadSpeedDown |
+                                                 kPadSpeedUp | kPadFewerCritters |
+                                                 kPadMoreCritters);
+    EXPECT_EQ(GameButtonsOfRaw((1u << 0) | (1u << 3) | (1u << 8)), 0u);
 }
 
 TEST_F(SdlPadsVirtual, UnknownJoystickIsReadRawAndPadsMoveUpWhenTheFirstLeaves) {
@@ -278,7 +349,7 @@ TEST_F(SdlPadsVirtual, UnknownJoystickIsReadRawAndPadsMoveUpWhenTheFirstLeaves) 
     ASSERT_TRUE(reader->Read(2, info));
     EXPECT_EQ(info.wXpos, 0u);
     EXPECT_EQ(info.wYpos, 65535u);
-    EXPECT_EQ(info.wButtons, kPadConfirmBit);
+    EXPECT_EQ(info.wButtons, kPadConfirm);
 
     SDL_JoystickSetVirtualButton(stick, 1, 0);
     SDL_JoystickSetVirtualButton(stick, 0, 1);
