@@ -41,7 +41,7 @@ struct CoverContent {
     std::string note;      // a note below the field (see NoteArea); empty for none
     // Under the note, a pad's buttons pictured with what they do (a pad was plugged in).
     bool padLegend = false;
-    std::string result;    // a match's result near the top of the field; empty for none
+    std::string result;  // a match's result near the top of the field; empty for none
     // The settings page, over everything; none while it is closed.
     std::optional<SettingsView> settings;
     // The replays page, over everything; over a replay being watched, its sign (the top

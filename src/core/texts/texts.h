@@ -110,7 +110,7 @@ enum class Text {
     PadLegendBack,
     PadLegendPause,
     PadLegendStick,
-    Volumes,           // {} the music's volume, {} the effects', in per cent
+    Volumes,  // {} the music's volume, {} the effects', in per cent
     // The line over the field once a match has ended.
     ResultPlace,       // {} the score, {} its place (1st …) in the table
     ResultNoPlace,     // {} the score: the table had no room for it
