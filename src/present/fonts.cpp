@@ -1,6 +1,6 @@
 #include "present/fonts.h"
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -17,9 +17,10 @@ namespace pekorin {
 
 namespace {
 
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 
 // Windows has none of our fonts of its own: the release carries the files in its fonts folder.
+// A page has no font list to ask: its data brings the file in the same place.
 std::string FindFont(const LanguageFont& font) {
     std::string dir = "./";
     if (char* base = SDL_GetBasePath()) {
