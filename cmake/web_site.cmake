@@ -11,16 +11,13 @@ cmake_path(ABSOLUTE_PATH PEKORIN_DATA_FROM_BIN BASE_DIRECTORY "/" NORMALIZE
            OUTPUT_VARIABLE PEKORIN_WEB_DATA_DIR)
 string(REGEX REPLACE "/$" "" PEKORIN_WEB_DATA_DIR "${PEKORIN_WEB_DATA_DIR}")
 
-# The font, as the Windows release carries it: in fonts/ beside the executable.
-set(PEKORIN_WEB_FONT /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf CACHE FILEPATH
-    "The font file the page carries")
-set(PEKORIN_WEB_FONT_LICENSE /usr/share/doc/fonts-ipafont-gothic/copyright CACHE FILEPATH
-    "The font's licence, shipped beside it")
-foreach(f ${PEKORIN_WEB_FONT} ${PEKORIN_WEB_FONT_LICENSE})
-  if(NOT EXISTS ${f})
-    message(FATAL_ERROR "${f} is missing: scripts/install-deps.sh fonts-ipafont-gothic")
-  endif()
-endforeach()
+# The tunes rendered to OGG and the font's subset, made at build time (docs/web-assets.md):
+# a page has neither FluidSynth nor a font list, and carries every byte it shows.
+if(NOT PEKORIN_RENDERED_TUNES OR NOT PEKORIN_SUBSET_FONTS OR NOT PEKORIN_WEB_ASSETS)
+  message(FATAL_ERROR "the browser build needs PEKORIN_RENDERED_TUNES, PEKORIN_SUBSET_FONTS and "
+                      "PEKORIN_WEB_ASSETS on (cmake --preset web sets them)")
+endif()
+set(PEKORIN_WEB_ASSETS_DIR ${PROJECT_BINARY_DIR}/web-assets)
 
 # The page's file system as the data package holds it.
 file(GLOB_RECURSE PEKORIN_WEB_ASSETS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
@@ -29,11 +26,17 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${PEKORIN_WEB_DATA}
   COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/assets -DDST=${PEKORIN_WEB_DATA}${PEKORIN_WEB_DATA_DIR}
           -P ${CMAKE_SOURCE_DIR}/cmake/install_assets.cmake
-  COMMAND ${CMAKE_COMMAND} -E copy ${PEKORIN_WEB_FONT} ${PEKORIN_WEB_DATA}/fonts/ipagp.ttf
+  # The tunes beside the MIDI files, which the core still reads for their lengths; the font
+  # where the game opens it, beside the executable ("/").
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PEKORIN_WEB_ASSETS_DIR}/bgm
+          ${PEKORIN_WEB_DATA}${PEKORIN_WEB_DATA_DIR}/bgm
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PEKORIN_WEB_ASSETS_DIR}/fonts ${PEKORIN_WEB_DATA}/fonts
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-data.stamp
-  DEPENDS ${PEKORIN_WEB_ASSETS} ${PEKORIN_WEB_FONT} ${CMAKE_SOURCE_DIR}/cmake/install_assets.cmake
+  DEPENDS ${PEKORIN_WEB_ASSETS} ${CMAKE_SOURCE_DIR}/cmake/install_assets.cmake
+          ${PEKORIN_WEB_ASSETS_DIR}/fonts/pekorin-text.ttf
   COMMENT "Gathering the page's data")
 add_custom_target(pekorin_web_data DEPENDS ${CMAKE_BINARY_DIR}/web-data.stamp)
+add_dependencies(pekorin_web_data pekorin_web_assets)
 add_dependencies(pekorin pekorin_web_data)
 
 # A page built without workers: the background-work seam runs everything at once, and no
@@ -68,14 +71,14 @@ add_custom_command(
   TARGET pekorin POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSITE=${PEKORIN_SITE_DIR} -DBUILD=${CMAKE_BINARY_DIR}
           -DWEB=${CMAKE_SOURCE_DIR}/web -DICONS=${CMAKE_SOURCE_DIR}/assets/icons
-          -DFONT_LICENSE=${PEKORIN_WEB_FONT_LICENSE} -DVERSION=${PROJECT_VERSION}
+          -DFONTS=${PEKORIN_WEB_ASSETS_DIR}/fonts -DVERSION=${PROJECT_VERSION}
           -P ${CMAKE_SOURCE_DIR}/cmake/web_site_files.cmake
   COMMENT "Making the page's folder")
 # A change to the page alone (no relink) still makes the folder anew.
 add_custom_target(pekorin_web_page ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${PEKORIN_SITE_DIR} -DBUILD=${CMAKE_BINARY_DIR}
           -DWEB=${CMAKE_SOURCE_DIR}/web -DICONS=${CMAKE_SOURCE_DIR}/assets/icons
-          -DFONT_LICENSE=${PEKORIN_WEB_FONT_LICENSE} -DVERSION=${PROJECT_VERSION}
+          -DFONTS=${PEKORIN_WEB_ASSETS_DIR}/fonts -DVERSION=${PROJECT_VERSION}
           -P ${CMAKE_SOURCE_DIR}/cmake/web_site_files.cmake
   DEPENDS pekorin ${PEKORIN_WEB_PAGE}
   COMMENT "Making the page's folder")
