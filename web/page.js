@@ -282,7 +282,7 @@
   };
 
   canvas.addEventListener('mousedown', () => canvas.focus());
-  if ('serviceWorker' in navigator && !testing && location.protocol !== 'file:')
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('pekorin: no offline copy: ' + e));
 
   if (!testing) return;
