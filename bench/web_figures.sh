@@ -15,14 +15,14 @@ for f in "$site"/*.html "$site"/*.js "$site"/*.css "$site"/*.webmanifest "$site"
   total=$((total + size))
   printf '%-22s %9d bytes, %9d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$size"
 done
-printf 'download, gzipped: %d bytes (%.2f MB)\n' "$total" "$(echo "$total / 1048576" | bc -l)"
+awk -v t="$total" 'BEGIN { printf "download, gzipped: %d bytes (%.2f MB)\n", t, t / 1048576 }'
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >/dev/null 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
-  curl -s -o /dev/null "http://127.0.0.1:$port/" && break
+  python3 -c "import urllib.request as u; u.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
   sleep 0.1
 done
 node "$(dirname "$0")/web_figures.js" "http://127.0.0.1:$port/index.html" "$seconds"
