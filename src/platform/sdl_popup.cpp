@@ -5,7 +5,6 @@
 
 #include "present/render_window.h"
 #include "present/sdl_owned.h"
-#include "present/text_blend.h"
 
 namespace pekorin {
 
@@ -28,7 +27,8 @@ void DrawText(SDL_Surface* target, TTF_Font* font, const std::string& text, int 
     if (!font || text.empty()) return;
     const SurfacePtr t(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
     if (!t) return;
-    BlendText(t.get(), target, {alignRight ? x - t->w : x, centreY - t->h / 2, t->w, t->h});
+    SDL_Rect at{alignRight ? x - t->w : x, centreY - t->h / 2, t->w, t->h};
+    SDL_BlitSurface(t.get(), nullptr, target, &at);
 }
 
 // A tick drawn from small squares, so that it needs no glyph of the font.

@@ -8,7 +8,6 @@
 #include "present/catalogue.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
-#include "present/text_blend.h"
 #include "texts/texts.h"
 
 namespace pekorin {
@@ -101,7 +100,8 @@ void Blit(SDL_Surface* dst, TTF_Font* font, const std::string& text, int x, int 
     if (!font || text.empty()) return;
     const SurfacePtr t(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
     if (!t) return;
-    BlendText(t.get(), dst, {x, y, t->w, t->h});
+    SDL_Rect at{x, y, t->w, t->h};
+    SDL_BlitSurface(t.get(), nullptr, dst, &at);
 }
 
 }  // namespace

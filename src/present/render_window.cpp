@@ -12,7 +12,6 @@
 #include "present/control_geometry.h"
 #include "present/fonts.h"
 #include "present/sdl_owned.h"
-#include "present/text_blend.h"
 
 namespace pekorin {
 
@@ -85,7 +84,7 @@ void DrawCaption(SDL_Surface* dst, const Control& c, SDL_Rect box, uint32_t rgb,
     SDL_Rect inner;
     if (SDL_IntersectRect(&outer, &box, &inner)) {
         SDL_SetClipRect(dst, &inner);
-        BlendText(text, dst, at);
+        SDL_BlitSurface(text, nullptr, dst, &at);
     }
     SDL_SetClipRect(dst, &outer);
 }

@@ -6,7 +6,6 @@
 #include "present/fonts.h"
 #include "present/render_window.h"
 #include "present/sdl_owned.h"
-#include "present/text_blend.h"
 
 namespace pekorin {
 
@@ -41,7 +40,8 @@ void Write(SDL_Surface* dst, TTF_Font* font, const std::string& text, int x, int
     if (!font || text.empty()) return;
     const SurfacePtr t(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
     if (!t) return;
-    BlendText(t.get(), dst, {x, centreY - t->h / 2, t->w, t->h});
+    SDL_Rect at{x, centreY - t->h / 2, t->w, t->h};
+    SDL_BlitSurface(t.get(), nullptr, dst, &at);
 }
 
 // A small solid triangle pointing left or right, so that it needs no glyph of the font.
