@@ -750,6 +750,107 @@ TEST(SdlAudioTest, MuteAndPauseHoldTheTuneUntilBothLetGo) {
     SDL_Quit();
 }
 
+// ---- Rendered tunes, as the browser build plays them ----
+
+TEST(SdlAudioTest, ARenderedTuneIsTheMidiFilesNameAsOgg) {
+    struct Case {
+        const char* midi;
+        const char* folder;
+        const char* played;
+    };
+    const Case cases[] = {
+        {"/data/bgm/menu.mid", "", "/data/bgm/menu.ogg"},
+        {"/data/bgm/menu.mid", "/tunes/", "/tunes/menu.ogg"},
+        {"menu.mid", "", "menu.ogg"},
+        {"/a.b/bgm/tune", "", "/a.b/bgm/tune.ogg"},
+        {"C:\\game\\bgm\\vs.mid", "", "C:\\game\\bgm\\vs.ogg"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RenderedTunePath(c.midi, c.folder), c.played) << c.midi;
+}
+
+// A folder with one rendered tune, "tone.ogg", encoded by oggenc from a quarter second of
+// a tone; empty when there is no oggenc.
+class RenderedTone {
+  public:
+    RenderedTone() {
+        const std::string wav = folder_ + "tone.wav";
+        // 16-bit stereo at 44.1 kHz, a square wave of 441 Hz.
+        std::vector<int16_t> samples(44100 / 4 * 2);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 2) % 100 < 50 ? 8000 : -8000;
+        const uint32_t bytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
+        FILE* f = std::fopen(wav.c_str(), "wb");
+        if (!f) return;
+        const auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
+        const auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
+        std::fputs("RIFF", f);
+        u32(36 + bytes);
+        std::fputs("WAVEfmt ", f);
+        u32(16);
+        u16(1);
+        u16(2);
+        u32(44100);
+        u32(44100 * 4);
+        u16(4);
+        u16(16);
+        std::fputs("data", f);
+        u32(bytes);
+        std::fwrite(samples.data(), 1, bytes, f);
+        std::fclose(f);
+        const std::string encode =
+            "oggenc -Q -o '" + folder_ + "tone.ogg' '" + wav + "' 2>/dev/null";
+        if (std::system(encode.c_str()) != 0) folder_.clear();
+    }
+    ~RenderedTone() {
+        std::error_code ec;
+        if (!made_.empty()) std::filesystem::remove_all(made_, ec);
+    }
+    RenderedTone(const RenderedTone&) = delete;
+    RenderedTone& operator=(const RenderedTone&) = delete;
+    const std::string& folder() const { return folder_; }
+
+  private:
+    std::string made_ = [] {
+        std::string dir =
+            (std::filesystem::temp_directory_path() / "pekorin_tunes_XXXXXX").string();
+        return mkdtemp(dir.data()) ? dir + "/" : std::string();
+    }();
+    std::string folder_ = made_;
+};
+
+TEST(SdlAudioTest, RenderedTunesPlayWithoutASoundfontAsLoudAsSynthesizedOnes) {
+    const RenderedTone rendered;
+    if (rendered.folder().empty()) GTEST_SKIP() << "no oggenc";
+    StartSdlWithoutSoundCard();
+    {
+        SdlAudio audio("/nonexistent/", "/nonexistent/font.sf2", rendered.folder());
+        ASSERT_TRUE(audio.HasDevice());
+        // The game asks for the MIDI file; the OGG of its name plays.
+        EXPECT_TRUE(audio.MusicOpen("/nonexistent/bgm/tone.mid"));
+        audio.MusicPlay();
+        EXPECT_TRUE(Eventually(Mix_PlayingMusic));
+        audio.MusicRewind();
+        EXPECT_TRUE(Eventually(Mix_PlayingMusic)) << "a rewound tune plays on from its start";
+        // Rendered at half the gain the mixer gives the synthesizer: twice the volume.
+        EXPECT_EQ(Mix_VolumeMusic(-1), 2 * 30);
+        audio.SetVolumes(50, 100);
+        EXPECT_EQ(Mix_VolumeMusic(-1), 2 * 15);
+        audio.SetMuted(true);
+        EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+        EXPECT_TRUE(Mix_PausedMusic());
+        audio.SetMuted(false);
+        // A tune with no rendered copy is missing, even with its MIDI file there.
+        const TinyMidi midi;
+        EXPECT_FALSE(audio.MusicOpen(midi.path()));
+        EXPECT_FALSE(Mix_PlayingMusic());
+    }
+    {
+        // The same folder unasked for: the MIDI file it names is missing.
+        SdlAudio synthesized("/nonexistent/");
+        EXPECT_FALSE(synthesized.MusicOpen(rendered.folder() + "tone.mid"));
+    }
+    SDL_Quit();
+}
+
 // ---- Stop signals while a message box waits ----
 
 bool ThreadHoldsOffStops() {
