@@ -68,13 +68,15 @@ done
 
 # The session played live in the page, key by key: a hundred-critter record. The Linux game's
 # trace, the scores it leaves, and the trace of the record's replay it keeps (a headless run
-# keeps one only when it records).
+# keeps one only when it records). A live window session's state hash is not the same from one
+# run to the next even with the same keys, so the live traces leave it out; every field of the
+# game is still compared, and the replays' traces keep the hash.
 mkdir -p "$ref/live"
 script=$root/tests/golden/hundred_record.script
 cp "$script" "$ref/live/session.script"
 seed_of "$script" >"$ref/live/seed"
 data=$(fresh live)
-"$linux" --headless --seed "$(seed_of "$script")" --data-dir "$data" --lang ja --state-hash \
+"$linux" --headless --seed "$(seed_of "$script")" --data-dir "$data" --lang ja \
     --script "$script" --trace "$ref/live/session.jsonl" --record "$ref/live/session.pkreplay" \
     2>/dev/null
 cp "$data/Rank.txt" "$ref/live/Rank.txt"
