@@ -3,7 +3,7 @@
 //   node proof.mjs SITE_DIR REFERENCE_DIR PLAYWRIGHT_CORE_DIR
 // One browser for everything, frames driven as fast as the page can run them (never by the
 // clock), each check in a fresh browser context so that no player's files carry over.
-import { readFile as readHostFile, readdir } from 'node:fs/promises';
+import { mkdir, readFile as readHostFile, readdir, writeFile as writeHostFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { serve } from './server.mjs';
 import { comparePictures, decodePng } from './png.mjs';
@@ -17,6 +17,9 @@ if (!playwrightDir) {
 const { chromium } = await import(join(playwrightDir, 'index.mjs'));
 
 const home = '/home/web_user/.local/share/pekorin';
+// Where the page's pictures that differ are left, for a look (PEKORIN_WEB_KEEP=DIR).
+const keep = process.env.PEKORIN_WEB_KEEP;
+if (keep) await mkdir(keep, { recursive: true });
 const chromiumPath = process.env.PEKORIN_CHROMIUM ?? 'chromium';
 const began = Date.now();
 const seconds = (t) => ((Date.now() - t) / 1000).toFixed(1);
@@ -76,8 +79,10 @@ for (const name of sessions) {
       done = target;
       if (!shots.includes(target)) continue;
       const wanted = decodePng(await readHostFile(ref('golden', name, `${target}.png`)));
-      const got = decodePng(await hook.screenshot(page));
+      const png = await hook.screenshot(page);
+      const got = decodePng(png);
       const d = comparePictures(wanted, got);
+      if (d && keep) await writeHostFile(join(keep, `${name}-${target}.page.png`), png);
       if (d) differing.push(`frame ${target}: ${d.sizes ?? `${d.pixels} pixels, by up to ${d.largest}/255, first at ${d.first.x},${d.first.y}: Linux ${d.first.want}, page ${d.first.got}`}`);
     }
     const diff = hook.traceDifference(want, (await hook.readFile(page, `/tmp/${name}.jsonl`)) ?? '');
