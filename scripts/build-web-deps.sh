@@ -138,9 +138,14 @@ cmake_build "$src" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUT
             -DZLIB_INCLUDE_DIR="$prefix/include" -DM_LIBRARY=
 say "libpng done"
 
-# FreeType with zlib only: the game draws plain outlines from one TrueType font.
+# FreeType with zlib only: the game draws plain outlines from one TrueType font. Its smooth
+# rasterizer flattens the outlines' curves one way on x86-64 and arm64 (forward differences,
+# BEZIER_USE_DDA in ftgrays.c) and another on every other CPU (halving), and the two give
+# some edge pixels of the text one step more or less coverage. With SSE2 (which emscripten
+# turns into WebAssembly's SIMD) it takes the x86-64 way: the same pixels as on Linux.
 unpack freetype
-cmake_build "$src" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+cmake_build "$src" -DCMAKE_C_FLAGS="-msimd128 -msse2" \
+            -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
             -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
             -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 say "freetype done"
