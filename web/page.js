@@ -245,6 +245,7 @@
 
   window.Module = {
     canvas,
+    thisProgram: 'pekorin',
     pekorinTestClock: testing,
     pekorinTimer: params.get('timer') === '1',
     print: (text) => console.log(text),
