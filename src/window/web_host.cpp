@@ -49,16 +49,17 @@ void End() {
 void Turn() {
     if (!host || host->ended) return;
     WindowApp& app = *host->app;
-    if (!RunAnimationFrame(app, static_cast<uint64_t>(emscripten_get_now()))) {
+    const auto now = static_cast<uint64_t>(emscripten_get_now());
+    if (!RunAnimationFrame(app, now)) {
         End();
         return;
     }
     if (!host->timer) return;
     // As the desktop's loop: no frame due, the events are still looked at every few ms.
     constexpr uint64_t kIdleTurnMs = 5;
+    // Emscripten counts the wait from this turn's start, not from now.
     const uint64_t next = app.NextDue();
-    const auto at = static_cast<uint64_t>(emscripten_get_now());
-    const uint64_t wait = next == 0 ? kIdleTurnMs : next > at ? std::min(next - at, kTickMs) : 0;
+    const uint64_t wait = next == 0 ? kIdleTurnMs : next > now ? std::min(next - now, kTickMs) : 0;
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(wait));
 }
 
