@@ -9,6 +9,8 @@
 #                               show (tools/subset-font.sh); beside it pekorin-text.txt (what
 #                               it is, how to put the original in its place) and
 #                               IPA_Font_License_Agreement_v1.0.txt, which go with it
+# and sets, in the caller's scope, PEKORIN_WEB_TUNES_DIR (OUT_DIR/bgm) and PEKORIN_WEB_FONTS_DIR
+# (OUT_DIR/fonts), the two folders to package.
 # The game plays bgm/NAME.ogg beside bgm/NAME.mid in its data folder when built with
 # PEKORIN_RENDERED_TUNES=ON, and opens fonts/pekorin-text.ttf beside the executable
 # (SDL_GetBasePath()) with PEKORIN_SUBSET_FONTS=ON.
@@ -17,6 +19,8 @@
 # built for this machine first, as a project of their own (tools/web_assets), with the
 # compiler PEKORIN_HOST_CXX (c++ unless set).
 set(PEKORIN_HOST_CXX c++ CACHE STRING "The compiler of this machine, for the asset makers of a cross build")
+# The tunes take most of the page's download: 2.1 MB at 3, 1.2 MB at 0.
+set(PEKORIN_TUNE_QUALITY 3 CACHE STRING "oggenc's quality (-1 to 10) for the rendered tunes")
 
 function(pekorin_web_assets out_dir)
   if(CMAKE_CROSSCOMPILING)
@@ -43,10 +47,14 @@ function(pekorin_web_assets out_dir)
     get_filename_component(name ${midi} NAME_WE)
     list(APPEND oggs ${out_dir}/bgm/${name}.ogg)
   endforeach()
+  # A file that changes with the quality, so that a new quality renders them again.
+  set(quality ${PROJECT_BINARY_DIR}/web-tunes-quality.txt)
+  file(CONFIGURE OUTPUT ${quality} CONTENT "${PEKORIN_TUNE_QUALITY}\n")
   add_custom_command(
     OUTPUT ${oggs}
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tools/render-tunes.sh ${length_tool} ${out_dir}/bgm ${midis}
-    DEPENDS ${midis} ${PROJECT_SOURCE_DIR}/tools/render-tunes.sh ${tools}
+    COMMAND ${CMAKE_COMMAND} -E env PEKORIN_TUNE_QUALITY=${PEKORIN_TUNE_QUALITY} bash
+            ${PROJECT_SOURCE_DIR}/tools/render-tunes.sh ${length_tool} ${out_dir}/bgm ${midis}
+    DEPENDS ${midis} ${PROJECT_SOURCE_DIR}/tools/render-tunes.sh ${quality} ${tools}
     COMMENT "Rendering the tunes to OGG")
 
   # Any source may hold a text that is drawn; the list is made again when one changes.
@@ -66,4 +74,6 @@ function(pekorin_web_assets out_dir)
     DEPENDS ${sources} ${PROJECT_SOURCE_DIR}/tools/subset-font.sh ${tools}
     COMMENT "Making the font's subset")
   add_custom_target(pekorin_web_assets ALL DEPENDS ${oggs} ${font})
+  set(PEKORIN_WEB_TUNES_DIR ${out_dir}/bgm PARENT_SCOPE)
+  set(PEKORIN_WEB_FONTS_DIR ${out_dir}/fonts PARENT_SCOPE)
 endfunction()

@@ -5,7 +5,8 @@
 # Usage: tools/render-tunes.sh MIDI_LENGTH_TOOL OUT_DIR TUNE.mid...
 #   MIDI_LENGTH_TOOL  pekorin-midi-length (tools/web_assets), the game's own reading
 #   OUT_DIR           gets NAME.ogg for each NAME.mid
-# PEKORIN_SOUNDFONT names another soundfont.
+# PEKORIN_SOUNDFONT names another soundfont; PEKORIN_TUNE_QUALITY is oggenc's quality, 3 unless
+# set (the three tunes: 2.1 MB at 3, 1.8 at 2, 1.5 at 1, 1.2 at 0).
 set -euo pipefail
 
 tool=$1
@@ -17,6 +18,7 @@ soundfont=${PEKORIN_SOUNDFONT:-/usr/share/sounds/sf2/TimGM6mb.sf2}
 # synthesized tune to match, and the loudest tune peaks below full scale in its file.
 rate=44100
 gain=0.6
+quality=${PEKORIN_TUNE_QUALITY:-3}
 
 [ -r "$soundfont" ] || { echo "render-tunes: no soundfont at $soundfont" >&2; exit 1; }
 for program in fluidsynth sox oggenc; do
@@ -38,5 +40,5 @@ for midi in "$@"; do
         { echo "render-tunes: $midi rendered to $rendered samples, fewer than its $samples" >&2; exit 1; }
     sox "$work/$name.wav" "$work/$name.cut.wav" trim 0 "${samples}s"
     # A fixed stream serial number (oggenc picks a random one): the same bytes on every build.
-    oggenc -Q -q 3 --serial 1 -o "$out/$name.ogg" "$work/$name.cut.wav"
+    oggenc -Q -q "$quality" --serial 1 -o "$out/$name.ogg" "$work/$name.cut.wav"
 done

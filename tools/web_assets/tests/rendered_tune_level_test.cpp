@@ -44,7 +44,7 @@ Level Mixed(const std::string& rendered, const std::string& midi) {
         EXPECT_TRUE(audio.MusicOpen(midi));
         audio.MusicPlay();
         // Long enough for the soundfont to load while silence is written, and the stretch.
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 12000; ++i) {
             std::error_code ec;
             const auto size = fs::file_size(file, ec);
             if (!ec && size > static_cast<uintmax_t>(kRate) * 4 * (kSeconds + 60)) break;

@@ -96,7 +96,7 @@ struct ShownText {
     std::string text;
 };
 
-// Every text the game can show, found here on its own ways rather than the tool's.
+// Every text the game can show, gathered here apart from the tool, which must hold them all.
 std::vector<ShownText> TextsShown() {
     std::vector<ShownText> shown;
     for (const LanguageRow& row : kLanguages) {
@@ -137,18 +137,21 @@ TEST(WebFont, TheListHoldsEveryCharacterOfEveryTextShown) {
     EXPECT_EQ(notListed, std::vector<char32_t>{U'☃'});
 }
 
-// The sizes and styles the game draws its texts in: the controls, the pages, the notes, the
-// pause box and the context menu.
+// The sizes and styles the game draws its texts in lie within these: the controls (12 to 32
+// pixels, some bold, one italic), the pages, the notes, the pause box, the replay's sign and
+// the context menu (12 to 30, titles bold). Every size in between, regular and bold, so that
+// a size added later is already covered.
 struct Style {
     int pixels;
     bool bold, italic;
 };
-constexpr Style kStyles[] = {
-    {12, false, false}, {13, false, false}, {14, false, false}, {16, false, false},
-    {17, true, false},  {19, false, true},  {19, false, false}, {21, true, false},
-    {24, false, false}, {24, true, false},  {26, true, false},  {29, false, false},
-    {32, false, false},
-};
+std::vector<Style> Styles() {
+    std::vector<Style> styles;
+    for (int pixels = 12; pixels <= 32; ++pixels)
+        for (const bool bold : {false, true}) styles.push_back({pixels, bold, false});
+    styles.push_back({19, false, true});
+    return styles;
+}
 
 class FontFolder {
   public:
@@ -204,7 +207,7 @@ TEST_F(WebFontPixels, TheSubsetIsTheSmallCopyBesideItsLicence) {
 
 TEST_F(WebFontPixels, EveryTextShownDrawsTheSameWithTheSubset) {
     for (const ShownText& shown : TextsShown()) {
-        for (const Style& style : kStyles) {
+        for (const Style& style : Styles()) {
             const SurfacePtr full = Drawn("", style, shown.text);
             const SurfacePtr subset = Drawn(kFolder, style, shown.text);
             ASSERT_NE(full, nullptr) << SDL_GetError();
