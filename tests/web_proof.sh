@@ -68,22 +68,26 @@ done
 
 # The session played live in the page, key by key: a hundred-critter record. The Linux game's
 # trace, the scores it leaves, and the trace of the record's replay it keeps (a headless run
-# keeps one only when it records). A live window session's state hash is not the same from one
-# run to the next even with the same keys, so the live traces leave it out; every field of the
-# game is still compared, and the replays' traces keep the hash.
+# keeps one only when it records). The browser tells the page where the mouse pointer is
+# whenever it likes (Chromium sends a move after a change of the page's layout), and the game
+# holds that as input, which the state hash covers but the trace does not show: the traces of
+# live play, and of the replay recorded from it, leave the hash out. Every field of the game
+# is still compared; the golden replays' traces keep the hash.
 mkdir -p "$ref/live"
 script=$root/tests/golden/hundred_record.script
 cp "$script" "$ref/live/session.script"
 seed_of "$script" >"$ref/live/seed"
 data=$(fresh live)
+echo "100 200 264" >"$ref/live/frames"
 "$linux" --headless --seed "$(seed_of "$script")" --data-dir "$data" --lang ja \
     --script "$script" --trace "$ref/live/session.jsonl" --record "$ref/live/session.pkreplay" \
-    2>/dev/null
+    --screenshot "100:$ref/live/100.png" --screenshot "200:$ref/live/200.png" \
+    --screenshot "264:$ref/live/264.png" 2>/dev/null
 cp "$data/Rank.txt" "$ref/live/Rank.txt"
 kept=("$data"/replays/*-hundred-*.pkreplay)
 [ ${#kept[@]} = 1 ] && [ -f "${kept[0]}" ] ||
     { echo "web proof: the Linux game kept no one record replay: ${kept[*]}" >&2; exit 1; }
-"$linux" --headless --data-dir "$(fresh kept)" --lang ja --state-hash --replay "${kept[0]}" \
+"$linux" --headless --data-dir "$(fresh kept)" --lang ja --replay "${kept[0]}" \
     --trace "$ref/live/kept.jsonl" >/dev/null 2>&1
 
 PEKORIN_CHROMIUM=$chromium node "$root/tests/web/proof.mjs" "$site" "$ref" \
