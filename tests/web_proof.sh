@@ -18,7 +18,10 @@ site=$(realpath "$1")
 linux=$(realpath "$2")
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ -f "$site/index.html" ] || { echo "web proof: no page in $site (build it with cmake --preset web)" >&2; exit 1; }
-chromium=$(command -v chromium) || { echo "web proof: no chromium on PATH" >&2; exit 1; }
+chromium=$(command -v chromium) || { echo "web proof: no chromium on PATH (scripts/install-deps.sh --all)" >&2; exit 1; }
+for tool in node npm; do
+    command -v "$tool" >/dev/null || { echo "web proof: no $tool on PATH (scripts/install-deps.sh --all)" >&2; exit 1; }
+done
 
 # playwright-core as the lock file pins it, in a folder named by the lock file's hash.
 cache=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}
