@@ -71,11 +71,12 @@ done
 
 # The session played live in the page, key by key: a hundred-critter record. The Linux game's
 # trace, the scores it leaves, and the trace of the record's replay it keeps (a headless run
-# keeps one only when it records). The browser tells the page where the mouse pointer is
-# whenever it likes (Chromium sends a move after a change of the page's layout), and the game
-# holds that as input, which the state hash covers but the trace does not show: the traces of
-# live play, and of the replay recorded from it, leave the hash out. Every field of the game
-# is still compared; the golden replays' traces keep the hash.
+# keeps one only when it records). A live window session's state hash is not the same from
+# one run to the next, in the Linux window as in the page (two runs with one seed and no input
+# differ from the first frame on), and the browser may report the mouse pointer, which the
+# game holds as input, whenever the page's layout changes: the traces of live play, and of the
+# replay recorded from it, leave the hash out. Every field of the game is still compared; the
+# golden replays' traces keep the hash.
 mkdir -p "$ref/live"
 script=$root/tests/golden/hundred_record.script
 cp "$script" "$ref/live/session.script"
