@@ -25,7 +25,7 @@
   const touch = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   const landscape = matchMedia('(orientation: landscape)');
   let layingOut = false;
-  function layout() {
+  function layout(force) {
     if (layingOut) return;
     const w = window.innerWidth;
     const h = window.innerHeight;
@@ -40,7 +40,7 @@
     }
     const cw = Math.max(1, Math.floor(w - padWidth));
     const ch = Math.max(1, Math.floor(h));
-    if (canvas.style.width !== cw + 'px' || canvas.style.height !== ch + 'px') {
+    if (force === true || canvas.style.width !== cw + 'px' || canvas.style.height !== ch + 'px') {
       canvas.style.width = cw + 'px';
       canvas.style.height = ch + 'px';
       // SDL follows the canvas's size on the window's resize event.
@@ -49,8 +49,8 @@
       layingOut = false;
     }
   }
-  window.addEventListener('resize', layout);
-  landscape.addEventListener('change', layout);
+  window.addEventListener('resize', () => layout());
+  landscape.addEventListener('change', () => layout());
   layout();
 
   // --- The on-screen arrows: player 2's keys, the same key events as the keyboard's.
@@ -245,6 +245,7 @@
 
   window.Module = {
     canvas,
+    thisProgram: 'pekorin',
     pekorinTestClock: testing,
     pekorinTimer: params.get('timer') === '1',
     print: (text) => console.log(text),
@@ -264,7 +265,8 @@
     pekorinStarted: () => {
       running = true;
       loading.hidden = true;
-      layout();
+      // The window was made at the size the game asked for: now it takes the canvas's.
+      layout(true);
       canvas.focus();
       requestAnimationFrame(() => requestAnimationFrame(() => {
         if (window.pekorinFirstFrameMs === undefined) window.pekorinFirstFrameMs = performance.now();
@@ -281,7 +283,7 @@
   };
 
   canvas.addEventListener('mousedown', () => canvas.focus());
-  if ('serviceWorker' in navigator && !testing && location.protocol !== 'file:')
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('pekorin: no offline copy: ' + e));
 
   if (!testing) return;

@@ -16,14 +16,6 @@ namespace pekorin {
 
 namespace {
 
-// A page that was starved for a while (a slow device, the main thread busy) makes up the
-// frames it missed, so that the game keeps its 40 a second on average; but never more than
-// these at once, or a long stall would be followed by a burst of fast play.
-constexpr int kMostFramesPerTurn = 4;
-// A frame later than this (the tab was hidden, the device slept) is not made up at all: the
-// beat starts anew from now.
-constexpr uint64_t kLongestCatchUpMs = kTickMs * kMostFramesPerTurn;
-
 struct PageHost {
     std::unique_ptr<WindowApp> app;
     bool testClock = false;
@@ -51,29 +43,23 @@ void End() {
         host->status);
 }
 
-// One animation frame of the page. Frames due by the clock run at the moment they were due,
-// so the game's beat never drifts with the refresh rate: at 60 Hz two frames in three
-// animation frames, at 120 Hz one in three, at 30 Hz sometimes two in one.
+// One animation frame of the page (or, with the timer, one turn at a frame's due time): at
+// 60 Hz two frames in three animation frames, at 120 Hz one in three, at 30 Hz sometimes two
+// in one.
 void Turn() {
     if (!host || host->ended) return;
     WindowApp& app = *host->app;
     const auto now = static_cast<uint64_t>(emscripten_get_now());
-    for (int turn = 0; turn < kMostFramesPerTurn; ++turn) {
-        const uint64_t due = app.NextDue();
-        const bool catchUp = due != 0 && due <= now && now - due <= kLongestCatchUpMs;
-        if (!app.Step(catchUp ? due : now)) {
-            End();
-            return;
-        }
-        const uint64_t next = app.NextDue();
-        if (next == 0 || next > now) break;
+    if (!RunAnimationFrame(app, now)) {
+        End();
+        return;
     }
     if (!host->timer) return;
     // As the desktop's loop: no frame due, the events are still looked at every few ms.
     constexpr uint64_t kIdleTurnMs = 5;
+    // Emscripten counts the wait from this turn's start, not from now.
     const uint64_t next = app.NextDue();
-    const auto at = static_cast<uint64_t>(emscripten_get_now());
-    const uint64_t wait = next == 0 ? kIdleTurnMs : next > at ? std::min(next - at, kTickMs) : 0;
+    const uint64_t wait = next == 0 ? kIdleTurnMs : next > now ? std::min(next - now, kTickMs) : 0;
     emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(wait));
 }
 
