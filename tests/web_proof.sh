@@ -18,7 +18,10 @@ site=$(realpath "$1")
 linux=$(realpath "$2")
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ -f "$site/index.html" ] || { echo "web proof: no page in $site (build it with cmake --preset web)" >&2; exit 1; }
-chromium=$(command -v chromium) || { echo "web proof: no chromium on PATH" >&2; exit 1; }
+chromium=$(command -v chromium) || { echo "web proof: no chromium on PATH (scripts/install-deps.sh --all)" >&2; exit 1; }
+for tool in node npm; do
+    command -v "$tool" >/dev/null || { echo "web proof: no $tool on PATH (scripts/install-deps.sh --all)" >&2; exit 1; }
+done
 
 # playwright-core as the lock file pins it, in a folder named by the lock file's hash.
 cache=${PEKORIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pekorin}
@@ -68,22 +71,27 @@ done
 
 # The session played live in the page, key by key: a hundred-critter record. The Linux game's
 # trace, the scores it leaves, and the trace of the record's replay it keeps (a headless run
-# keeps one only when it records). A live window session's state hash is not the same from one
-# run to the next even with the same keys, so the live traces leave it out; every field of the
-# game is still compared, and the replays' traces keep the hash.
+# keeps one only when it records). A live window session's state hash is not the same from
+# one run to the next, in the Linux window as in the page (two runs with one seed and no input
+# differ from the first frame on), and the browser may report the mouse pointer, which the
+# game holds as input, whenever the page's layout changes: the traces of live play, and of the
+# replay recorded from it, leave the hash out. Every field of the game is still compared; the
+# golden replays' traces keep the hash.
 mkdir -p "$ref/live"
 script=$root/tests/golden/hundred_record.script
 cp "$script" "$ref/live/session.script"
 seed_of "$script" >"$ref/live/seed"
 data=$(fresh live)
+echo "100 200 264" >"$ref/live/frames"
 "$linux" --headless --seed "$(seed_of "$script")" --data-dir "$data" --lang ja \
     --script "$script" --trace "$ref/live/session.jsonl" --record "$ref/live/session.pkreplay" \
-    2>/dev/null
+    --screenshot "100:$ref/live/100.png" --screenshot "200:$ref/live/200.png" \
+    --screenshot "264:$ref/live/264.png" 2>/dev/null
 cp "$data/Rank.txt" "$ref/live/Rank.txt"
 kept=("$data"/replays/*-hundred-*.pkreplay)
 [ ${#kept[@]} = 1 ] && [ -f "${kept[0]}" ] ||
     { echo "web proof: the Linux game kept no one record replay: ${kept[*]}" >&2; exit 1; }
-"$linux" --headless --data-dir "$(fresh kept)" --lang ja --state-hash --replay "${kept[0]}" \
+"$linux" --headless --data-dir "$(fresh kept)" --lang ja --replay "${kept[0]}" \
     --trace "$ref/live/kept.jsonl" >/dev/null 2>&1
 
 PEKORIN_CHROMIUM=$chromium node "$root/tests/web/proof.mjs" "$site" "$ref" \

@@ -112,24 +112,43 @@ function readScript(text) {
   }
   return { ticks, last };
 }
-async function playKeys(page, script, upTo) {
+// afterFrame(frame) is awaited after each frame.
+async function playKeys(page, script, upTo, afterFrame = async () => {}) {
   for (let tick = 1; tick <= upTo; ++tick) {
     for (const [key, how] of script.ticks.get(tick) ?? [])
       await (how === 'down' ? page.keyboard.down(key) : page.keyboard.up(key));
     const ran = await hook.step(page, 1);
     if (ran !== 1) fail(`tick ${tick} ran ${ran} frames`);
+    await afterFrame(tick);
   }
 }
 const live = readScript(await readHostFile(ref('live', 'session.script'), 'utf8'));
 const liveSeed = (await readHostFile(ref('live', 'seed'), 'utf8')).trim();
 
-// A record played live in the page: its trace is the Linux game's; after a reload the scores
-// are the Linux game's byte for byte, and the record's replay is still there and plays.
-await check('a record kept across a reload', { viewport: { width: 1280, height: 800 } }, async (context) => {
+// A record played live in the page: its trace is the Linux game's, and so are its pictures,
+// both the game's own and what the canvas shows on a page of exactly the game's size; after a
+// reload the scores are the Linux game's byte for byte, and the record's replay is still
+// there and plays.
+const liveShots = (await readHostFile(ref('live', 'frames'), 'utf8')).split(/\s+/).filter((s) => s).map(Number);
+await check('a record kept across a reload', { viewport: { width: 845, height: 637 } }, async (context) => {
   const page = await context.newPage();
   await hook.openHooked(page, server.url, '&lang=ja');
   await hook.start(page, ['--seed', liveSeed, '--lang', 'ja', '--trace', '/tmp/live.jsonl']);
-  await playKeys(page, live, live.last);
+  // The page's own button over the canvas's corner is not the game's: out of the picture.
+  await page.addStyleTag({ content: '#tools { visibility: hidden; }' });
+  const differing = [];
+  await playKeys(page, live, live.last, async (frame) => {
+    if (!liveShots.includes(frame)) return;
+    const wanted = decodePng(await readHostFile(ref('live', `${frame}.png`)));
+    const shown = await page.locator('#canvas').screenshot();
+    for (const [what, png] of [['the game\'s picture', await hook.screenshot(page)], ['the canvas', shown]]) {
+      const d = comparePictures(wanted, decodePng(png));
+      if (!d) continue;
+      differing.push(`frame ${frame}, ${what}: ${d.sizes ?? `${d.pixels} pixels, by up to ${d.largest}/255, first at ${d.first.x},${d.first.y}: Linux ${d.first.want}, page ${d.first.got}`}`);
+      if (keep) await writeHostFile(join(keep, `live-${frame}.${what === 'the canvas' ? 'canvas' : 'page'}.png`), png);
+    }
+  });
+  if (differing.length) fail(`pictures differ from the Linux game's:\n  ${differing.join('\n  ')}`);
   const status = await hook.quit(page);
   if (status !== 0) fail(`the game ended with status ${status}`);
   const diff = hook.traceDifference(await readHostFile(ref('live', 'session.jsonl')), (await hook.readFile(page, '/tmp/live.jsonl')) ?? '');
@@ -143,14 +162,14 @@ await check('a record kept across a reload', { viewport: { width: 1280, height: 
     fail(`Rank.txt after the reload is not the Linux game's (${rank.length} bytes)`);
   const kept = ((await hook.listDir(page, `${home}/replays`)) ?? []).filter((f) => /-hundred-\d+\.pkreplay$/.test(f));
   if (kept.length !== 1) fail(`one record replay wanted after the reload, found: ${kept.join(' ') || 'none'}`);
-  await hook.start(page, ['--replay', `${home}/replays/${kept[0]}`, '--trace', '/tmp/kept.jsonl', '--state-hash', '--lang', 'ja']);
+  await hook.start(page, ['--replay', `${home}/replays/${kept[0]}`, '--trace', '/tmp/kept.jsonl', '--lang', 'ja']);
   const want = await readHostFile(ref('live', 'kept.jsonl'));
   const frames = want.toString().split('\n').filter((l) => l).length;
   // Turns past its end too: no frame may run after the replay's last.
   await hook.step(page, frames + 10);
   const keptDiff = hook.traceDifference(want, (await hook.readFile(page, '/tmp/kept.jsonl')) ?? '');
   if (keptDiff) fail(`the kept replay's trace is not the Linux game's: ${keptDiff}`);
-  return `${live.last} ticks of keys, Rank.txt ${rank.length} bytes the Linux game's, ${kept[0]} plays ${frames} frames as on Linux`;
+  return `${live.last} ticks of keys, ${liveShots.length} pictures and the canvas the same pixel for pixel, Rank.txt ${rank.length} bytes the Linux game's, ${kept[0]} plays ${frames} frames as on Linux`;
 });
 
 // Reads the page without a user gesture (Playwright's own evaluate counts as one).
