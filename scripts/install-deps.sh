@@ -38,9 +38,13 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 #                           checked for clipping) and its font's subset (timgm6mb-soundfont
 #                           and fonts-ipafont-gothic are above)
 #   postgresql              a throwaway server (tests/postgres.sh) for the board's store tests
+#   chromium npm            the browser build played in a real browser, driven by
+#                           playwright-core from npm (npm only when no npm is on PATH: a
+#                           Node.js from elsewhere brings its own)
 test_packages=(xvfb xauth xdotool x11-utils imagemagick jq openbox clang-format lintian clang libclang-rt-14-dev
                g++-mingw-w64-x86-64 googletest wine64 wine g++-aarch64-linux-gnu qemu-user
-               emscripten nodejs fluidsynth vorbis-tools sox fonttools postgresql)
+               emscripten nodejs fluidsynth vorbis-tools sox fonttools postgresql chromium)
+command -v npm >/dev/null || test_packages+=(npm)
 
 packages=("${run_packages[@]}")
 check=false

@@ -38,9 +38,18 @@ arm64=(qemu-aarch64 -L /usr/aarch64-linux-gnu "$work/arm64/pekorin-headless")
 # the real files (NODERAWFS) and must not take a file path for a URL to fetch.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S "$root" -B "$work/wasm" -DCMAKE_BUILD_TYPE=Release -DPEKORIN_SDL=OFF \
-        -DPEKORIN_TESTS=OFF >/dev/null
-cmake --build "$work/wasm" -j"$jobs" --target pekorin-headless >/dev/null
+        -DPEKORIN_TESTS=ON >/dev/null
+cmake --build "$work/wasm" -j"$jobs" --target pekorin-headless pekorin_os_tests >/dev/null
 wasm=(node --no-experimental-fetch "$work/wasm/pekorin-headless.js")
+# The seam's file tests in the file system of a web page (the game's page keeps the player's
+# files there between its writes to IndexedDB), which has no hard links: saves, a new name
+# never taken over another (a damaged Rank.txt's backup), leftovers. The one that needs
+# threads is left out: a page has none.
+node --no-experimental-fetch "$work/wasm/pekorin_os_tests.js" \
+     --gtest_filter='Folder.*:-Folder.ASaveGoesThroughWhileGamesStartingBesideItRemoveLeftovers' \
+     >"$work/wasm-os-tests.log" 2>&1 ||
+  { cat "$work/wasm-os-tests.log" >&2; echo "the seam's file tests fail in a page's file system" >&2; exit 1; }
+echo "the seam's file tests: $(grep -c '^\[       OK' "$work/wasm-os-tests.log") passed in a web page's file system"
 
 # Windows: run under Wine.
 # shellcheck source=wine.sh

@@ -1,6 +1,6 @@
 #include "platform/sdl_audio.h"
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #endif
 
@@ -42,9 +42,9 @@ std::string TunePath(const RenderedTunes& rendered, const std::string& midiPath)
 // ALSA writes its whole search for a sound card on standard error when there is none, before
 // SDL can answer; the game says it in its own line. Quieting ALSA needs the same library
 // SDL opens, so it is opened here first and kept until SDL is done with it.
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 void* QuietAlsa() {
-    return nullptr;  // no ALSA on Windows
+    return nullptr;  // no ALSA on Windows, and no libraries to open in a page
 }
 #else
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -67,7 +67,7 @@ void* QuietAlsa() {
 // mixer, before main. But the thread that loads a tune may still ask OpenMP for a team of one,
 // which starts no threads at all. A player's own OMP_NUM_THREADS is left to decide.
 void LoadTunesOnOneThread() {
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     thread_local bool asked = false;
     if (asked) return;
     asked = true;
@@ -89,7 +89,7 @@ std::string RenderedTunePath(const std::string& midiPath, const std::string& fol
 }
 
 void SdlAudio::LibraryCloser::operator()([[maybe_unused]] void* library) const {
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     dlclose(library);
 #endif
 }

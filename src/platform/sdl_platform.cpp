@@ -5,6 +5,7 @@
 #include "game/form.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
+#include "present/blend.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
 #include "texts/texts.h"
@@ -161,7 +162,7 @@ void SdlPlatform::Present() {
     const bool menuOpen = popup_ && popup_->IsOpen() && form_;
     if (menuOpen || cover_) {
         SDL_BlitSurface(client, nullptr, composed_.get(), nullptr);
-        if (cover_) SDL_BlitSurface(cover_, nullptr, composed_.get(), nullptr);
+        if (cover_) BlendSurface(cover_, composed_.get(), nullptr);
         if (menuOpen) popup_->Draw(composed_.get(), form_->game.N1, form_->game.N2, menuFont_);
         SDL_UpdateTexture(texture_.get(), nullptr, composed_->pixels, composed_->pitch);
         textureWhole_ = false;

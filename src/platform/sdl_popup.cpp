@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "present/blend.h"
 #include "present/render_window.h"
 #include "present/sdl_owned.h"
 
@@ -28,7 +29,7 @@ void DrawText(SDL_Surface* target, TTF_Font* font, const std::string& text, int 
     const SurfacePtr t(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
     if (!t) return;
     SDL_Rect at{alignRight ? x - t->w : x, centreY - t->h / 2, t->w, t->h};
-    SDL_BlitSurface(t.get(), nullptr, target, &at);
+    BlendSurface(t.get(), target, &at);
 }
 
 // A tick drawn from small squares, so that it needs no glyph of the font.

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/form.h"
+#include "present/blend.h"
 #include "present/catalogue.h"
 #include "present/fonts.h"
 #include "present/pad_pictures.h"
@@ -128,7 +129,7 @@ void Blit(SDL_Surface* dst, TTF_Font* font, const std::string& text, int x, int 
     const SurfacePtr t(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
     if (!t) return;
     SDL_Rect at{x, y, t->w, t->h};
-    SDL_BlitSurface(t.get(), nullptr, dst, &at);
+    BlendSurface(t.get(), dst, &at);
 }
 
 }  // namespace

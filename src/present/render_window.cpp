@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "game/form.h"
+#include "present/blend.h"
 #include "present/control_geometry.h"
 #include "present/fonts.h"
 #include "present/sdl_owned.h"
@@ -84,7 +85,7 @@ void DrawCaption(SDL_Surface* dst, const Control& c, SDL_Rect box, uint32_t rgb,
     SDL_Rect inner;
     if (SDL_IntersectRect(&outer, &box, &inner)) {
         SDL_SetClipRect(dst, &inner);
-        SDL_BlitSurface(text, nullptr, dst, &at);
+        BlendSurface(text, dst, &at);
     }
     SDL_SetClipRect(dst, &outer);
 }

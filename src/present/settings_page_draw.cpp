@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include "game/game.h"
+#include "present/blend.h"
 #include "present/fonts.h"
 #include "present/render_window.h"
 #include "present/sdl_owned.h"
@@ -41,7 +42,7 @@ void Write(SDL_Surface* dst, TTF_Font* font, const std::string& text, int x, int
     const SurfacePtr t(TTF_RenderUTF8_Blended(font, text.c_str(), colour));
     if (!t) return;
     SDL_Rect at{x, centreY - t->h / 2, t->w, t->h};
-    SDL_BlitSurface(t.get(), nullptr, dst, &at);
+    BlendSurface(t.get(), dst, &at);
 }
 
 // A small solid triangle pointing left or right, so that it needs no glyph of the font.

@@ -32,4 +32,15 @@ void RunFrameLoop(SteppedApp& app) {
     }
 }
 
+bool RunAnimationFrame(SteppedApp& app, uint64_t now) {
+    for (int turn = 0; turn < kMostFramesPerTurn; ++turn) {
+        const uint64_t due = app.NextDue();
+        const bool catchUp = due != 0 && due <= now && now - due <= kLongestCatchUpMs;
+        if (!app.Step(catchUp ? due : now)) return false;
+        const uint64_t next = app.NextDue();
+        if (next == 0 || next > now) break;
+    }
+    return true;
+}
+
 }  // namespace pekorin

@@ -50,4 +50,13 @@ class SteppedApp {
 // when none is due, so that the window's events are still taken.
 void RunFrameLoop(SteppedApp& app);
 
+// A web page's host: one of the page's animation frames at `now` (milliseconds on the page's
+// clock). Frames due by then run at the moment they were due, so that the beat keeps to the
+// clock whatever the display's refresh rate; a page starved for a while makes up at most
+// kMostFramesPerTurn - 1 frames at once, and one more than kLongestCatchUpMs late starts the
+// beat anew instead. False once the app is done.
+inline constexpr int kMostFramesPerTurn = 4;
+inline constexpr uint64_t kLongestCatchUpMs = 100;
+bool RunAnimationFrame(SteppedApp& app, uint64_t now);
+
 }  // namespace pekorin

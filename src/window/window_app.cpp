@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/form.h"
 #include "game/result_line.h"
@@ -38,6 +39,7 @@
 #include "window/replay_window.h"
 #include "window/replays_page.h"
 #include "window/settings_host.h"
+#include "window/web_host.h"
 #include "window/window_chrome.h"
 #include "window/window_overlay.h"
 
@@ -76,8 +78,8 @@ int NoDisplay(const std::string& why) {
 bool ChooseVideoDriver() {
     const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (chosen && *chosen) return true;
-#if defined(_WIN32)
-    return true;  // Windows' own display is always there
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+    return true;  // Windows' own display, or the page's canvas, is always there
 #else
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -591,7 +593,9 @@ bool WindowApp::Step(uint64_t now) {
         w.driver->Handle(event);
     }
     if (!StopRequested() && !quit_) {
-        if (const std::optional<std::string> watch = w.driver->TakeWatch())
+        std::optional<std::string> watch = w.driver->TakeWatch();
+        if (!watch) watch = std::exchange(watchAsked_, std::nullopt);
+        if (watch)
             SwitchToReplay(*watch);
         else if (w.driver->TakeBackToGame())
             BackToGame();
@@ -603,8 +607,27 @@ bool WindowApp::Step(uint64_t now) {
         w.chrome->FrameStarted();
         w.session->Tick();
         w.driver->AfterTick();
+        ++framesRun_;
     }
     return true;
+}
+
+void WindowApp::KeepNow() {
+    parts_->chrome->KeepSettings(true);
+    FlushTrace();
+}
+
+void WindowApp::FlushTrace() {
+    if (parts_->session)
+        if (std::ostream* trace = parts_->session->TraceStream()) trace->flush();
+}
+
+Result<> WindowApp::SaveScreenshot(const std::string& path) {
+    return parts_->platform->SaveScreenshot(path);
+}
+
+std::string WindowApp::StatsLine() const {
+    return Describe(parts_->chrome->Stats().Summary());
 }
 
 uint64_t WindowApp::NextDue() const {
@@ -651,8 +674,14 @@ int RunWindow(const Options& options, const std::string& appDir, const std::stri
               const PlayerFolders& folders) {
     WindowApp::Opened opened = WindowApp::Open(options, appDir, rankFile, folders);
     if (!opened.app) return opened.status;
+#if defined(__EMSCRIPTEN__)
+    // The page's animation frames call the app from here on; the page ends it.
+    HostInPage(std::move(opened.app));
+    return 0;
+#else
     RunFrameLoop(*opened.app);
     return opened.app->Finish();
+#endif
 }
 
 }  // namespace pekorin

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/language.h"
+#include "os/result.h"
 #include "runner/options.h"
 #include "window/frame_loop.h"
 
@@ -39,6 +40,20 @@ class WindowApp : public SteppedApp {
     // could not; the exit status.
     int Finish();
 
+    // For a host that is a web page, which can be hidden or closed at any moment and can be
+    // handed a replay file from outside the game.
+    // Frames of the game run so far.
+    uint64_t FramesRun() const { return framesRun_; }
+    // The replay at `path` is watched from the next turn on, as if chosen on the replays page.
+    void Watch(const std::string& path) { watchAsked_ = path; }
+    // Writes the settings changed and the trace so far now, without ending anything.
+    void KeepNow();
+    void FlushTrace();
+    // The game's picture of the last frame as a PNG file.
+    Result<> SaveScreenshot(const std::string& path);
+    // The frame statistics line F3 shows.
+    std::string StatsLine() const;
+
   private:
     explicit WindowApp(const Options& options);
     // Builds the parts; the exit status when the app cannot run.
@@ -62,6 +77,8 @@ class WindowApp : public SteppedApp {
     bool switched_ = false;
     // The exit status of the live games that ended so.
     int liveStatus_ = 0;
+    uint64_t framesRun_ = 0;
+    std::optional<std::string> watchAsked_;
 };
 
 // Opens the window, runs the game until it is closed and returns the exit status.

@@ -10,6 +10,7 @@
 #include "platform/sdl_window.h"
 #include "runner/file_names.h"
 #include "texts/texts.h"
+#include "window/web_host.h"
 
 namespace pekorin {
 
@@ -27,6 +28,17 @@ SDL_Scancode WalkKey(const std::string& name, SDL_Scancode otherwise) {
     return code == SDL_SCANCODE_UNKNOWN ? otherwise : code;
 }
 
+// A page's canvas takes the whole browser window, as full screen takes the display: the
+// picture is scaled as there, sharp in whole multiples where it fits twice.
+bool ScaledAsFullscreen(const GameWindow& window) {
+#if defined(__EMSCRIPTEN__)
+    static_cast<void>(window);
+    return true;
+#else
+    return window.Fullscreen();
+#endif
+}
+
 }  // namespace
 
 WindowChrome::WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSettings settings,
@@ -40,7 +52,7 @@ WindowChrome::WindowChrome(GameWindow& window, SdlPlatform& platform, WindowSett
       screenshotFolder_(std::move(screenshotFolder)),
       language_(language) {
     platform_.SetIntegerScale(settings_.integerScale, settings_.fullscreenIntegerScale);
-    platform_.SetFullscreen(window_.Fullscreen());
+    platform_.SetFullscreen(ScaledAsFullscreen(window_));
     platform_.SetMuted(settings_.mute);
     platform_.SetVolumes(settings_.musicVolume, settings_.effectVolume);
     UseKeysAndPads();
@@ -60,6 +72,12 @@ void WindowChrome::UseKeysAndPads() {
 
 void WindowChrome::SwitchFullscreen() {
     window_.ToggleFullscreen();
+#if defined(__EMSCRIPTEN__)
+    // A page enters full screen only on the player's own key or tap, never by itself at the
+    // next visit: it is not kept. The page's size is the browser's, not the player's choice.
+    note_ = Say(language_, window_.Fullscreen() ? Text::FullScreenOn : Text::FullScreenOff);
+    return;
+#endif
     settings_.fullscreen = window_.Fullscreen();
     platform_.SetFullscreen(settings_.fullscreen);
     switchedAt_ = SDL_GetTicks64();
@@ -142,6 +160,9 @@ bool WindowChrome::Handle(const SDL_Event& event) {
 }
 
 void WindowChrome::NoteWindowPlace() {
+#if defined(__EMSCRIPTEN__)
+    return;  // a page's canvas has the size of the browser's window, which is not ours to keep
+#endif
     // The window's own size and place; full screen is a setting of its own.
     const bool switching = switchedAt_ != 0 && SDL_GetTicks64() - switchedAt_ < kSwitchMs;
     if (window_.Fullscreen() || switching) return;
@@ -209,6 +230,12 @@ void WindowChrome::Screenshot() {
     const std::string path =
         TextFromPath(FreeFileName(folder, "pekorin-" + FileTimeStamp(), ".png"));
     if (const Result<> saved = platform_.SaveScreenshot(path); saved) {
+#if defined(__EMSCRIPTEN__)
+        // A page has no pictures folder the player can open: the browser downloads it.
+        note_ = Say(language_, Text::ScreenshotSaved, {BaseName(path)});
+        OfferAsDownload(path);
+        return;
+#endif
         note_ = Say(language_, Text::ScreenshotSaved, {path});
         Report("screenshot saved as " + path);
     } else {

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -30,7 +34,15 @@ PathKind KindOf(const std::string& path, bool followLinks) {
 }
 
 bool RemoveFile(const std::string& path) {
-    return unlink(path.c_str()) == 0;
+    const bool removed = unlink(path.c_str()) == 0;
+#if defined(__EMSCRIPTEN__)
+    // As after a save (safe_write.cpp): the browser's storage follows the page's files.
+    if (removed)
+        EM_ASM({
+            if (Module.pekorinSaved) Module.pekorinSaved();
+        });
+#endif
+    return removed;
 }
 
 bool CanWriteFolder(const std::string& folder) {

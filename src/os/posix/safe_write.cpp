@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -74,9 +78,33 @@ int MoveIntoPlace(const std::string& temporary, const std::string& path, bool re
 #endif
     // A file system or C library (WebAssembly's) without that kind of rename: a hard link is
     // never made over a name either.
-    if (link(temporary.c_str(), path.c_str()) != 0) return -1;
-    unlink(temporary.c_str());
-    return 0;
+    if (link(temporary.c_str(), path.c_str()) == 0) {
+        unlink(temporary.c_str());
+        return 0;
+    }
+#if defined(__EMSCRIPTEN__)
+    // A page's file system has no hard links (EMLINK) but is the page's alone, in its own
+    // memory: no other writer can take the name between the look and the rename.
+    if (errno == EMLINK || errno == EPERM || errno == ENOSYS) {
+        struct stat there {};
+        if (lstat(path.c_str(), &there) == 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        return rename(temporary.c_str(), path.c_str());
+    }
+#endif
+    return -1;
+}
+
+// A page keeps the player's files in the browser's storage, which the page's file system
+// is written to only when asked: it is asked after every save.
+void Saved() {
+#if defined(__EMSCRIPTEN__)
+    EM_ASM({
+        if (Module.pekorinSaved) Module.pekorinSaved();
+    });
+#endif
 }
 
 // How many new temporary files a save makes before it gives up, when games starting meanwhile
@@ -133,6 +161,7 @@ std::string WriteFileAtomically(const std::string& path, const std::string& byte
     // complete file either way, so it is not reported.
     FileDescriptor dir(open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) fsync(dir.get());
+    Saved();
     return {};
 }
 

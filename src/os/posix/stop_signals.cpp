@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#if !defined(__EMSCRIPTEN__)
 #include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 #include <atomic>
@@ -54,7 +56,9 @@ extern "C" void NoteForkingParent() {
 
 extern "C" void ChildDiesWithParent() {
     if (gModalDepth.load() == 0) return;
+#if !defined(__EMSCRIPTEN__)  // a page forks nothing
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
     if (getppid() != gForkingParent) _exit(1);  // the parent ended before that took hold
 }
 
