@@ -222,6 +222,9 @@ Verdict VerifyInWorker(const std::vector<std::string>& command, std::string_view
     if (tooLong) return Failed("the checking process said too much");
     const size_t end = answer.find('\n');
     if (!exited || WEXITSTATUS(status) != 0 || end == std::string::npos) {
+        // execv failed in the child.
+        if (exited && WEXITSTATUS(status) == 127 && answer.empty())
+            return Failed("the checking program " + command[0] + " could not be started");
         // Out of memory shows as an allocation that failed: the game's exception, status 1.
         if (exited && WEXITSTATUS(status) != 0 && answer.empty())
             return Verdict::Refuse(

@@ -145,6 +145,17 @@ int main(int argc, char** argv) {
     }
 
     ::signal(SIGPIPE, SIG_IGN);
+    // A worker that cannot run would refuse every replay as unchecked: the board does not
+    // start then. An empty replay is refused as damaged by a worker that works.
+    if (config.workers > 0) {
+        std::vector<std::string> probe = config.workerCommand;
+        for (std::string& a : WorkerArguments(config.limits, std::nullopt))
+            probe.push_back(std::move(a));
+        const Verdict answer = VerifyInWorker(probe, "", config.limits);
+        if (answer.refusal != Refusal::Damaged)
+            return Fail("the checking program " + config.workerCommand[0] +
+                        " does not work: " + answer.reason);
+    }
     std::unique_ptr<BoardStore> store;
     try {
         store = OpenBoardStore(config.database, config.folder);

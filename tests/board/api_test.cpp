@@ -399,6 +399,12 @@ TEST(BoardCommandLine, WhatItCannotUseStopsItBeforeItListens) {
         EXPECT_EQ(RunToEnd(all), 2) << args[0];
     }
     EXPECT_EQ(RunToEnd({PEKORIN_BOARD_EXE, "--help"}), 0);
+    // A board whose workers cannot run would refuse every replay: it does not start. A copy
+    // of the program under another name finds no pekorin-board beside it to check with.
+    fs::copy_file(PEKORIN_BOARD_EXE, folder.path() / "lonely-board");
+    EXPECT_EQ(RunToEnd({folder / "lonely-board", "--listen", "127.0.0.1:0", "--folder",
+                        folder / "board"}),
+              2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BoardApi, ::testing::Values("sqlite", "postgresql"),

@@ -122,6 +122,7 @@ TEST(VerifyInWorker, AProgramThatCannotBeStartedIsARefusal) {
     const Verdict v = VerifyInWorker({"/nonexistent/worker"}, "x", Limits());
     ASSERT_FALSE(v.Accepted());
     EXPECT_EQ(*v.refusal, Refusal::CheckFailed);
+    EXPECT_NE(v.reason.find("could not be started"), std::string::npos) << v.reason;
 }
 
 }  // namespace
