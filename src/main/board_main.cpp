@@ -178,12 +178,19 @@ int main(int argc, char** argv) {
     stop.sa_handler = AskStop;
     ::sigaction(SIGINT, &stop, nullptr);
     ::sigaction(SIGTERM, &stop, nullptr);
-    std::thread watcher([&server] {
+    std::atomic<bool> served{false};
+    std::thread watcher([&server, &served] {
         while (!stopAsked) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        server.Stop();
+        // A stop asked for while the server was still starting is asked again until it ends.
+        while (!served) {
+            server.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     });
     server.Serve();
+    served = true;
     stopAsked = true;
     watcher.join();
+    server.Stop();
     return 0;
 }
