@@ -245,7 +245,10 @@ void BoardServer::AddApiRoutes() {
         s.keyHash = HashPlayerKey(key);
         s.receivedAt = NowSeconds();
         try {
-            if (store_->QueueLength() >= config_.queueBound)
+            // Bytes already here are answered with their submission even when the queue is
+            // full: a client that lost the first answer gets it again.
+            if (!store_->SubmissionWithBytes(s.sha256) &&
+                store_->QueueLength() >= config_.queueBound)
                 return Unavailable(res, config_.retryAfterSeconds,
                                    "the board has too many replays to check; try again later");
             const SubmitOutcome outcome = store_->Submit(s);

@@ -345,6 +345,10 @@ TEST_P(BoardApi, AFullQueueSaysWhenToComeBackAndARestartedBoardFinishesIt) {
         const auto retry = full.headers.find("Retry-After");
         ASSERT_NE(retry, full.headers.end());
         EXPECT_EQ(retry->second, "7");
+        // What is already waiting is answered all the same.
+        const Answer again = board.Submit(solo, kKeyB);
+        EXPECT_EQ(again.status, 200);
+        EXPECT_EQ(again.json["id"].String(), first);
         EXPECT_EQ(board.Get("/api/submissions/" + first).json["status"].String(), "pending");
         // Ended at once, with nothing checked.
         EXPECT_EQ(board.process().Stop(SIGKILL), -1);
