@@ -142,6 +142,14 @@ class SqlStore : public BoardStore {
         });
     }
 
+    std::optional<int64_t> SubmissionWithBytes(const std::string& sha256) override {
+        return Read([&](SqlConnection& c) -> std::optional<int64_t> {
+            const auto rows = c.Query("SELECT id FROM submissions WHERE sha256 = $1", {sha256});
+            if (rows.empty()) return std::nullopt;
+            return ToInt(rows[0][0]);
+        });
+    }
+
     int64_t QueueLength() override {
         return Read(
             [](SqlConnection& c) { return ToInt(c.Query("SELECT COUNT(*) FROM queue")[0][0]); });

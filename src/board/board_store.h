@@ -115,6 +115,8 @@ class BoardStore {
     // Keeps the player (found by key hash, the name updated to the latest), the submission
     // and its place in the queue together; or finds the identical replay already kept.
     virtual SubmitOutcome Submit(const NewSubmission& submission) = 0;
+    // The submission of these bytes (by their SHA-256), if any.
+    virtual std::optional<int64_t> SubmissionWithBytes(const std::string& sha256) = 0;
     // Replays waiting or being checked.
     virtual int64_t QueueLength() = 0;
     // Takes the oldest replay no worker holds, or whose worker has held it for longer than

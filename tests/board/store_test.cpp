@@ -123,6 +123,8 @@ TEST_P(StoreTest, IdenticalBytesAreOneSubmissionWhoeverSendsThem) {
     EXPECT_TRUE(again.existing);
     EXPECT_EQ(again.id, first.id);
     EXPECT_EQ(store_->QueueLength(), 1);
+    EXPECT_EQ(store_->SubmissionWithBytes(s.sha256), first.id);
+    EXPECT_FALSE(store_->SubmissionWithBytes(std::string(64, 'd')));
     // The bytes come back as they went in, NUL and all.
     EXPECT_EQ(store_->ReplayBytes(first.id), s.bytes);
     EXPECT_EQ(store_->Submission(first.id, kNow)->name, "Ana");
