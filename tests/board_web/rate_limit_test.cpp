@@ -11,7 +11,10 @@ using Clock = RateLimiter::Clock;
 TEST(RateLimit, ABurstThenOneSubmissionPerRefill) {
     RateLimiter limiter({.burst = 3, .perMinute = 6});
     const Clock::time_point start{};
+    // Looking takes nothing.
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(limiter.Peek("192.0.2.1", start).allowed) << i;
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.Take("192.0.2.1", start).allowed) << i;
+    EXPECT_FALSE(limiter.Peek("192.0.2.1", start).allowed);
     const RateDecision refused = limiter.Take("192.0.2.1", start);
     EXPECT_FALSE(refused.allowed);
     EXPECT_EQ(refused.retryAfterSeconds, 10);  // six a minute: one each ten seconds

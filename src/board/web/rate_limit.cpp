@@ -64,11 +64,8 @@ void RateLimiter::ForgetFull(Clock::time_point now) {
 RateDecision RateLimiter::Take(std::string_view address, Clock::time_point now) {
     const std::string key = RateLimitKey(address);
     std::lock_guard lock(mutex_);
-    auto found = buckets_.find(key);
-    Bucket* bucket = nullptr;
-    if (found != buckets_.end()) {
-        bucket = &found->second;
-    } else {
+    Bucket* bucket = Find(key);
+    if (!bucket) {
         // A sweep walks every bucket: at most one a second, however many new addresses come.
         if (buckets_.size() >= settings_.maxAddresses &&
             (!swept_ || now - lastSweep_ >= std::chrono::seconds(1))) {
@@ -86,13 +83,33 @@ RateDecision RateLimiter::Take(std::string_view address, Clock::time_point now) 
             bucket = &overflow_;
         }
     }
-    Refill(*bucket, now);
-    if (bucket->tokens >= 1) {
-        bucket->tokens -= 1;
+    return Decide(*bucket, now, true);
+}
+
+RateDecision RateLimiter::Decide(Bucket& bucket, Clock::time_point now, bool take) const {
+    Refill(bucket, now);
+    if (bucket.tokens >= 1) {
+        if (take) bucket.tokens -= 1;
         return {};
     }
-    const double wait = (1 - bucket->tokens) * 60 / settings_.perMinute;
+    const double wait = (1 - bucket.tokens) * 60 / settings_.perMinute;
     return {false, std::max(1, static_cast<int>(std::ceil(wait)))};
+}
+
+RateLimiter::Bucket* RateLimiter::Find(const std::string& key) {
+    const auto found = buckets_.find(key);
+    if (found != buckets_.end()) return &found->second;
+    return nullptr;
+}
+
+RateDecision RateLimiter::Peek(std::string_view address, Clock::time_point now) {
+    const std::string key = RateLimitKey(address);
+    std::lock_guard lock(mutex_);
+    Bucket* bucket = Find(key);
+    if (!bucket && buckets_.size() >= settings_.maxAddresses && overflowStarted_)
+        bucket = &overflow_;
+    if (!bucket) return {};
+    return Decide(*bucket, now, false);
 }
 
 size_t RateLimiter::TrackedAddresses() const {

@@ -42,6 +42,9 @@ class RateLimiter {
     // Takes one submission from the address's bucket at `now`.
     RateDecision Take(std::string_view address, Clock::time_point now = Clock::now());
 
+    // Whether Take would allow one now, taking nothing.
+    RateDecision Peek(std::string_view address, Clock::time_point now = Clock::now());
+
     size_t TrackedAddresses() const;
 
   private:
@@ -51,6 +54,8 @@ class RateLimiter {
     };
 
     void Refill(Bucket& bucket, Clock::time_point now) const;
+    RateDecision Decide(Bucket& bucket, Clock::time_point now, bool take) const;
+    Bucket* Find(const std::string& key);
     // Forgets the buckets that have filled up again: they are the same as a new one.
     void ForgetFull(Clock::time_point now);
 
