@@ -114,19 +114,44 @@ std::optional<std::string> Administrator(WebSide& web, const httplib::Request& r
     return std::nullopt;
 }
 
+// The entries an address names: /entries/ID is one entry, /submissions/ID every entry the
+// submission made (the id the pages and the replay files show).
+std::vector<int64_t> EntriesNamed(BoardStore& store, bool bySubmission, int64_t id,
+                                  UnixSeconds now) {
+    if (!bySubmission) {
+        if (!store.Entry(id)) return {};
+        return {id};
+    }
+    const auto submission = store.Submission(id, now);
+    if (!submission) return {};
+    std::vector<int64_t> entries;
+    for (const BoardEntry& entry : store.PlayerEntries(submission->playerId))
+        if (entry.submissionId == id) entries.push_back(entry.entryId);
+    return entries;
+}
+
 void Moderate(WebSide& web, BoardStore& store, const std::function<UnixSeconds()>& now,
               const httplib::Request& request, httplib::Response& response, bool hide) {
     const auto who = Administrator(web, request, response);
     if (!who) return;
-    const auto id = ParseId(request.matches[1].str());
-    if (!id) return SendError(response, 404, "No such entry.");
+    const bool bySubmission = request.matches[1].str() == "submissions";
+    const auto id = ParseId(request.matches[2].str());
     const std::string& why = request.body;
     if (!IsReason(why))
         return SendError(response, 400,
                          "Give the reason as the body: 1 to 500 bytes of text, one line.");
-    if (!store.SetHidden(*id, hide, *who, why, now()))
-        return SendError(response, 404, "No such entry.");
-    std::string json = "{\"entry\":" + std::to_string(*id) + ",\"hidden\":";
+    const UnixSeconds moment = now();
+    const std::vector<int64_t> entries =
+        id ? EntriesNamed(store, bySubmission, *id, moment) : std::vector<int64_t>{};
+    if (entries.empty()) return SendError(response, 404, "No such entry.");
+    std::string json = "{\"entries\":[";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!store.SetHidden(entries[i], hide, *who, why, moment))
+            return SendError(response, 404, "No such entry.");
+        if (i > 0) json += ',';
+        json += std::to_string(entries[i]);
+    }
+    json += "],\"hidden\":";
     json += hide ? "true" : "false";
     json += ",\"by\":";
     AppendJsonString(json, *who);
@@ -164,6 +189,20 @@ void AddCorsHeaders(const WebSide& web, const httplib::Request& request,
 
 void InstallWebRoutes(httplib::Server& server, BoardStore& store, WebSide& web,
                       std::function<UnixSeconds()> now) {
+    server.set_pre_routing_handler(
+        [&web](const httplib::Request& request, httplib::Response& response) {
+            if (request.method == "POST" && request.path == "/api/submissions" &&
+                !AdmitSubmission(web, request, response)) {
+                AddCorsHeaders(web, request, response);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+    server.set_post_routing_handler(
+        [&web](const httplib::Request& request, httplib::Response& response) {
+            AddCorsHeaders(web, request, response);
+        });
+
     server.Get("/", [](const httplib::Request& request, httplib::Response& response) {
         const PageLanguage language = LanguageOf(request);
         response.status = 302;
@@ -227,18 +266,18 @@ void InstallWebRoutes(httplib::Server& server, BoardStore& store, WebSide& web,
                                       request.get_header_value("Access-Control-Request-Method"),
                                       request.get_header_value("Access-Control-Request-Headers"));
         response.status = 204;
-        response.set_header("Vary", "Origin");
-        if (!headers || request.path.starts_with("/api/admin/")) return;
+        if (!headers || request.path.starts_with("/api/admin/"))
+            return response.set_header("Vary", "Origin");
         for (const auto& [name, value] : *headers) response.set_header(name, value);
     };
     server.Options(R"(/api/.*)", preflight);
     server.Options(R"(/replays/.*)", preflight);
 
-    server.Post(R"(/api/admin/entries/([^/]+)/hide)",
+    server.Post(R"(/api/admin/(entries|submissions)/([^/]+)/hide)",
                 [&store, &web, now](const httplib::Request& request, httplib::Response& response) {
                     Moderate(web, store, now, request, response, true);
                 });
-    server.Post(R"(/api/admin/entries/([^/]+)/restore)",
+    server.Post(R"(/api/admin/(entries|submissions)/([^/]+)/restore)",
                 [&store, &web, now](const httplib::Request& request, httplib::Response& response) {
                     Moderate(web, store, now, request, response, false);
                 });

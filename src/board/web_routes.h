@@ -32,13 +32,17 @@ struct WebSide {
     board::RateLimiter wrongTokens;
 };
 
+// Adds the routes below, and on every request: the rate limit of POST /api/submissions
+// (before its body is read) and the cross-origin headers of /api/... and /replays/...
+// answers. The server's pre- and post-routing handlers are the web side's.
 // Adds the routes:
 //   GET  /                          → the first board
 //   GET  /boards/MODE?period=all|week[&lang=ja|en]
 //   GET  /players/ID[?lang=ja|en]
 //   GET  /board.css
 //   OPTIONS /api/..., /replays/...  the browsers' preflight
-//   POST /api/admin/entries/ID/hide, /api/admin/entries/ID/restore   (the reason as the body)
+//   POST /api/admin/entries/ID/hide, .../restore         one entry (the reason as the body)
+//   POST /api/admin/submissions/ID/hide, .../restore     every entry of a submission
 //   GET  /api/admin/log
 // `now` gives the time in seconds since 1970 (UTC), so tests can choose it.
 void InstallWebRoutes(httplib::Server& server, BoardStore& store, WebSide& web,

@@ -13,6 +13,7 @@
 
 #include "board/board_server.h"
 #include "board/verify_worker.h"
+#include "board/web_routes.h"
 #include "os/whole_file.h"
 #include "runner/player_folders.h"
 
@@ -152,7 +153,11 @@ int main(int argc, char** argv) {
         return Fail(e.what());
     }
     const std::string kind(store->Kind());
+    Result<board::WebConfig> webConfig = board::ReadWebConfig(config.settings);
+    if (!webConfig) return Fail(webConfig.error());
     BoardServer server(std::move(config), std::move(store));
+    WebSide web(std::move(*webConfig));
+    InstallWebRoutes(server.Http(), server.Store(), web, NowSeconds);
     int port = 0;
     try {
         port = server.Bind();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "boardweb/web_config.h"
 
 namespace pekorin::board {
@@ -53,22 +55,20 @@ TEST(Administrators, TheBearerTokenNamesItsAdministrator) {
     EXPECT_EQ(Administrators().NameFor("Bearer "), std::nullopt);
 }
 
-TEST(WebConfig, ReadsItsSectionsAndLeavesTheRest) {
-    const auto config = ParseWebConfig(
-        "# the board\n"
-        "[board]\n"
-        "public_url = https://board.example.org/\n"
-        "web_url = https://play.example.org/?x=1\n"
-        "origins = https://play.example.org, http://127.0.0.1:8080\n"
-        "workers = 4\n"
-        "[limits]\r\n"
-        "submissions_burst = 3\n"
-        "submissions_per_minute = 0.5\n"
-        "queue = 1000\n"
-        "[administrators]\n"
-        "alice = 0123456789abcdef01234567\n"
-        "[database]\n"
-        "url = postgresql://x\n");
+using Settings = std::map<std::string, std::string>;
+
+TEST(WebConfig, ReadsItsKeysAndLeavesTheRest) {
+    const auto config = ReadWebConfig({
+        {"public_url", "https://board.example.org/"},
+        {"browser_page", "https://play.example.org/?x=1"},
+        {"allowed_origins", "https://play.example.org, http://127.0.0.1:8080"},
+        {"workers", "4"},
+        {"submissions_burst", "3"},
+        {"submissions_per_minute", "0.5"},
+        {"queue_bound", "1000"},
+        {"admin_token.alice", "0123456789abcdef01234567"},
+        {"admin_token", "76543210fedcba9876543210"},
+    });
     ASSERT_TRUE(config.ok()) << config.error();
     EXPECT_EQ(config->site.publicUrl, "https://board.example.org");
     EXPECT_EQ(config->site.webUrl, "https://play.example.org/?x=1");
@@ -76,38 +76,43 @@ TEST(WebConfig, ReadsItsSectionsAndLeavesTheRest) {
               (std::vector<std::string>{"https://play.example.org", "http://127.0.0.1:8080"}));
     EXPECT_EQ(config->submissions.burst, 3);
     EXPECT_EQ(config->submissions.perMinute, 0.5);
-    ASSERT_EQ(config->administrators.size(), 1u);
-    EXPECT_EQ(config->administrators[0].name, "alice");
-    EXPECT_EQ(config->administrators[0].token, "0123456789abcdef01234567");
+    const Administrators administrators(config->administrators);
+    EXPECT_EQ(administrators.NameFor("Bearer 0123456789abcdef01234567"), "alice");
+    EXPECT_EQ(administrators.NameFor("Bearer 76543210fedcba9876543210"), "admin");
 
-    const auto empty = ParseWebConfig("");
+    const auto empty = ReadWebConfig({});
     ASSERT_TRUE(empty.ok());
     EXPECT_TRUE(empty->administrators.empty());
     EXPECT_TRUE(empty->origins.empty());
+    EXPECT_EQ(empty->submissions.burst, RateLimitSettings{}.burst);
 }
 
 TEST(WebConfig, RefusesWhatWouldWeakenTheBoard) {
     struct Case {
-        std::string_view text, error;
+        Settings settings;
+        std::string_view error;
     };
     const Case cases[] = {
-        {"[administrators]\nalice = short\n", "line 2: the token of alice is shorter than 24"},
-        {"[administrators]\nalice = 0123456789abcdef01234567\nalice = 0123456789abcdef0123456x\n",
-         "line 3: alice is named twice"},
-        {"[administrators]\n = 0123456789abcdef01234567\n", "needs a name"},
-        {"[limits]\nsubmissions_burst = 0\n", "line 2: submissions_burst must be a number above"},
-        {"[limits]\nsubmissions_per_minute = lots\n", "submissions_per_minute must be a number"},
-        {"[limits]\nsubmissions_per_minute = 6/min\n", "submissions_per_minute must be a number"},
-        {"[limits]\nsubmissions_burst = inf\n", "submissions_burst must be a number"},
-        {"[board]\norigins = play.example.org\n", "an origin is scheme://host"},
-        {"[board]\nweb_url = javascript:alert(1)\n", "web_url must be an http"},
-        {"[board]\npublic_url = https://x.example/\"><script>\n", "public_url must be an http"},
-        {"[board\n", "line 1: a section needs its ']'"},
-        {"[board]\njust words\n", "line 2: expected key = value"},
+        {{{"admin_token.alice", "short"}}, "admin_token.alice is shorter than 24"},
+        {{{"admin_token", "0123456789abcdef0123456"}}, "admin_token is shorter than 24"},
+        {{{"admin_token.", "0123456789abcdef01234567"}}, "needs a name"},
+        {{{"admin_token.a b", "0123456789abcdef01234567"}}, "printable ASCII"},
+        {{{"admin_token", "0123456789abcdef01234567"},
+          {"admin_token.admin", "0123456789abcdef0123456x"}},
+         "names admin twice"},
+        {{{"submissions_burst", "0"}}, "submissions_burst must be a number above zero"},
+        {{{"submissions_per_minute", "lots"}}, "submissions_per_minute must be a number"},
+        {{{"submissions_per_minute", "6/min"}}, "submissions_per_minute must be a number"},
+        {{{"submissions_burst", "inf"}}, "submissions_burst must be a number"},
+        {{{"submissions_burst", "-3"}}, "submissions_burst must be a number"},
+        {{{"allowed_origins", "play.example.org"}}, "scheme://host"},
+        {{{"allowed_origins", "https://ok.example *"}}, "not \"*\""},
+        {{{"browser_page", "javascript:alert(1)"}}, "browser_page must be an http"},
+        {{{"public_url", "https://x.example/\"><script>"}}, "public_url must be an http"},
     };
     for (const Case& c : cases) {
-        const auto config = ParseWebConfig(c.text);
-        ASSERT_FALSE(config.ok()) << c.text;
+        const auto config = ReadWebConfig(c.settings);
+        ASSERT_FALSE(config.ok()) << c.error;
         EXPECT_NE(config.error().find(c.error), std::string::npos) << config.error();
     }
 }

@@ -15,10 +15,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-Failure LineFailure(int line, std::string_view what) {
-    return Failure{"board configuration, line " + std::to_string(line) + ": " + std::string(what)};
-}
-
 bool PositiveNumber(std::string_view text, double& out) {
     const std::string copy(text);
     double value = 0;
@@ -43,70 +39,56 @@ bool WebAddress(std::string_view text) {
 
 }  // namespace
 
-Result<WebConfig> ParseWebConfig(std::string_view text) {
+Result<WebConfig> ReadWebConfig(const std::map<std::string, std::string>& settings) {
     WebConfig config;
-    std::string section;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const size_t end = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (line.empty() || line.front() == '#' || line.front() == ';') continue;
-        if (line.front() == '[') {
-            if (line.back() != ']') return LineFailure(lineNumber, "a section needs its ']'");
-            section = std::string(Trim(line.substr(1, line.size() - 2)));
-            continue;
-        }
-        const size_t equals = line.find('=');
-        if (equals == std::string_view::npos)
-            return LineFailure(lineNumber, "expected key = value");
-        const std::string key(Trim(line.substr(0, equals)));
-        const std::string_view value = Trim(line.substr(equals + 1));
-        if (section == "board") {
-            if (key == "public_url" || key == "web_url") {
-                if (!WebAddress(value))
-                    return LineFailure(lineNumber, key + " must be an http:// or https:// address");
-                std::string address(value);
-                if (key == "public_url") {
-                    while (!address.empty() && address.back() == '/') address.pop_back();
-                    config.site.publicUrl = address;
-                } else {
-                    config.site.webUrl = address;
-                }
-            } else if (key == "origins") {
-                std::string_view rest = value;
-                while (!rest.empty()) {
-                    const size_t space = rest.find_first_of(" \t,");
-                    const std::string_view origin = rest.substr(0, space);
-                    rest = space == std::string_view::npos ? std::string_view{}
-                                                           : rest.substr(space + 1);
-                    if (origin.empty()) continue;
-                    if (!CanonicalOrigin(origin))
-                        return LineFailure(lineNumber,
-                                           "an origin is scheme://host[:port], e.g. "
-                                           "https://play.example.org, not \"" +
-                                               std::string(origin) + "\"");
-                    config.origins.emplace_back(origin);
-                }
+    const auto fail = [](const std::string& key, std::string_view what) {
+        return Failure{"board configuration: " + key + " " + std::string(what)};
+    };
+    for (const auto& [key, rawValue] : settings) {
+        const std::string_view value = Trim(rawValue);
+        if (key == "public_url" || key == "browser_page") {
+            if (value.empty()) continue;
+            if (!WebAddress(value)) return fail(key, "must be an http:// or https:// address");
+            std::string address(value);
+            if (key == "public_url") {
+                while (!address.empty() && address.back() == '/') address.pop_back();
+                config.site.publicUrl = address;
+            } else {
+                config.site.webUrl = address;
             }
-        } else if (section == "limits") {
+        } else if (key == "allowed_origins") {
+            std::string_view rest = value;
+            while (!rest.empty()) {
+                const size_t space = rest.find_first_of(" \t,");
+                const std::string_view origin = rest.substr(0, space);
+                rest =
+                    space == std::string_view::npos ? std::string_view{} : rest.substr(space + 1);
+                if (origin.empty()) continue;
+                if (!CanonicalOrigin(origin))
+                    return fail(key,
+                                "takes origins as scheme://host[:port], e.g. "
+                                "https://play.example.org, not \"" +
+                                    std::string(origin) + "\"");
+                config.origins.emplace_back(origin);
+            }
+        } else if (key == "submissions_burst" || key == "submissions_per_minute") {
             double number = 0;
-            if (key == "submissions_burst" || key == "submissions_per_minute") {
-                if (!PositiveNumber(value, number))
-                    return LineFailure(lineNumber, key + " must be a number above zero");
-                (key == "submissions_burst" ? config.submissions.burst
-                                            : config.submissions.perMinute) = number;
-            }
-        } else if (section == "administrators") {
-            if (key.empty()) return LineFailure(lineNumber, "an administrator needs a name");
+            if (!PositiveNumber(value, number)) return fail(key, "must be a number above zero");
+            (key == "submissions_burst" ? config.submissions.burst : config.submissions.perMinute) =
+                number;
+        } else if (key == "admin_token" || key.starts_with("admin_token.")) {
+            const std::string name = key == "admin_token" ? "admin" : key.substr(12);
+            if (name.empty()) return fail(key, "needs a name after the dot");
+            for (const char c : name)
+                if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f)
+                    return fail(key, "names its administrator in printable ASCII");
+            if (value.empty()) continue;
             if (value.size() < kMinimumTokenLength)
-                return LineFailure(lineNumber, "the token of " + key + " is shorter than " +
-                                                   std::to_string(kMinimumTokenLength) +
-                                                   " characters");
+                return fail(key, "is shorter than " + std::to_string(kMinimumTokenLength) +
+                                     " characters: a token must not be guessable");
             for (const Administrator& known : config.administrators)
-                if (known.name == key) return LineFailure(lineNumber, key + " is named twice");
-            config.administrators.push_back({key, std::string(value)});
+                if (known.name == name) return fail(key, "names " + name + " twice");
+            config.administrators.push_back({name, std::string(value)});
         }
     }
     return config;

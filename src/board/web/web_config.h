@@ -1,21 +1,19 @@
 // The part of the board's configuration file that the pages, the browsers' cross-origin calls,
-// the rate limits and moderation read. The file is INI-like:
+// the rate limits and moderation read, from its `key = value` lines:
 //
-//   [board]
-//   public_url = https://board.example.org
-//   web_url = https://play.example.org/
-//   origins = https://play.example.org http://127.0.0.1:8080
-//   [limits]
-//   submissions_burst = 10
-//   submissions_per_minute = 6
-//   [administrators]
-//   alice = a-long-random-token-of-24-or-more-characters
+//   public_url = https://board.example.org        the board's own address, for watch links
+//   browser_page = https://play.example.org/      the browser build's page
+//   allowed_origins = https://play.example.org http://127.0.0.1:8080
+//   submissions_burst = 10                        per address at once...
+//   submissions_per_minute = 6                    ...and earned back each minute
+//   admin_token.alice = a-long-random-token-of-24-or-more-characters
+//   admin_token = ...                             the same, for an administrator named "admin"
 //
-// Keys and sections this part does not know are left to the rest of the board; a value this
-// part cannot use is an error naming its line, so a mistyped limit never silently means
-// "none".
+// Keys this part does not know are the rest of the board's; a value this part cannot use is
+// an error naming its key, so that a mistyped limit never silently means "none".
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +33,6 @@ struct WebConfig {
     std::vector<Administrator> administrators;
 };
 
-Result<WebConfig> ParseWebConfig(std::string_view text);
+Result<WebConfig> ReadWebConfig(const std::map<std::string, std::string>& settings);
 
 }  // namespace pekorin::board
