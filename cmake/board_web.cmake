@@ -20,3 +20,20 @@ if(PEKORIN_TESTS)
   gtest_discover_tests(pekorin_board_web_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES TIMEOUT 120)
 endif()
+
+# The board as a whole, proved against a real pekorin-board: killed during submissions,
+# its database restarted, hostile replays and parameters, the pages in a browser.
+if(PEKORIN_TESTS AND TARGET pekorin_board)
+  file(GLOB PEKORIN_BOARD_HOLD_TEST_SOURCES CONFIGURE_DEPENDS tests/board_hold/*.cpp)
+  add_executable(pekorin_board_hold_tests ${PEKORIN_BOARD_HOLD_TEST_SOURCES})
+  target_include_directories(pekorin_board_hold_tests PRIVATE tests/board)
+  target_link_libraries(pekorin_board_hold_tests PRIVATE pekorin_board GTest::gtest
+                                                         GTest::gtest_main)
+  target_compile_definitions(pekorin_board_hold_tests PRIVATE
+    PEKORIN_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    PEKORIN_BOARD_EXE="$<TARGET_FILE:pekorin-board>"
+    PEKORIN_HEADLESS_EXE="$<TARGET_FILE:pekorin-headless>")
+  add_dependencies(pekorin_board_hold_tests pekorin-board pekorin-headless)
+  gtest_discover_tests(pekorin_board_hold_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES TIMEOUT 600)
+endif()
