@@ -181,8 +181,9 @@ bool AdmitSubmission(WebSide& web, const httplib::Request& request, httplib::Res
 void AddCorsHeaders(const WebSide& web, const httplib::Request& request,
                     httplib::Response& response) {
     if (!request.path.starts_with("/api/") && !request.path.starts_with("/replays/")) return;
-    // Moderation is for administrators' own tools, never for another site's page.
-    if (request.path.starts_with("/api/admin/")) return;
+    // Moderation is for administrators' own tools, never for another site's page; a preflight
+    // wrote its own answer, which says no by leaving these out.
+    if (request.path.starts_with("/api/admin/") || request.method == "OPTIONS") return;
     for (const auto& [name, value] : web.cors.ResponseHeaders(request.get_header_value("Origin")))
         if (!response.has_header(name)) response.set_header(name, value);
 }
