@@ -61,6 +61,17 @@ CREATE TABLE moderation_log (
     at BIGINT NOT NULL
 );
 )sql"},
+    // A row's columns after its replay's bytes are read through the bytes' overflow pages in
+    // SQLite: the bytes move to a table of their own, so that a submission's status is one
+    // page away.
+    Migration{2, "replays in a table of their own", R"sql(
+CREATE TABLE replays (
+    submission_id BIGINT PRIMARY KEY REFERENCES submissions (id),
+    bytes {BLOB} NOT NULL
+);
+INSERT INTO replays (submission_id, bytes) SELECT id, bytes FROM submissions;
+ALTER TABLE submissions DROP COLUMN bytes;
+)sql"},
 };
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {

@@ -1,9 +1,13 @@
 #include "board/board_server.h"
 
 #include <httplib.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -25,16 +29,6 @@ constexpr int kRetryAfterStoreError = 5;
 constexpr auto kIdlePoll = std::chrono::seconds(1);
 
 constexpr const char* kJson = "application/json; charset=utf-8";
-
-std::string Hex(const Sha256Digest& digest) {
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (const uint8_t b : digest) {
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-    }
-    return text;
-}
 
 void JsonKey(std::string& out, const char* key) {
     if (out.back() != '{') out += ',';
@@ -148,9 +142,37 @@ BoardServer::BoardServer(BoardConfig config, std::unique_ptr<BoardStore> store)
     // Without it every small answer waits for the client's delayed acknowledgement (tens of
     // milliseconds); a board answers many small requests.
     http_->set_tcp_nodelay(true);
-    // Content-Length past the largest replay is refused before the body is read.
+    // A body past the largest replay is refused from its Content-Length, before it is read:
+    // answered at once to a client waiting for "100 Continue", and to one that sends it
+    // regardless, the connection is then closed on the rest. The payload limit catches a
+    // chunked body that grows too large.
     http_->set_payload_max_length(config_.limits.maxBytes);
+    const auto tooLarge = [this](const httplib::Request& req) {
+        if (!req.has_header("Content-Length")) return false;
+        const std::string length = req.get_header_value("Content-Length");
+        // Digits only; more than 18 of them is beyond any limit.
+        if (length.empty() || length.size() > 18 ||
+            length.find_first_not_of("0123456789") != std::string::npos)
+            return true;
+        return std::stoull(length) > config_.limits.maxBytes;
+    };
+    http_->set_expect_100_continue_handler(
+        [this, tooLarge](const httplib::Request& req, httplib::Response& res) {
+            if (!tooLarge(req)) return 100;
+            Error(res, 413, TooLargeText());
+            return 413;
+        });
+    http_->set_pre_routing_handler(
+        [this, tooLarge](const httplib::Request& req, httplib::Response& res) {
+            if (req.method != "POST" || !tooLarge(req))
+                return httplib::Server::HandlerResponse::Unhandled;
+            Error(res, 413, TooLargeText());
+            res.set_header("Connection", "close");
+            return httplib::Server::HandlerResponse::Handled;
+        });
     http_->set_read_timeout(config_.readTimeoutSeconds, 0);
+    // An idle kept-alive connection is dropped as soon as a silent one.
+    http_->set_keep_alive_timeout(std::min(5, config_.readTimeoutSeconds));
     http_->set_write_timeout(config_.writeTimeoutSeconds, 0);
     AddApiRoutes();
 }
@@ -166,6 +188,11 @@ std::vector<std::string> BoardServer::WorkerCommand() const {
         command.push_back(std::filesystem::read_symlink("/proc/self/exe", error).string());
     }
     return command;
+}
+
+std::string BoardServer::TooLargeText() const {
+    return "the replay is larger than the " + std::to_string(config_.limits.maxBytes) +
+           " bytes this board takes";
 }
 
 void BoardServer::AddApiRoutes() {
@@ -187,10 +214,9 @@ void BoardServer::AddApiRoutes() {
             s.claim = *claim;
         }
         if (req.body.empty()) return Error(res, 400, "the body must be the replay file");
-        if (req.body.size() > config_.limits.maxBytes)
-            return Error(res, 413, "the replay is larger than this board takes");
+        if (req.body.size() > config_.limits.maxBytes) return Error(res, 413, TooLargeText());
         s.bytes = req.body;
-        s.sha256 = Hex(Sha256(req.body));
+        s.sha256 = Sha256Hex(req.body);
         s.name = *name;
         s.keyHash = HashPlayerKey(key);
         s.receivedAt = NowSeconds();
@@ -204,7 +230,7 @@ void BoardServer::AddApiRoutes() {
             AppendJsonString(body, std::to_string(outcome.id));
             JsonKey(body, "status");
             if (outcome.existing) {
-                const auto view = store_->Submission(outcome.id, s.receivedAt);
+                const auto view = store_->Submission(outcome.id, s.receivedAt, false);
                 AppendJsonString(body, view ? StatusName(view->status) : "pending");
             } else {
                 AppendJsonString(body, "pending");
@@ -226,8 +252,10 @@ void BoardServer::AddApiRoutes() {
             const std::optional<int64_t> id = ReadId(req.matches[1]);
             if (!id) return Error(res, 404, "no such submission");
             try {
-                const std::optional<SubmissionView> v = store_->Submission(*id, NowSeconds());
+                const UnixSeconds now = NowSeconds();
+                std::optional<SubmissionView> v = store_->Submission(*id, now, false);
                 if (!v) return Error(res, 404, "no such submission");
+                if (v->status == SubmissionStatus::Accepted) v->places = PlacesOf(*v, now);
                 std::string body = "{";
                 JsonKey(body, "id");
                 AppendJsonString(body, std::to_string(v->id));
@@ -286,26 +314,7 @@ void BoardServer::AddApiRoutes() {
             return Error(res, 400, "period is all or week");
         const Period period = periodText == "all" ? Period::All : Period::Week;
         try {
-            const UnixSeconds now = NowSeconds();
-            const std::vector<BoardEntry> board = store_->Board(mode, period, now);
-            std::string body = "{";
-            JsonKey(body, "board");
-            AppendJsonString(body, mode);
-            JsonKey(body, "period");
-            AppendJsonString(body, periodText);
-            JsonKey(body, "since");
-            if (period == Period::Week)
-                AppendJsonString(body, IsoDate(WeekStart(now)));
-            else
-                body += "null";
-            JsonKey(body, "entries");
-            body += '[';
-            for (const BoardEntry& e : board) {
-                if (body.back() != '[') body += ',';
-                body += BoardEntryJson(e, config_);
-            }
-            body += "]}\n";
-            res.set_content(body, kJson);
+            res.set_content(Board(mode, period, NowSeconds())->json, kJson);
         } catch (const StoreError&) {
             Unavailable(res, kRetryAfterStoreError, "the board's database is not answering");
         }
@@ -316,7 +325,7 @@ void BoardServer::AddApiRoutes() {
         const std::optional<int64_t> id = ReadId(req.matches[1]);
         if (!id) return Error(res, 404, "no such replay");
         try {
-            const std::optional<SubmissionView> v = store_->Submission(*id, NowSeconds());
+            const std::optional<SubmissionView> v = store_->Submission(*id, NowSeconds(), false);
             if (!v || v->status != SubmissionStatus::Accepted)
                 return Error(res, 404, "no such replay");
             const std::optional<std::string> bytes = store_->ReplayBytes(*id);
@@ -328,6 +337,64 @@ void BoardServer::AddApiRoutes() {
             Unavailable(res, kRetryAfterStoreError, "the board's database is not answering");
         }
     });
+}
+
+std::shared_ptr<const CachedBoard> BoardServer::Board(const std::string& mode, Period period,
+                                                      UnixSeconds now, UnixSeconds changedAt) {
+    // A new week is a new board.
+    const std::string key =
+        mode + (period == Period::All ? "/all" : "/week/" + std::to_string(WeekStart(now)));
+    const auto steady = std::chrono::steady_clock::now();
+    uint64_t generation = 0;
+    {
+        const std::lock_guard lock(cacheMutex_);
+        generation = generation_;
+        const auto found = cache_.find(key);
+        if (found != cache_.end() && found->second.generation == generation &&
+            steady - found->second.at < std::chrono::seconds(1) &&
+            found->second.board->readAt > changedAt)
+            return found->second.board;
+    }
+    auto board = std::make_shared<CachedBoard>();
+    board->readAt = now;
+    board->entries = store_->Board(mode, period, now);
+    std::string& body = board->json;
+    body = "{";
+    JsonKey(body, "board");
+    AppendJsonString(body, mode);
+    JsonKey(body, "period");
+    AppendJsonString(body, period == Period::All ? "all" : "week");
+    JsonKey(body, "since");
+    if (period == Period::Week)
+        AppendJsonString(body, IsoDate(WeekStart(now)));
+    else
+        body += "null";
+    JsonKey(body, "entries");
+    body += '[';
+    for (const BoardEntry& e : board->entries) {
+        if (body.back() != '[') body += ',';
+        body += BoardEntryJson(e, config_);
+    }
+    body += "]}\n";
+    const std::lock_guard lock(cacheMutex_);
+    // Read before a change this process made since: good for this request, not to keep.
+    if (generation == generation_) cache_[key] = CacheSlot{board, steady, generation};
+    return board;
+}
+
+void BoardServer::BoardsChanged() {
+    const std::lock_guard lock(cacheMutex_);
+    ++generation_;
+}
+
+std::vector<Place> BoardServer::PlacesOf(const SubmissionView& view, UnixSeconds now) {
+    std::vector<Place> places;
+    if (!view.proof) return places;
+    for (const ProvenRecord& r : BestRecords(*view.proof))
+        for (const Period period : {Period::All, Period::Week})
+            for (const BoardEntry& e : Board(r.mode, period, now, view.finishedAt)->entries)
+                if (e.submissionId == view.id) places.push_back({r.mode, period, e.place});
+    return places;
 }
 
 int BoardServer::Bind() {
@@ -343,7 +410,29 @@ int BoardServer::Bind() {
     return port;
 }
 
+void BoardServer::ReleaseDeadClaims() {
+    // Worker names are HOST:PID:N. A SQLite board is the one process on its file, so whatever
+    // is held there was held by a process that is gone; on a shared database only this
+    // machine's dead processes are known to be dead, the rest wait for their lease.
+    const std::string host = workerName_.substr(0, workerName_.rfind(':') + 1);
+    try {
+        for (const std::string& holder : store_->ClaimHolders()) {
+            bool dead = store_->Kind() == "sqlite";
+            if (!dead && holder.rfind(host, 0) == 0) {
+                const std::string rest = holder.substr(host.size());
+                const long pid = std::strtol(rest.c_str(), nullptr, 10);
+                dead = pid > 0 && (pid == ::getpid() ||
+                                   (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH));
+            }
+            if (dead) store_->ReleaseClaimsOf(holder);
+        }
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "pekorin-board: %s\n", e.what());
+    }
+}
+
 void BoardServer::Serve() {
+    ReleaseDeadClaims();
     for (int k = 0; k < config_.workers; ++k) workers_.emplace_back([this, k] { WorkerLoop(k); });
     http_->listen_after_bind();
 }
@@ -363,6 +452,10 @@ void BoardServer::Stop() {
 }
 
 void BoardServer::Nudge() {
+    {
+        const std::lock_guard lock(mutex_);
+        ++nudges_;
+    }
     wake_.notify_one();
 }
 
@@ -371,6 +464,11 @@ void BoardServer::WorkerLoop(int index) {
     const std::vector<std::string> command = WorkerCommand();
     // A replay whose worker died with its board is taken again after this long.
     const int64_t lease = config_.limits.wallSeconds + 60;
+    uint64_t seen = 0;
+    {
+        const std::lock_guard lock(mutex_);
+        seen = nudges_;
+    }
     while (!stopping_) {
         std::optional<QueuedReplay> next;
         try {
@@ -380,7 +478,9 @@ void BoardServer::WorkerLoop(int index) {
         }
         if (!next) {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, kIdlePoll, [this] { return stopping_.load(); });
+            // A nudge that came since the claim above means a replay may be waiting.
+            wake_.wait_for(lock, kIdlePoll, [&] { return stopping_.load() || nudges_ != seen; });
+            seen = nudges_;
             continue;
         }
         Verdict verdict;
@@ -399,6 +499,7 @@ void BoardServer::WorkerLoop(int index) {
         // then the lease gives the replay to another worker later.
         try {
             store_->Finish(next->id, verdict, NowSeconds());
+            BoardsChanged();
         } catch (const StoreError& e) {
             std::fprintf(stderr, "pekorin-board: %s\n", e.what());
         }

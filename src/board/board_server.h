@@ -13,7 +13,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -39,6 +41,13 @@ std::string IsoDate(UnixSeconds at);
 // or null).
 std::string BoardEntryJson(const BoardEntry& entry, const BoardConfig& config);
 
+// A board as last read from the store, with its JSON answer.
+struct CachedBoard {
+    std::vector<BoardEntry> entries;
+    std::string json;
+    UnixSeconds readAt = 0;
+};
+
 class BoardServer {
   public:
     BoardServer(BoardConfig config, std::unique_ptr<BoardStore> store);
@@ -60,8 +69,20 @@ class BoardServer {
     // Wakes a worker: a replay was queued.
     void Nudge();
 
+    // The top 100 of a board. Boards are read at most once a second, and again at once after
+    // this process changed them (BoardsChanged) or when the board cached was read before
+    // `changedAt` (a verdict another process kept). Throws StoreError.
+    std::shared_ptr<const CachedBoard> Board(const std::string& mode, Period period,
+                                             UnixSeconds now, UnixSeconds changedAt = 0);
+    // After anything that changes entries: a verdict, a moderator hiding or restoring one.
+    void BoardsChanged();
+    // Where an accepted submission's entries stand now, from the boards above.
+    std::vector<Place> PlacesOf(const SubmissionView& view, UnixSeconds now);
+
   private:
     void AddApiRoutes();
+    void ReleaseDeadClaims();
+    std::string TooLargeText() const;
     void WorkerLoop(int index);
     std::vector<std::string> WorkerCommand() const;
 
@@ -72,6 +93,16 @@ class BoardServer {
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<bool> stopping_{false};
+    uint64_t nudges_ = 0;  // under mutex_
+
+    struct CacheSlot {
+        std::shared_ptr<const CachedBoard> board;
+        std::chrono::steady_clock::time_point at;
+        uint64_t generation = 0;
+    };
+    std::mutex cacheMutex_;
+    std::map<std::string, CacheSlot> cache_;
+    uint64_t generation_ = 1;  // under cacheMutex_
     std::string workerName_;
 };
 

@@ -1,6 +1,7 @@
 #include "board/board_store.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -17,23 +18,29 @@ constexpr UnixSeconds kDay = 24 * 60 * 60;
 // A dropped connection (the server restarting) is tried again this many times, waiting a
 // little longer each time: about 8 s in all, more than a PostgreSQL restart takes.
 constexpr int kTries = 8;
+// Connections one board process opens to PostgreSQL at most: its serving threads and
+// workers share them, and several boards share the server's hundred.
+constexpr size_t kMostPostgresConnections = 16;
 
 int64_t ToInt(const std::optional<std::string>& text) {
     return text ? std::stoll(*text) : 0;
 }
 
 // Leases out connections: one per thread at a time, opened when none is free, dropped when
-// it went bad.
+// it went bad. With a limit, a thread waits for a connection once that many are open: a
+// PostgreSQL server serves a hundred connections by default, shared by every board.
 class ConnectionPool {
   public:
     using Opener = std::function<std::unique_ptr<SqlConnection>()>;
-    explicit ConnectionPool(Opener open) : open_(std::move(open)) {}
+    ConnectionPool(Opener open, size_t most) : open_(std::move(open)), most_(most) {}
 
     class Lease {
       public:
         Lease(ConnectionPool& pool, std::unique_ptr<SqlConnection> c)
             : pool_(pool), c_(std::move(c)) {}
         ~Lease() { pool_.Give(std::move(c_)); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
         SqlConnection& operator*() { return *c_; }
         SqlConnection* operator->() { return c_.get(); }
 
@@ -44,25 +51,41 @@ class ConnectionPool {
 
     Lease Take() {
         {
-            const std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            freed_.wait(lock,
+                        [this] { return !free_.empty() || most_ == 0 || open_count_ < most_; });
             if (!free_.empty()) {
                 std::unique_ptr<SqlConnection> c = std::move(free_.back());
                 free_.pop_back();
                 return Lease(*this, std::move(c));
             }
+            ++open_count_;
         }
-        return Lease(*this, open_());
+        try {
+            return Lease(*this, open_());
+        } catch (...) {
+            Give(nullptr);
+            throw;
+        }
     }
 
   private:
     void Give(std::unique_ptr<SqlConnection> c) {
-        if (!c || !c->Healthy()) return;
-        const std::lock_guard lock(mutex_);
-        free_.push_back(std::move(c));
+        {
+            const std::lock_guard lock(mutex_);
+            if (c && c->Healthy())
+                free_.push_back(std::move(c));
+            else
+                --open_count_;
+        }
+        freed_.notify_one();
     }
 
     Opener open_;
+    size_t most_;
     std::mutex mutex_;
+    std::condition_variable freed_;
+    size_t open_count_ = 0;  // leased or free
     std::vector<std::unique_ptr<SqlConnection>> free_;
 };
 
@@ -75,8 +98,8 @@ Proof ProofFromJson(const std::string& json) {
 
 class SqlStore : public BoardStore {
   public:
-    SqlStore(SqlDialect dialect, ConnectionPool::Opener open)
-        : dialect_(dialect), pool_(std::move(open)) {
+    SqlStore(SqlDialect dialect, ConnectionPool::Opener open, size_t mostConnections)
+        : dialect_(dialect), pool_(std::move(open), mostConnections) {
         Migrate();
     }
 
@@ -103,15 +126,17 @@ class SqlStore : public BoardStore {
             const SqlValue claimScore = s.claim ? SqlValue(int64_t{s.claim->score}) : SqlValue();
             // Another process may have kept the same bytes since the look above.
             const auto added = c.Query(
-                "INSERT INTO submissions (sha256, player_id, received_at, bytes, claim_mode, "
-                "claim_score) VALUES ($1, $2, $3, $4, $5, $6) ON CONFLICT (sha256) DO NOTHING "
+                "INSERT INTO submissions (sha256, player_id, received_at, claim_mode, "
+                "claim_score) VALUES ($1, $2, $3, $4, $5) ON CONFLICT (sha256) DO NOTHING "
                 "RETURNING id",
-                {s.sha256, player, s.receivedAt, SqlBytes{s.bytes}, claimMode, claimScore});
+                {s.sha256, player, s.receivedAt, claimMode, claimScore});
             if (added.empty())
                 return SubmitOutcome{ToInt(c.Query("SELECT id FROM submissions WHERE sha256 = $1",
                                                    {s.sha256})[0][0]),
                                      true};
             const int64_t id = ToInt(added[0][0]);
+            c.Query("INSERT INTO replays (submission_id, bytes) VALUES ($1, $2)",
+                    {id, SqlBytes{s.bytes}});
             c.Query("INSERT INTO queue (submission_id) VALUES ($1)", {id});
             return SubmitOutcome{id, false};
         });
@@ -139,7 +164,9 @@ class SqlStore : public BoardStore {
             q.id = ToInt(claimed[0][0]);
             q.attempts = static_cast<int>(ToInt(claimed[0][1]));
             const auto row = c.Query(
-                "SELECT bytes, claim_mode, claim_score FROM submissions WHERE id = $1", {q.id});
+                "SELECT r.bytes, s.claim_mode, s.claim_score FROM submissions s "
+                "JOIN replays r ON r.submission_id = s.id WHERE s.id = $1",
+                {q.id});
             if (row.empty()) return std::nullopt;
             q.bytes = row[0][0].value_or("");
             if (row[0][1]) q.claim = Claim{*row[0][1], static_cast<int32_t>(ToInt(row[0][2]))};
@@ -154,6 +181,28 @@ class SqlStore : public BoardStore {
                 "attempts = attempts - 1 WHERE submission_id = $1 AND attempts > 0",
                 {id});
             return 0;
+        });
+    }
+
+    std::vector<std::string> ClaimHolders() override {
+        return Read([](SqlConnection& c) {
+            std::vector<std::string> holders;
+            for (const SqlRow& r :
+                 c.Query("SELECT DISTINCT claimed_by FROM queue WHERE claimed_by IS "
+                         "NOT NULL ORDER BY claimed_by"))
+                holders.push_back(*r[0]);
+            return holders;
+        });
+    }
+
+    int64_t ReleaseClaimsOf(const std::string& worker) override {
+        return Write([&](SqlConnection& c) {
+            return static_cast<int64_t>(
+                c.Query(
+                     "UPDATE queue SET claimed_by = NULL, claimed_at = NULL WHERE claimed_by = $1 "
+                     "RETURNING submission_id",
+                     {worker})
+                    .size());
         });
     }
 
@@ -188,10 +237,13 @@ class SqlStore : public BoardStore {
         });
     }
 
-    std::optional<SubmissionView> Submission(int64_t id, UnixSeconds now) override {
+    std::optional<SubmissionView> Submission(int64_t id, UnixSeconds now,
+                                             bool withPlaces) override {
         return Read([&](SqlConnection& c) -> std::optional<SubmissionView> {
             const auto rows = c.Query(
-                "SELECT s.status, s.refusal, s.reason, s.proof, s.player_id, p.name, s.received_at "
+                "SELECT s.status, s.refusal, s.reason, s.proof, s.player_id, p.name, "
+                "s.received_at, "
+                "s.finished_at "
                 "FROM submissions s JOIN players p ON p.id = s.player_id WHERE s.id = $1",
                 {id});
             if (rows.empty()) return std::nullopt;
@@ -207,7 +259,8 @@ class SqlStore : public BoardStore {
             v.playerId = ToInt(r[4]);
             v.name = r[5].value_or("");
             v.receivedAt = ToInt(r[6]);
-            if (v.status == SubmissionStatus::Accepted) {
+            v.finishedAt = ToInt(r[7]);
+            if (withPlaces && v.status == SubmissionStatus::Accepted) {
                 const auto modes = c.Query(
                     "SELECT mode FROM entries WHERE submission_id = $1 AND hidden = 0 ORDER BY "
                     "mode",
@@ -223,7 +276,7 @@ class SqlStore : public BoardStore {
 
     std::optional<std::string> ReplayBytes(int64_t id) override {
         return Read([&](SqlConnection& c) -> std::optional<std::string> {
-            const auto rows = c.Query("SELECT bytes FROM submissions WHERE id = $1", {id});
+            const auto rows = c.Query("SELECT bytes FROM replays WHERE submission_id = $1", {id});
             if (rows.empty()) return std::nullopt;
             return rows[0][0];
         });
@@ -425,8 +478,9 @@ std::string_view StatusName(SubmissionStatus status) {
 
 std::unique_ptr<BoardStore> OpenBoardStore(const std::string& database, const std::string& folder) {
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0)
-        return std::make_unique<SqlStore>(SqlDialect::Postgres,
-                                          [database] { return OpenPostgres(database); });
+        return std::make_unique<SqlStore>(
+            SqlDialect::Postgres, [database] { return OpenPostgres(database); },
+            kMostPostgresConnections);
     std::string path;
     if (database.empty()) {
         std::error_code error;
@@ -439,7 +493,8 @@ std::unique_ptr<BoardStore> OpenBoardStore(const std::string& database, const st
     } else {
         throw StoreError("--database takes postgresql://… or sqlite:PATH, not " + database);
     }
-    return std::make_unique<SqlStore>(SqlDialect::Sqlite, [path] { return OpenSqlite(path); });
+    return std::make_unique<SqlStore>(
+        SqlDialect::Sqlite, [path] { return OpenSqlite(path); }, 0);
 }
 
 }  // namespace pekorin

@@ -65,7 +65,10 @@ struct SubmissionView {
     int64_t playerId = 0;
     std::string name;
     UnixSeconds receivedAt = 0;
-    // The places its entries hold on the boards now (hidden entries hold none).
+    // When its verdict was kept; 0 while pending.
+    UnixSeconds finishedAt = 0;
+    // The places its entries hold on the boards now (hidden entries hold none); only when
+    // asked for.
     std::vector<Place> places;
 };
 
@@ -121,11 +124,17 @@ class BoardStore {
                                                   int64_t leaseSeconds) = 0;
     // Gives a claimed replay back untouched (the board is stopping).
     virtual void Unclaim(int64_t id) = 0;
+    // The workers that hold replays now, as they named themselves to ClaimNext.
+    virtual std::vector<std::string> ClaimHolders() = 0;
+    // Gives back every replay `worker` holds: a board starting again frees what its own
+    // earlier process held when it died, without waiting for the lease.
+    virtual int64_t ReleaseClaimsOf(const std::string& worker) = 0;
     // Keeps the verdict, makes the entries of an accepted one (the best record of each mode)
     // and takes the replay off the queue, at once.
     virtual void Finish(int64_t id, const Verdict& verdict, UnixSeconds now) = 0;
 
-    virtual std::optional<SubmissionView> Submission(int64_t id, UnixSeconds now) = 0;
+    virtual std::optional<SubmissionView> Submission(int64_t id, UnixSeconds now,
+                                                     bool withPlaces = true) = 0;
     virtual std::optional<std::string> ReplayBytes(int64_t id) = 0;
     // The top `limit` of a mode's board: one best entry per player, higher scores first and
     // equal scores in the order they were submitted; hidden entries are never listed.

@@ -104,13 +104,7 @@ bool IsPlayerKey(std::string_view key) {
 }
 
 std::string HashPlayerKey(std::string_view key) {
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (const uint8_t b : Sha256(key)) {
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-    }
-    return text;
+    return Sha256Hex(key);
 }
 
 }  // namespace pekorin

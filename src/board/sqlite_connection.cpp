@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <unordered_map>
+
 #include "board/board_store.h"
 #include "board/sql_connection.h"
 
@@ -25,7 +27,10 @@ class SqliteConnection : public SqlConnection {
         // one fsync of the log, far below what checking the replay costs.
         Script("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
     }
-    ~SqliteConnection() override { sqlite3_close_v2(db_); }
+    ~SqliteConnection() override {
+        for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+        sqlite3_close_v2(db_);
+    }
 
     SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
 
@@ -87,9 +92,9 @@ class SqliteConnection : public SqlConnection {
         return rows;
     }
 
-    void BeginWrite() override { Script("BEGIN IMMEDIATE"); }
-    void BeginRead() override { Script("BEGIN"); }
-    void Commit() override { Script("COMMIT"); }
+    void BeginWrite() override { Query("BEGIN IMMEDIATE", {}); }
+    void BeginRead() override { Query("BEGIN", {}); }
+    void Commit() override { Query("COMMIT", {}); }
     void Rollback() override {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -97,11 +102,19 @@ class SqliteConnection : public SqlConnection {
 
   private:
     sqlite3* db_ = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 }  // namespace
 
 std::unique_ptr<SqlConnection> OpenSqlite(const std::string& path) {
+    // SQLite counts every allocation under one lock for all connections by default: with a
+    // connection per serving thread, that lock is what the threads would wait on.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return sqlite3_initialize() == SQLITE_OK;
+    }();
+    if (!configured) throw StoreError("SQLite could not be initialised");
     return std::make_unique<SqliteConnection>(path);
 }
 

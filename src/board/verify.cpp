@@ -20,19 +20,9 @@ namespace {
 // The name the messages give the replay: it came over the network, not from a file.
 constexpr const char* kSourceName = "the replay";
 
-std::string HexOf(const Sha256Digest& digest) {
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (const uint8_t b : digest) {
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-    }
-    return text;
-}
-
 std::optional<std::string> ShaOf(const std::optional<std::string>& bytes) {
     if (!bytes) return std::nullopt;
-    return HexOf(Sha256(*bytes));
+    return Sha256Hex(*bytes);
 }
 
 void JsonKey(std::string& out, const char* key) {

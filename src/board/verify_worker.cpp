@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,8 +117,10 @@ Verdict VerifyInWorker(const std::vector<std::string>& command, std::string_view
         ::setrlimit(RLIMIT_CPU, &cpu);
         ::setrlimit(RLIMIT_AS, &memory);
         ::setrlimit(RLIMIT_CORE, &noCore);
-        // A group of its own: the kill below reaches whatever it started.
+        // A group of its own: the kill below reaches whatever it started. And it ends with
+        // the board, even one killed outright.
         ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "board/sql_connection.h"
 
 namespace pekorin::testing {
 
@@ -107,6 +111,58 @@ inline std::string WithLine(std::string text, const std::string& prefix, const s
 inline std::string BuildDataDir() {
     return fs::path(PEKORIN_BOARD_EXE).parent_path().string() + "/";
 }
+
+// Text and a number (GCC 12 warns wrongly of overlapping copies in "text" + std::to_string).
+inline std::string Named(const char* prefix, int64_t n) {
+    std::string text(prefix);
+    text.append(std::to_string(n));
+    return text;
+}
+
+// The libpq URL with another database's name in it.
+inline std::string WithDatabase(const std::string& url, const std::string& name) {
+    const size_t scheme = url.find("://");
+    const size_t slash = url.find('/', scheme + 3);
+    const size_t query = url.find('?', scheme + 3);
+    std::string out = url.substr(0, std::min(slash, query)) + "/" + name;
+    if (query != std::string::npos) out += url.substr(query);
+    return out;
+}
+
+// A database of the test's own: a SQLite file in `folder`, or a new PostgreSQL database on
+// the server PEKORIN_TEST_POSTGRES names, dropped at the end. `available` is false when the
+// test asks for PostgreSQL and none is named.
+class TestDatabase {
+  public:
+    TestDatabase(const std::string& kind, const TempFolder& folder) {
+        if (kind == "sqlite") {
+            url_ = "sqlite:" + folder / "board.sqlite";
+            return;
+        }
+        const char* server = std::getenv("PEKORIN_TEST_POSTGRES");
+        if (!server || !*server) return;
+        server_ = server;
+        static std::atomic<int> count{0};
+        name_ = Named("pekorin_test_", getpid()) + Named("_", ++count);
+        OpenPostgres(server_)->Script("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+        OpenPostgres(server_)->Script("CREATE DATABASE " + name_);
+        url_ = WithDatabase(server_, name_);
+    }
+    ~TestDatabase() {
+        if (name_.empty()) return;
+        try {
+            OpenPostgres(server_)->Script("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    bool available() const { return !url_.empty(); }
+    // For --database.
+    const std::string& url() const { return url_; }
+
+  private:
+    std::string url_, server_, name_;
+};
 
 // pekorin-board on a free port of 127.0.0.1, stopped (SIGTERM) at the end.
 class BoardProcess {
