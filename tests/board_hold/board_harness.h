@@ -48,26 +48,8 @@ inline int FreePort() {
     return ntohs(address.sin_port);
 }
 
-// The database a test's board uses: SQLite in its folder, or a new PostgreSQL database on
-// the server PEKORIN_TEST_POSTGRES names (a libpq URL with the right to CREATE DATABASE).
-inline std::optional<std::string> PostgresServer() {
-    const char* url = std::getenv("PEKORIN_TEST_POSTGRES");
-    if (!url || !*url) return std::nullopt;
-    return std::string(url);
-}
-
-// The URL of `server` with its database name replaced.
-inline std::string WithDatabase(const std::string& server, const std::string& database) {
-    const size_t scheme = server.find("://");
-    const size_t slash = server.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-    const size_t query = server.find('?');
-    std::string base = server.substr(0, std::min(slash, query));
-    std::string rest = query == std::string::npos ? "" : server.substr(query);
-    return base + "/" + database + rest;
-}
-
-// Runs a command, returning its exit status (the tests' own tools: psql, the headless game).
-inline int Run(const std::string& command) {
+// Runs a shell command, returning its exit status.
+inline int RunShell(const std::string& command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -78,22 +60,15 @@ inline std::string Quoted(const std::string& text) {
     return out + "'";
 }
 
-// A fresh database on the PostgreSQL server for one test, or the SQLite default.
-inline std::string TestDatabase(std::string_view testName) {
-    const auto server = PostgresServer();
-    if (!server) return "";
-    std::string name = "pekorin_" + std::string(testName) + "_" + std::to_string(getpid());
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    const std::string admin = WithDatabase(*server, "postgres");
-    Run("psql -q " + Quoted(admin) + " -c 'DROP DATABASE IF EXISTS " + name + "' >/dev/null 2>&1");
-    if (Run("psql -q " + Quoted(admin) + " -c 'CREATE DATABASE " + name + "' >/dev/null") != 0)
-        throw std::runtime_error("cannot create database " + name);
-    return WithDatabase(*server, name);
+// The stores every test of the board runs against; PostgreSQL's are skipped unless
+// PEKORIN_TEST_POSTGRES names a server.
+inline const std::vector<std::string>& StoreKinds() {
+    static const std::vector<std::string> kinds = {"sqlite", "postgresql"};
+    return kinds;
 }
 
 struct BoardSettings {
-    std::string database;  // empty: SQLite in the folder
+    std::string database;  // for --database; empty: SQLite in the folder
     int workers = 2;
     std::string config;  // the configuration file's text
     std::vector<std::string> extraArguments;

@@ -96,13 +96,17 @@ void CheckNothingLostOrHalf(RestartableBoard& board, const std::vector<Planned>&
     }
 }
 
-TEST(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
+class BoardDurability : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
     TempFolder folder;
+    TestDatabase database(GetParam(), folder);
+    if (!database.available()) GTEST_SKIP() << "PEKORIN_TEST_POSTGRES names no server";
     const std::vector<Planned> plan = Plan();
     // A short wall clock gives a replay held by a killed worker back soon (its lease is the
     // wall clock and a minute).
     RestartableBoard board(folder.path() / "board",
-                           {TestDatabase("kill9"),
+                           {database.url(),
                             2,
                             "submissions_burst = 100000\nwall_seconds = 5\nqueue_bound = 100000\n",
                             {}});
@@ -176,6 +180,129 @@ TEST(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
     board.Start();
     CheckNothingLostOrHalf(board, plan, answered);
     EXPECT_NE(board.Stop(), -1);
+}
+
+// A PostgreSQL server of the test's own, so that it can be restarted under the board.
+class OwnPostgres {
+  public:
+    explicit OwnPostgres(const fs::path& dir) : dir_(dir) {
+        const std::string script = std::string(PEKORIN_SOURCE_DIR) + "/tests/postgres.sh";
+        FILE* pipe = popen((script + " start " + Quoted(dir_.string()) + " 2>&1").c_str(), "r");
+        char line[512] = {};
+        if (pipe && fgets(line, sizeof line, pipe)) url_ = line;
+        const int status = pipe ? pclose(pipe) : -1;
+        while (!url_.empty() && (url_.back() == '\n' || url_.back() == '\r')) url_.pop_back();
+        if (status != 0 || !url_.starts_with("postgresql://")) url_.clear();
+    }
+    ~OwnPostgres() {
+        RunShell(std::string(PEKORIN_SOURCE_DIR) + "/tests/postgres.sh stop " +
+                 Quoted(dir_.string()) + " >/dev/null 2>&1");
+    }
+    const std::string& url() const { return url_; }
+
+    // pg_ctl restart: "immediate" is a crash of the server (no checkpoint, every connection
+    // cut), "fast" an operator's restart.
+    bool Restart(const std::string& mode) {
+        const std::string bin = "$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)/pg_ctl";
+        const std::string owner = getuid() == 0 ? "runuser -u postgres -- " : "";
+        return RunShell(owner + bin + " -D " + Quoted((dir_ / "data").string()) + " -m " + mode +
+                        " -w -t 60 restart >/dev/null 2>&1") == 0;
+    }
+
+  private:
+    fs::path dir_;
+    std::string url_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Stores, BoardDurability, ::testing::ValuesIn(StoreKinds()));
+
+TEST(BoardOnPostgres, ARestartedDatabaseUnderLoadLosesNothing) {
+    if (RunShell("ls /usr/lib/postgresql/*/bin/initdb >/dev/null 2>&1") != 0 ||
+        RunShell("command -v psql >/dev/null") != 0)
+        GTEST_SKIP() << "no PostgreSQL server installed";
+    TempFolder folder;
+    // Its own folder, readable by the account the server runs as.
+    const fs::path dataDir =
+        fs::temp_directory_path() / ("pekorin-pg-restart-" + std::to_string(getpid()));
+    OwnPostgres postgres(dataDir);
+    ASSERT_FALSE(postgres.url().empty()) << "tests/postgres.sh did not start a server";
+    const std::string database = WithDatabase(postgres.url(), "restart_test");
+    ASSERT_EQ(RunShell("psql -q " + Quoted(postgres.url()) +
+                       " -c 'CREATE DATABASE restart_test' >/dev/null"),
+              0);
+    RestartableBoard board(
+        folder.path() / "board",
+        {database, 2, "submissions_burst = 100000\nwall_seconds = 5\nqueue_bound = 100000\n", {}});
+    board.Start();
+
+    const std::vector<Planned> plan = Plan();
+    constexpr int kCount = 240;
+    std::mutex mutex;
+    std::map<int, int64_t> answered;
+    std::atomic<int> next{0};
+    std::atomic<int> unavailable{0};
+    const auto client = [&] {
+        for (int i = next++; i < kCount; i = next++) {
+            const auto deadline = std::chrono::steady_clock::now() + 120s;
+            while (std::chrono::steady_clock::now() < deadline) {
+                httplib::Client http("127.0.0.1", board.port());
+                http.set_connection_timeout(2);
+                http.set_read_timeout(20);
+                const Answer answer = Submit(http, plan[i].bytes, PlayerName(plan[i].player),
+                                             PlayerKey(plan[i].player));
+                if (answer.status == 200 || answer.status == 202) {
+                    std::lock_guard lock(mutex);
+                    answered[i] = IdOf(answer);
+                    break;
+                }
+                ASSERT_TRUE(answer.status == 503 || answer.status == 0) << answer.body;
+                ++unavailable;
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+    };
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 4; ++t) clients.emplace_back(client);
+    const auto startedAt = [&] {
+        FILE* pipe = popen(("psql -qtA " + Quoted(postgres.url()) +
+                            " -c 'SELECT pg_postmaster_start_time()' 2>/dev/null")
+                               .c_str(),
+                           "r");
+        char line[128] = {};
+        if (pipe && !fgets(line, sizeof line, pipe)) line[0] = 0;
+        if (pipe) pclose(pipe);
+        return std::string(line);
+    };
+    // Restarts while the submissions come in: once as a crash, once as an operator does; the
+    // server's start time shows each really happened, the answers that the submissions went
+    // on across them.
+    for (const std::string mode : {"immediate", "fast"}) {
+        const std::string before = startedAt();
+        while (true) {
+            {
+                std::lock_guard lock(mutex);
+                if (answered.size() >= (mode == "immediate" ? 40u : 120u)) break;
+            }
+            std::this_thread::sleep_for(2ms);
+        }
+        size_t answeredBefore = 0;
+        {
+            std::lock_guard lock(mutex);
+            answeredBefore = answered.size();
+        }
+        EXPECT_TRUE(postgres.Restart(mode)) << mode;
+        EXPECT_NE(startedAt(), before) << mode;
+        std::lock_guard lock(mutex);
+        std::printf("restart (%s) began after %zu answers and ended after %zu\n", mode.c_str(),
+                    answeredBefore, answered.size());
+    }
+    for (std::thread& t : clients) t.join();
+    ASSERT_EQ(answered.size(), static_cast<size_t>(kCount));
+    // The board went on by itself: the same process throughout.
+    EXPECT_TRUE(board.Running()) << board.Log();
+    const std::vector<Planned> answeredPlan(plan.begin(), plan.begin() + kCount);
+    CheckNothingLostOrHalf(board, answeredPlan, answered);
+    std::printf("answers of 503 or none while the database was away: %d\n", unavailable.load());
 }
 
 }  // namespace

@@ -124,16 +124,13 @@ std::string Mutate(const std::string& replay, std::mt19937_64& random) {
     return out;
 }
 
-class HostileTest : public ::testing::Test {
+class HostileTest : public ::testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
+        database_ = std::make_unique<TestDatabase>(GetParam(), folder_);
+        if (!database_->available()) GTEST_SKIP() << "PEKORIN_TEST_POSTGRES names no server";
         board_ = std::make_unique<RestartableBoard>(
-            folder_.path() / "board",
-            BoardSettings{
-                TestDatabase(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-                4,
-                kGenerous,
-                {}});
+            folder_.path() / "board", BoardSettings{database_->url(), 4, kGenerous, {}});
         board_->Start();
         client_ = board_->Client();
     }
@@ -179,6 +176,7 @@ class HostileTest : public ::testing::Test {
     }
 
     TempFolder folder_;
+    std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<RestartableBoard> board_;
     std::unique_ptr<httplib::Client> client_;
 };
@@ -189,7 +187,7 @@ int MutationCount() {
     return count && *count ? std::atoi(count) : 240;
 }
 
-TEST_F(HostileTest, MutatedReplaysAndTheFuzzCorpusAreJudgedWithoutHarm) {
+TEST_P(HostileTest, MutatedReplaysAndTheFuzzCorpusAreJudgedWithoutHarm) {
     const std::vector<std::string> originals = {RecordGolden("solo_record"),
                                                 RecordGolden("hundred_record"), BenchReplay()};
     std::vector<std::string> bodies;
@@ -207,7 +205,7 @@ TEST_F(HostileTest, MutatedReplaysAndTheFuzzCorpusAreJudgedWithoutHarm) {
 
 // Each forgery keeps the claim of the original record. None enters a board unless the game
 // itself proves that record from the forged bytes.
-TEST_F(HostileTest, AForgedProofNeverEntersABoard) {
+TEST_P(HostileTest, AForgedProofNeverEntersABoard) {
     const std::string solo = RecordGolden("solo_record");
     struct Case {
         std::string name, bytes, claim;
@@ -267,7 +265,7 @@ TEST_F(HostileTest, AForgedProofNeverEntersABoard) {
         Json(Ask(client_->Get("/api/boards/hundred?period=all")).body)["entries"].Items().empty());
 }
 
-TEST_F(HostileTest, SqlInAnyParameterIsOnlyText) {
+TEST_P(HostileTest, SqlInAnyParameterIsOnlyText) {
     const std::string solo = RecordGolden("solo_record");
     const std::string hundred = RecordGolden("hundred_record");
     const std::string names[] = {"'; DROP TABLE x;", "1' OR '1'='1", "\"); DELETE FROM",
@@ -331,6 +329,8 @@ TEST_F(HostileTest, SqlInAnyParameterIsOnlyText) {
     ASSERT_EQ(after.status, 202) << after.body;
     EXPECT_EQ(WaitForVerdict(*client_, IdOf(after))["status"].String(), "accepted");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, HostileTest, ::testing::ValuesIn(StoreKinds()));
 
 }  // namespace
 }  // namespace pekorin::testing

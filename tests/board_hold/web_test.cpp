@@ -30,16 +30,16 @@ std::string Header(const Answer& answer, const std::string& name) {
     return found == answer.headers.end() ? std::string() : found->second;
 }
 
-class BoardWebTest : public ::testing::Test {
+class BoardWebTest : public ::testing::TestWithParam<std::string> {
   protected:
+    void SetUp() override {
+        database_ = std::make_unique<TestDatabase>(GetParam(), folder_);
+        if (!database_->available()) GTEST_SKIP() << "PEKORIN_TEST_POSTGRES names no server";
+    }
+
     void StartBoard(int burst = 1000) {
         board_ = std::make_unique<RestartableBoard>(
-            folder_.path() / "board",
-            BoardSettings{
-                TestDatabase(::testing::UnitTest::GetInstance()->current_test_info()->name()),
-                2,
-                Config(burst),
-                {}});
+            folder_.path() / "board", BoardSettings{database_->url(), 2, Config(burst), {}});
         board_->Start();
         client_ = board_->Client();
     }
@@ -57,11 +57,12 @@ class BoardWebTest : public ::testing::Test {
     }
 
     TempFolder folder_;
+    std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<RestartableBoard> board_;
     std::unique_ptr<httplib::Client> client_;
 };
 
-TEST_F(BoardWebTest, EveryPageCarriesThePolicyInTheVisitorsLanguage) {
+TEST_P(BoardWebTest, EveryPageCarriesThePolicyInTheVisitorsLanguage) {
     StartBoard();
     const int64_t id = Accepted(RecordGolden("solo_record"), "はなこ", 1);
     const int64_t player =
@@ -105,7 +106,7 @@ TEST_F(BoardWebTest, EveryPageCarriesThePolicyInTheVisitorsLanguage) {
     EXPECT_EQ(Header(root, "Location"), "/boards/solo?period=all&lang=ja");
 }
 
-TEST_F(BoardWebTest, OnlyTheConfiguredOriginMayReadAcrossOrigins) {
+TEST_P(BoardWebTest, OnlyTheConfiguredOriginMayReadAcrossOrigins) {
     StartBoard();
     const int64_t id = Accepted(RecordGolden("solo_record"), "cors", 1);
     const std::string paths[] = {
@@ -142,7 +143,7 @@ TEST_F(BoardWebTest, OnlyTheConfiguredOriginMayReadAcrossOrigins) {
     }
 }
 
-TEST_F(BoardWebTest, AnAddressPastItsLimitWaitsAsItIsTold) {
+TEST_P(BoardWebTest, AnAddressPastItsLimitWaitsAsItIsTold) {
     StartBoard(2);
     const std::string solo = RecordGolden("solo_record");
     for (int i = 0; i < 2; ++i)
@@ -163,7 +164,7 @@ TEST_F(BoardWebTest, AnAddressPastItsLimitWaitsAsItIsTold) {
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Get("/api/boards/solo?period=all").status, 200);
 }
 
-TEST_F(BoardWebTest, AnAdministratorHidesAndRestoresWithALog) {
+TEST_P(BoardWebTest, AnAdministratorHidesAndRestoresWithALog) {
     StartBoard();
     const int64_t spam = Accepted(RecordGolden("solo_record"), "spam name", 1);
     const int64_t fair = Accepted(RecordGolden("hundred_record"), "fair", 2);
@@ -225,7 +226,7 @@ TEST_F(BoardWebTest, AnAdministratorHidesAndRestoresWithALog) {
     (void)fair;
 }
 
-TEST_F(BoardWebTest, AWrongTokenTooOftenIsRefusedEvenWhenRight) {
+TEST_P(BoardWebTest, AWrongTokenTooOftenIsRefusedEvenWhenRight) {
     StartBoard();
     const auto log = [&](const std::string& token) {
         return Get("/api/admin/log", {{"Authorization", "Bearer " + token}}).status;
@@ -238,7 +239,7 @@ TEST_F(BoardWebTest, AWrongTokenTooOftenIsRefusedEvenWhenRight) {
 
 TEST(BoardWebModeration, IsOffWithoutAnAdministrator) {
     TempFolder folder;
-    RestartableBoard board(folder.path() / "board", {TestDatabase("nomod"), 1, "", {}});
+    RestartableBoard board(folder.path() / "board", {"", 1, "", {}});
     board.Start();
     auto client = board.Client();
     const Answer answer = Ask(client->Post("/api/admin/entries/1/hide",
@@ -249,7 +250,7 @@ TEST(BoardWebModeration, IsOffWithoutAnAdministrator) {
 
 // What a browser makes of the page: a name of markup is text in the table, and no element of
 // it exists in the document.
-TEST_F(BoardWebTest, ABrowserShowsMarkupNamesAsText) {
+TEST_P(BoardWebTest, ABrowserShowsMarkupNamesAsText) {
     const char* chromium = "/usr/bin/chromium";
     if (access(chromium, X_OK) != 0) GTEST_SKIP() << "no Chromium";
     StartBoard();
@@ -272,7 +273,7 @@ TEST_F(BoardWebTest, ABrowserShowsMarkupNamesAsText) {
     pclose(pipe);
     ASSERT_NE(dom.find("<table>"), std::string::npos) << dom;
     for (const std::string& name : names)
-        EXPECT_NE(dom.find(board::EscapeHtml(name).replace(0, 0, "")), std::string::npos)
+        EXPECT_NE(dom.find(board::EscapeHtml(name)), std::string::npos)
             << name << " is not shown as text";
     EXPECT_EQ(dom.find("<svg"), std::string::npos);
     EXPECT_EQ(dom.find("<img"), std::string::npos);
@@ -284,6 +285,8 @@ TEST_F(BoardWebTest, ABrowserShowsMarkupNamesAsText) {
         ++rows;
     EXPECT_EQ(rows, std::size(names));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BoardWebTest, ::testing::ValuesIn(StoreKinds()));
 
 }  // namespace
 }  // namespace pekorin::testing
