@@ -130,8 +130,9 @@ std::vector<int64_t> EntriesNamed(BoardStore& store, bool bySubmission, int64_t 
     return entries;
 }
 
-void Moderate(WebSide& web, BoardStore& store, const std::function<UnixSeconds()>& now,
+void Moderate(WebSide& web, BoardServer& host, const std::function<UnixSeconds()>& now,
               const httplib::Request& request, httplib::Response& response, bool hide) {
+    BoardStore& store = host.Store();
     const auto who = Administrator(web, request, response);
     if (!who) return;
     const bool bySubmission = request.matches[1].str() == "submissions";
@@ -146,8 +147,9 @@ void Moderate(WebSide& web, BoardStore& store, const std::function<UnixSeconds()
     if (entries.empty()) return SendError(response, 404, "No such entry.");
     std::string json = "{\"entries\":[";
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!store.SetHidden(entries[i], hide, *who, why, moment))
-            return SendError(response, 404, "No such entry.");
+        const bool found = store.SetHidden(entries[i], hide, *who, why, moment);
+        host.BoardsChanged();
+        if (!found) return SendError(response, 404, "No such entry.");
         if (i > 0) json += ',';
         json += std::to_string(entries[i]);
     }
@@ -157,6 +159,24 @@ void Moderate(WebSide& web, BoardStore& store, const std::function<UnixSeconds()
     AppendJsonString(json, *who);
     json += '}';
     SendJson(response, 200, std::move(json));
+}
+
+// A handler whose store may be away (PostgreSQL restarting): 503 with Retry-After, as the
+// API answers then, instead of an error page of the HTTP library's.
+httplib::Server::Handler Guarded(httplib::Server::Handler handler) {
+    return [handler = std::move(handler)](const httplib::Request& request,
+                                          httplib::Response& response) {
+        try {
+            handler(request, response);
+        } catch (const StoreError&) {
+            response.headers.clear();
+            response.set_header("Retry-After", "5");
+            if (request.path.starts_with("/api/"))
+                SendError(response, 503, "The board's database is not answering; try again soon.");
+            else
+                SendPage(response, 503, board::RenderUnavailablePage(LanguageOf(request)));
+        }
+    };
 }
 
 }  // namespace
@@ -188,8 +208,9 @@ void AddCorsHeaders(const WebSide& web, const httplib::Request& request,
         if (!response.has_header(name)) response.set_header(name, value);
 }
 
-void InstallWebRoutes(httplib::Server& server, BoardStore& store, WebSide& web,
-                      std::function<UnixSeconds()> now) {
+void InstallWebRoutes(BoardServer& host, WebSide& web, std::function<UnixSeconds()> now) {
+    httplib::Server& server = host.Http();
+    BoardStore& store = host.Store();
     server.set_pre_routing_handler(
         [&web](const httplib::Request& request, httplib::Response& response) {
             if (request.method == "POST" && request.path == "/api/submissions" &&
@@ -219,47 +240,51 @@ void InstallWebRoutes(httplib::Server& server, BoardStore& store, WebSide& web,
         response.set_content(std::string(board::BoardStyleSheet()), "text/css; charset=utf-8");
     });
 
-    server.Get(R"(/boards/([^/]+))",
-               [&store, &web, now](const httplib::Request& request, httplib::Response& response) {
-                   const PageLanguage language = LanguageOf(request);
-                   const std::string mode = request.matches[1].str();
-                   const std::string periodText =
-                       request.has_param("period") ? request.get_param_value("period") : "all";
-                   const auto period = board::ParseBoardPeriod(periodText);
-                   if (!IsModeWithBoard(mode) || !period)
-                       return SendPage(response, 404, board::RenderNotFoundPage(language));
-                   board::BoardPage page;
-                   page.mode = mode;
-                   page.period = *period;
-                   for (const BoardEntry& entry : store.Board(mode, StorePeriod(*period), now()))
-                       page.entries.push_back(PageEntryOf(entry));
-                   SendPage(response, 200, board::RenderBoardPage(page, language, web.config.site));
-               });
+    server.Get(
+        R"(/boards/([^/]+))",
+        Guarded([&host, &web, now](const httplib::Request& request, httplib::Response& response) {
+            const PageLanguage language = LanguageOf(request);
+            const std::string mode = request.matches[1].str();
+            const std::string periodText =
+                request.has_param("period") ? request.get_param_value("period") : "all";
+            const auto period = board::ParseBoardPeriod(periodText);
+            if (!IsModeWithBoard(mode) || !period)
+                return SendPage(response, 404, board::RenderNotFoundPage(language));
+            board::BoardPage page;
+            page.mode = mode;
+            page.period = *period;
+            for (const BoardEntry& entry : host.Board(mode, StorePeriod(*period), now())->entries)
+                page.entries.push_back(PageEntryOf(entry));
+            SendPage(response, 200, board::RenderBoardPage(page, language, web.config.site));
+        }));
 
-    server.Get(R"(/players/([^/]+))", [&store, &web, now](const httplib::Request& request,
-                                                          httplib::Response& response) {
-        const PageLanguage language = LanguageOf(request);
-        const auto id = ParseId(request.matches[1].str());
-        const std::vector<BoardEntry> entries =
-            id ? store.PlayerEntries(*id) : std::vector<BoardEntry>{};
-        if (entries.empty()) return SendPage(response, 404, board::RenderNotFoundPage(language));
-        board::PlayerPage page;
-        page.id = std::to_string(*id);
-        page.name = entries.front().name;
-        // The player's places are where the boards themselves put them: one best a board.
-        const UnixSeconds moment = now();
-        for (const std::string& mode : board::BoardModes()) {
-            for (const board::BoardPeriod period :
-                 {board::BoardPeriod::AllTime, board::BoardPeriod::Week}) {
-                for (const BoardEntry& entry : store.Board(mode, StorePeriod(period), moment)) {
-                    if (entry.playerId != *id) continue;
-                    page.places.push_back({mode, period, PageEntryOf(entry)});
-                    break;
+    server.Get(
+        R"(/players/([^/]+))", Guarded([&host, &store, &web, now](const httplib::Request& request,
+                                                                  httplib::Response& response) {
+            const PageLanguage language = LanguageOf(request);
+            const auto id = ParseId(request.matches[1].str());
+            const std::vector<BoardEntry> entries =
+                id ? store.PlayerEntries(*id) : std::vector<BoardEntry>{};
+            if (entries.empty())
+                return SendPage(response, 404, board::RenderNotFoundPage(language));
+            board::PlayerPage page;
+            page.id = std::to_string(*id);
+            page.name = entries.front().name;
+            // The player's places are where the boards themselves put them: one best a board.
+            const UnixSeconds moment = now();
+            for (const std::string& mode : board::BoardModes()) {
+                for (const board::BoardPeriod period :
+                     {board::BoardPeriod::AllTime, board::BoardPeriod::Week}) {
+                    for (const BoardEntry& entry :
+                         host.Board(mode, StorePeriod(period), moment)->entries) {
+                        if (entry.playerId != *id) continue;
+                        page.places.push_back({mode, period, PageEntryOf(entry)});
+                        break;
+                    }
                 }
             }
-        }
-        SendPage(response, 200, board::RenderPlayerPage(page, language, web.config.site));
-    });
+            SendPage(response, 200, board::RenderPlayerPage(page, language, web.config.site));
+        }));
 
     const auto preflight = [&web](const httplib::Request& request, httplib::Response& response) {
         const auto headers =
@@ -274,16 +299,18 @@ void InstallWebRoutes(httplib::Server& server, BoardStore& store, WebSide& web,
     server.Options(R"(/api/.*)", preflight);
     server.Options(R"(/replays/.*)", preflight);
 
-    server.Post(R"(/api/admin/(entries|submissions)/([^/]+)/hide)",
-                [&store, &web, now](const httplib::Request& request, httplib::Response& response) {
-                    Moderate(web, store, now, request, response, true);
-                });
-    server.Post(R"(/api/admin/(entries|submissions)/([^/]+)/restore)",
-                [&store, &web, now](const httplib::Request& request, httplib::Response& response) {
-                    Moderate(web, store, now, request, response, false);
-                });
-    server.Get("/api/admin/log",
-               [&store, &web](const httplib::Request& request, httplib::Response& response) {
+    server.Post(
+        R"(/api/admin/(entries|submissions)/([^/]+)/hide)",
+        Guarded([&host, &web, now](const httplib::Request& request, httplib::Response& response) {
+            Moderate(web, host, now, request, response, true);
+        }));
+    server.Post(
+        R"(/api/admin/(entries|submissions)/([^/]+)/restore)",
+        Guarded([&host, &web, now](const httplib::Request& request, httplib::Response& response) {
+            Moderate(web, host, now, request, response, false);
+        }));
+    server.Get("/api/admin/log", Guarded([&store, &web](const httplib::Request& request,
+                                                        httplib::Response& response) {
                    if (!Administrator(web, request, response)) return;
                    std::string json = "{\"log\":[";
                    bool first = true;
@@ -301,7 +328,7 @@ void InstallWebRoutes(httplib::Server& server, BoardStore& store, WebSide& web,
                    }
                    json += "]}";
                    SendJson(response, 200, std::move(json));
-               });
+               }));
 }
 
 }  // namespace pekorin

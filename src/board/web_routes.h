@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "board/board_server.h"
 #include "board/board_store.h"
 #include "boardweb/administrators.h"
 #include "boardweb/cors.h"
@@ -45,8 +46,9 @@ struct WebSide {
 //   POST /api/admin/submissions/ID/hide, .../restore     every entry of a submission
 //   GET  /api/admin/log
 // `now` gives the time in seconds since 1970 (UTC), so tests can choose it.
-void InstallWebRoutes(httplib::Server& server, BoardStore& store, WebSide& web,
-                      std::function<UnixSeconds()> now);
+// The pages read the server's boards (cached as the API's are); moderation tells the server
+// its boards changed.
+void InstallWebRoutes(BoardServer& host, WebSide& web, std::function<UnixSeconds()> now);
 
 // The cross-origin headers of an answer to /api/... or /replays/...: call it for every such
 // answer (the server's post-routing handler).

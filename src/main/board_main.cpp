@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     if (!webConfig) return Fail(webConfig.error());
     BoardServer server(std::move(config), std::move(store));
     WebSide web(std::move(*webConfig));
-    InstallWebRoutes(server.Http(), server.Store(), web, NowSeconds);
+    InstallWebRoutes(server, web, NowSeconds);
     int port = 0;
     try {
         port = server.Bind();

@@ -8,7 +8,8 @@ namespace {
 
 struct Words {
     std::string_view site, allTime, week, weekNote, intro, place, name, score, date, version,
-        replay, download, watch, empty, players, playerEmpty, notFound, notFoundNote, back;
+        replay, download, watch, empty, players, playerEmpty, notFound, notFoundNote, back,
+        unavailable, unavailableNote;
 };
 
 constexpr Words kEnglish{
@@ -31,6 +32,8 @@ constexpr Words kEnglish{
     .notFound = "Not found",
     .notFoundNote = "There is no such board or player.",
     .back = "To the boards",
+    .unavailable = "Busy",
+    .unavailableNote = "The board cannot read its records just now. Try again in a few seconds.",
 };
 
 constexpr Words kJapanese{
@@ -53,6 +56,8 @@ constexpr Words kJapanese{
     .notFound = "見つかりません",
     .notFoundNote = "そのボードもプレイヤーもありません。",
     .back = "ボードへ",
+    .unavailable = "混みあっています",
+    .unavailableNote = "いまは記録を読めません。数秒後にもう一度どうぞ。",
 };
 
 // Appends each part in turn (GCC 12 warns falsely about "literal" + std::string chains).
@@ -259,6 +264,16 @@ std::string RenderPlayerPage(const PlayerPage& player, PageLanguage language,
         }
         html += "</tbody>\n</table>\n";
     }
+    html += kFoot;
+    return html;
+}
+
+std::string RenderUnavailablePage(PageLanguage language) {
+    const Words& w = WordsOf(language);
+    std::string html = Head(EscapeHtml(w.unavailable) + " | " + EscapeHtml(w.site), language);
+    html += "<header>\n<p class=\"site\">" + EscapeHtml(w.site) + "</p>\n</header>\n<main>\n<h1>";
+    html += EscapeHtml(w.unavailable);
+    html += "</h1>\n<p>" + EscapeHtml(w.unavailableNote) + "</p>\n";
     html += kFoot;
     return html;
 }

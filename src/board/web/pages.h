@@ -73,6 +73,8 @@ std::string RenderBoardPage(const BoardPage& board, PageLanguage language, const
 std::string RenderPlayerPage(const PlayerPage& player, PageLanguage language, const PageSite& site);
 // A page for a board or player that is not there, in the visitor's language.
 std::string RenderNotFoundPage(PageLanguage language);
+// A page for when the board's database is not answering.
+std::string RenderUnavailablePage(PageLanguage language);
 
 // The style sheet every page links as /board.css.
 std::string_view BoardStyleSheet();
