@@ -66,7 +66,7 @@ record() {  # NAME SEED
   mkdir -p "$dir"
   cp assets/Rank.txt assets/level.txt "$dir/"
   "$headless" --data-dir "$dir/" --seed "$2" --script "tests/golden/$1.script" \
-    --record "$dir/replay.pkreplay" >/dev/null
+    --record "$dir/replay.pkreplay" >/dev/null 2>&1
   echo "$dir/replay.pkreplay"
 }
 solo=$(record solo_record 14)
@@ -119,7 +119,7 @@ read_bench() {  # LABEL PATH
   rps=$(sed -n 's/^Requests\/sec: *//p' <<<"$out")
   p50=$(awk '$1 == "50%" {print $2}' <<<"$out")
   p99=$(awk '$1 == "99%" {print $2}' <<<"$out")
-  errors=$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr '\n' ' ')
+  errors=$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr '\n' ' ' || true)
   printf '%-34s %10s req/s   p50 %-9s p99 %-9s %s\n' "$1" "$rps" "$p50" "$p99" "$errors"
 }
 echo "== reads: wrk -t4 -c100 -d${seconds}s --latency (${database:+PostgreSQL}${database:-SQLite}, $workers workers idle)"
@@ -130,30 +130,39 @@ read_bench "API /api/submissions/ID" "/api/submissions/${ids[0]}"
 read_bench "replay /replays/ID.pkreplay" "/replays/${ids[1]}.pkreplay"
 
 # ---- checks ----
+# Sent 32 at a time, so that the workers, not the sending, set the pace; timed from the first
+# submission to the last verdict.
 checks() {  # WORKERS REPLAY COUNT LABEL
   start_board "$1" "submissions_burst = 1000000
 queue_bound = 100000"
-  local files=() n
-  for n in $(seq 1 "$3"); do
-    variant "$2" "$n" "$work/v$n.pkreplay"
-    files+=("$work/v$n.pkreplay")
-  done
-  local start end ids=() status id
+  local n
+  rm -rf "$work/checks"
+  mkdir -p "$work/checks"
+  for n in $(seq 1 "$3"); do variant "$2" "$n" "$work/checks/$n.pkreplay"; done
+  local start end
   start=$(date +%s.%N)
+  seq 1 "$3" | xargs -P 32 -I{} curl -s -o "$work/checks/{}.answer" -X POST \
+    --data-binary "@$work/checks/{}.pkreplay" -H "X-Pekorin-Name: check" \
+    -H "X-Pekorin-Key: loadtestkey{}loadtestkeyloadtestkey" "$base/api/submissions"
+  local ids=()
   for n in $(seq 1 "$3"); do
-    read -r status id < <(submit "$work/v$n.pkreplay" "check" "$(key "$n")")
-    ids+=("$id")
+    ids+=("$(sed -n 's/.*"id":"\([0-9]*\)".*/\1/p' "$work/checks/$n.answer")")
   done
   wait_settled "${ids[@]}"
   end=$(date +%s.%N)
-  awk -v n="$3" -v s="$start" -v e="$end" -v w="$1" -v l="$4" 'BEGIN {
-    r = n / (e - s); printf "%-44s %3d workers: %7.1f checks/s, %6.1f per worker (core)\n", l, w, r, r / w }'
+  local verdicts
+  verdicts=$(for id in "${ids[@]}"; do curl -s "$base/api/submissions/$id"; echo; done |
+             sed -n 's/.*"status":"\([a-z]*\)".*/\1/p' | sort | uniq -c | tr '\n' ' ')
+  awk -v n="$3" -v s="$start" -v e="$end" -v w="$1" -v l="$4" -v v="$verdicts" 'BEGIN {
+    r = n / (e - s)
+    printf "%-44s %2d workers: %7.1f checks/s, %6.1f per worker (core)   [%s]\n", l, w, r, r / w, v }'
 }
-echo "== checks: submitted one after another, timed until every verdict is in"
-checks 1 "$bench_replay" 40 "41-second hundred-critter match (1641 frames)"
-checks "$workers" "$bench_replay" 200 "41-second hundred-critter match (1641 frames)"
-checks 1 "$solo" 60 "golden solo_record (259 frames)"
-checks "$workers" "$hundred" 200 "golden hundred_record (303 frames)"
+echo "== checks: $cores cores; each worker runs one check at a time"
+checks 1 "$bench_replay" 100 "41-second hundred-critter match (1641 frames)"
+checks "$workers" "$bench_replay" 400 "41-second hundred-critter match (1641 frames)"
+checks 1 "$solo" 100 "golden solo_record (259 frames)"
+checks 1 "$hundred" 100 "golden hundred_record (303 frames)"
+checks "$workers" "$hundred" 400 "golden hundred_record (303 frames)"
 
 # ---- past capacity ----
 echo "== past capacity: one worker, queue_bound 20, 200 submissions of 41-second matches at once"

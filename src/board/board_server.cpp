@@ -391,9 +391,14 @@ std::vector<Place> BoardServer::PlacesOf(const SubmissionView& view, UnixSeconds
     std::vector<Place> places;
     if (!view.proof) return places;
     for (const ProvenRecord& r : BestRecords(*view.proof))
-        for (const Period period : {Period::All, Period::Week})
-            for (const BoardEntry& e : Board(r.mode, period, now, view.finishedAt)->entries)
+        for (const Period period : {Period::All, Period::Week}) {
+            // Held here: a range-for over Board(...)->entries would outlive the board it
+            // reads once the cache lets go of it.
+            const std::shared_ptr<const CachedBoard> board =
+                Board(r.mode, period, now, view.finishedAt);
+            for (const BoardEntry& e : board->entries)
                 if (e.submissionId == view.id) places.push_back({r.mode, period, e.place});
+        }
     return places;
 }
 

@@ -240,23 +240,26 @@ void InstallWebRoutes(BoardServer& host, WebSide& web, std::function<UnixSeconds
         response.set_content(std::string(board::BoardStyleSheet()), "text/css; charset=utf-8");
     });
 
-    server.Get(
-        R"(/boards/([^/]+))",
-        Guarded([&host, &web, now](const httplib::Request& request, httplib::Response& response) {
-            const PageLanguage language = LanguageOf(request);
-            const std::string mode = request.matches[1].str();
-            const std::string periodText =
-                request.has_param("period") ? request.get_param_value("period") : "all";
-            const auto period = board::ParseBoardPeriod(periodText);
-            if (!IsModeWithBoard(mode) || !period)
-                return SendPage(response, 404, board::RenderNotFoundPage(language));
-            board::BoardPage page;
-            page.mode = mode;
-            page.period = *period;
-            for (const BoardEntry& entry : host.Board(mode, StorePeriod(*period), now())->entries)
-                page.entries.push_back(PageEntryOf(entry));
-            SendPage(response, 200, board::RenderBoardPage(page, language, web.config.site));
-        }));
+    server.Get(R"(/boards/([^/]+))", Guarded([&host, &web, now](const httplib::Request& request,
+                                                                httplib::Response& response) {
+                   const PageLanguage language = LanguageOf(request);
+                   const std::string mode = request.matches[1].str();
+                   const std::string periodText =
+                       request.has_param("period") ? request.get_param_value("period") : "all";
+                   const auto period = board::ParseBoardPeriod(periodText);
+                   if (!IsModeWithBoard(mode) || !period)
+                       return SendPage(response, 404, board::RenderNotFoundPage(language));
+                   board::BoardPage page;
+                   page.mode = mode;
+                   page.period = *period;
+                   // Held here: the cache may drop its own hold on the board while the page is
+                   // made.
+                   const std::shared_ptr<const CachedBoard> cached =
+                       host.Board(mode, StorePeriod(*period), now());
+                   for (const BoardEntry& entry : cached->entries)
+                       page.entries.push_back(PageEntryOf(entry));
+                   SendPage(response, 200, board::RenderBoardPage(page, language, web.config.site));
+               }));
 
     server.Get(
         R"(/players/([^/]+))", Guarded([&host, &store, &web, now](const httplib::Request& request,
@@ -275,8 +278,9 @@ void InstallWebRoutes(BoardServer& host, WebSide& web, std::function<UnixSeconds
             for (const std::string& mode : board::BoardModes()) {
                 for (const board::BoardPeriod period :
                      {board::BoardPeriod::AllTime, board::BoardPeriod::Week}) {
-                    for (const BoardEntry& entry :
-                         host.Board(mode, StorePeriod(period), moment)->entries) {
+                    const std::shared_ptr<const CachedBoard> cached =
+                        host.Board(mode, StorePeriod(period), moment);
+                    for (const BoardEntry& entry : cached->entries) {
                         if (entry.playerId != *id) continue;
                         page.places.push_back({mode, period, PageEntryOf(entry)});
                         break;

@@ -1,5 +1,6 @@
 // pekorin-board: the record board's server, and (with --verify-worker) the process it plays
 // each submitted replay in.
+#include <httplib.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,6 +19,9 @@
 #include "runner/player_folders.h"
 
 namespace {
+
+// Threads that serve connections: one for each of that many clients at once.
+constexpr size_t kHttpThreads = 256;
 
 constexpr const char* kUsage =
     "usage: pekorin-board [--folder DIR] [--database URL] [--listen HOST:PORT] [--workers N]\n"
@@ -158,6 +162,12 @@ int main(int argc, char** argv) {
     BoardServer server(std::move(config), std::move(store));
     WebSide web(std::move(*webConfig));
     InstallWebRoutes(server, web, NowSeconds);
+    // A connection holds one of the pool's threads while it is kept alive, so a pool smaller
+    // than the clients makes the others wait for a whole keep-alive: at 100 clients the
+    // slowest answers took hundreds of milliseconds. Threads enough for the clients, and
+    // connections kept for many requests rather than 5, bring p99 down to a few (docs/board.md).
+    server.Http().new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
+    server.Http().set_keep_alive_max_count(1000);
     int port = 0;
     try {
         port = server.Bind();
