@@ -82,7 +82,7 @@ TEST(VerifyInWorker, AWorkerThatFailsIsARefusalWithAReason) {
         {"never reads",
          "echo "
          "'{\"verdict\":\"refused\",\"refusal\":\"damaged\",\"reason\":\"early\",\"proof\":null}'; "
-         "exec sleep 5",
+         "exec sleep 1",
          20, 10, Refusal::Damaged, "early"},
         {"leaves a child behind", "sleep 60 & exec sleep 60", 1, 10, Refusal::TooCostly, "longer"},
     };
