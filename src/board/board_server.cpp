@@ -124,11 +124,19 @@ std::string BoardEntryJson(const BoardEntry& e, const BoardConfig& config) {
     JsonKey(out, "replay");
     AppendJsonString(out, ReplayUrl(e.submissionId));
     JsonKey(out, "watch");
-    if (config.browserPage.empty())
+    // The browser build lives at another address: it needs the replay's whole URL, so the
+    // link is only made when the configuration says where the board itself is (public_url).
+    const auto publicUrl = config.settings.find("public_url");
+    if (config.browserPage.empty() || publicUrl == config.settings.end() ||
+        publicUrl->second.empty()) {
         out += "null";
-    else
-        AppendJsonString(
-            out, config.browserPage + "?replay=" + PercentEncode(ReplayUrl(e.submissionId)));
+    } else {
+        std::string board = publicUrl->second;
+        while (!board.empty() && board.back() == '/') board.pop_back();
+        AppendJsonString(out, config.browserPage +
+                                  (config.browserPage.find('?') == std::string::npos ? "?" : "&") +
+                                  "replay=" + PercentEncode(board + ReplayUrl(e.submissionId)));
+    }
     out += '}';
     return out;
 }

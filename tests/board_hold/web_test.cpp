@@ -92,11 +92,12 @@ TEST_P(BoardWebTest, EveryPageCarriesThePolicyInTheVisitorsLanguage) {
         EXPECT_NE(answer.body.find("<html lang=\"" + c.lang + "\">"), std::string::npos);
         EXPECT_NE(answer.body.find(c.contains), std::string::npos);
     }
-    // The board's watch link opens the browser build on the replay's public address.
-    const std::string page = Get("/boards/solo?lang=en").body;
-    EXPECT_NE(page.find("href=\"" + kOrigin + "/?replay=http%3A%2F%2F127.0.0.1%3A1%2Freplays%2F" +
-                        std::to_string(id) + ".pkreplay\""),
-              std::string::npos);
+    // The watch link opens the browser build on the replay's public address, the same on the
+    // page and in the API.
+    const std::string watch = kOrigin + "/?replay=http%3A%2F%2F127.0.0.1%3A1%2Freplays%2F" +
+                              std::to_string(id) + ".pkreplay";
+    EXPECT_NE(Get("/boards/solo?lang=en").body.find("href=\"" + watch + "\""), std::string::npos);
+    EXPECT_EQ(Json(Get("/api/boards/solo?period=all").body)["entries"][0]["watch"].String(), watch);
     const Answer css = Get("/board.css");
     EXPECT_EQ(css.status, 200);
     EXPECT_TRUE(Header(css, "Content-Type").starts_with("text/css"));
