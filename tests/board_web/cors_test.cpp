@@ -56,6 +56,8 @@ TEST(Cors, PreflightAllowsTheSubmissionsHeadersAndNothingElse) {
     const Case cases[] = {
         {"https://play.example.org", "POST", "content-type, x-pekorin-name, x-pekorin-key", true},
         {"https://play.example.org", "POST", "X-Pekorin-Name,X-Pekorin-Key", true},
+        {"https://play.example.org", "POST", "x-pekorin-claim", true},
+        {"https://play.example.org", "POST", "x-pekorin-claimx", false},
         {"https://play.example.org", "GET", "", true},
         {"https://play.example.org", "POST", "x-pekorin-name, authorization", false},
         {"https://play.example.org", "DELETE", "", false},

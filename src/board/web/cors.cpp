@@ -87,7 +87,7 @@ std::optional<HeaderList> CorsPolicy::PreflightHeaders(std::string_view origin,
     HeaderList headers = ResponseHeaders(origin);
     headers.emplace_back("Access-Control-Allow-Methods", "GET, POST, HEAD");
     headers.emplace_back("Access-Control-Allow-Headers",
-                         "Content-Type, X-Pekorin-Name, X-Pekorin-Key");
+                         "Content-Type, X-Pekorin-Name, X-Pekorin-Key, X-Pekorin-Claim");
     headers.emplace_back("Access-Control-Max-Age", "600");
     return headers;
 }
