@@ -22,8 +22,10 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// The request headers a page of ours sends: the replay's type and the player's name and key.
-constexpr std::string_view kAllowedHeaders[] = {"content-type", "x-pekorin-name", "x-pekorin-key"};
+// The request headers a page of ours sends: the replay's type, the player's name and key, and
+// the record it claims.
+constexpr std::string_view kAllowedHeaders[] = {"content-type", "x-pekorin-name", "x-pekorin-key",
+                                                "x-pekorin-claim"};
 
 }  // namespace
 
