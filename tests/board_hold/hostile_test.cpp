@@ -172,6 +172,10 @@ class HostileTest : public ::testing::TestWithParam<std::string> {
             EXPECT_GT(BoardProof(verdict).size(), 1u) << "accepted without a record: " << i;
         }
         EXPECT_TRUE(board_->Running()) << board_->Log();
+        std::printf(
+            "%zu sent: %zu taken (%d accepted, %zu rejected with a reason), %zu refused "
+            "at the door\n",
+            bodies.size(), ids.size(), accepted, ids.size() - accepted, bodies.size() - ids.size());
         return accepted;
     }
 
