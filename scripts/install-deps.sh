@@ -35,9 +35,11 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 #   g++-aarch64-linux-gnu qemu-user emscripten nodejs  the game without SDL built for arm64
 #                           and WebAssembly, its golden traces compared with x86-64's
 #   postgresql              a throwaway server (tests/postgres.sh) for the board's store tests
+#   chromium                the board's pages as a browser reads them (headless)
+#   wrk                     the board's load benchmark (bench/board_load.sh)
 test_packages=(xvfb xauth xdotool x11-utils imagemagick jq openbox clang-format lintian clang libclang-rt-14-dev
                g++-mingw-w64-x86-64 googletest wine64 wine g++-aarch64-linux-gnu qemu-user
-               emscripten nodejs postgresql)
+               emscripten nodejs postgresql chromium wrk)
 
 packages=("${run_packages[@]}")
 check=false
