@@ -173,8 +173,11 @@ BoardServer::BoardServer(BoardConfig config, std::unique_ptr<BoardStore> store)
         });
     http_->set_pre_routing_handler(
         [this, tooLarge](const httplib::Request& req, httplib::Response& res) {
-            if (req.method != "POST" || !tooLarge(req))
+            if (req.method != "POST" || !tooLarge(req)) {
+                for (const EarlyCheck& check : earlyChecks_)
+                    if (check(req, res)) return httplib::Server::HandlerResponse::Handled;
                 return httplib::Server::HandlerResponse::Unhandled;
+            }
             Error(res, 413, TooLargeText());
             res.set_header("Connection", "close");
             return httplib::Server::HandlerResponse::Handled;

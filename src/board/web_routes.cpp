@@ -186,7 +186,7 @@ WebSide::WebSide(board::WebConfig config_)
       cors(config.origins),
       administrators(config.administrators),
       submissions(config.submissions),
-      wrongTokens({.burst = 5, .perMinute = 5}) {}
+      wrongTokens({.burst = 5, .perMinute = 5, .limitLoopback = true}) {}
 
 bool AdmitSubmission(WebSide& web, const httplib::Request& request, httplib::Response& response) {
     const board::RateDecision decision = web.submissions.Take(request.remote_addr);
@@ -211,15 +211,13 @@ void AddCorsHeaders(const WebSide& web, const httplib::Request& request,
 void InstallWebRoutes(BoardServer& host, WebSide& web, std::function<UnixSeconds()> now) {
     httplib::Server& server = host.Http();
     BoardStore& store = host.Store();
-    server.set_pre_routing_handler(
-        [&web](const httplib::Request& request, httplib::Response& response) {
-            if (request.method == "POST" && request.path == "/api/submissions" &&
-                !AdmitSubmission(web, request, response)) {
-                AddCorsHeaders(web, request, response);
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
+    host.AddEarlyCheck([&web](const httplib::Request& request, httplib::Response& response) {
+        if (request.method != "POST" || request.path != "/api/submissions" ||
+            AdmitSubmission(web, request, response))
+            return false;
+        AddCorsHeaders(web, request, response);
+        return true;
+    });
     server.set_post_routing_handler(
         [&web](const httplib::Request& request, httplib::Response& response) {
             AddCorsHeaders(web, request, response);

@@ -34,8 +34,8 @@ struct WebSide {
 };
 
 // Adds the routes below, and on every request: the rate limit of POST /api/submissions
-// (before its body is read) and the cross-origin headers of /api/... and /replays/...
-// answers. The server's pre- and post-routing handlers are the web side's.
+// (before its body is read, after the board's own check of its size) and the cross-origin
+// headers of /api/... and /replays/... answers (the server's post-routing handler).
 // Adds the routes:
 //   GET  /                          → the first board
 //   GET  /boards/MODE?period=all|week[&lang=ja|en]

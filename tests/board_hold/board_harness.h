@@ -108,6 +108,9 @@ class RestartableBoard {
         }
         for (const std::string& extra : settings_.extraArguments) arguments.push_back(extra);
         const std::string log = (folder_ / "board.log").string();
+        // The child reopens its output: what this process has not written yet would be
+        // written twice.
+        std::fflush(nullptr);
         pid_ = fork();
         if (pid_ < 0) throw std::runtime_error("fork failed");
         if (pid_ == 0) {

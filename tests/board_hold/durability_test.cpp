@@ -118,8 +118,11 @@ TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
     std::atomic<bool> clientsDone{false};
     std::atomic<int> failures{0};
     const auto client = [&] {
+        std::mt19937 pace(static_cast<unsigned>(next.load()) + 7);
         for (int i = next++; i < kSubmissions; i = next++) {
-            std::optional<int64_t> first;
+            // Players do not all come at once: the submissions spread over a few seconds, so
+            // that the kills fall among them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(pace() % 40));
             const auto deadline = std::chrono::steady_clock::now() + 120s;
             while (std::chrono::steady_clock::now() < deadline) {
                 httplib::Client http("127.0.0.1", board.port());
@@ -151,6 +154,7 @@ TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
     for (int k = 0; k < 6; ++k) moments.push_back(1 + random() % (kSubmissions - 20));
     std::sort(moments.begin(), moments.end());
     int kills = 0;
+    auto lastStart = std::chrono::steady_clock::now();
     std::thread killer([&] {
         for (const size_t moment : moments) {
             while (!clientsDone) {
@@ -161,10 +165,15 @@ TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
                 std::this_thread::sleep_for(1ms);
             }
             if (clientsDone) break;
+            // At least a third of a second of work between kills, so that the checks the
+            // last kill cut off are done again: the board refuses a replay whose check was
+            // cut off three times, as one that kills its checker would be.
+            std::this_thread::sleep_until(lastStart + 300ms);
             std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
             board.Kill9();
             ++kills;
             board.Start();
+            lastStart = std::chrono::steady_clock::now();
         }
     });
     for (std::thread& t : clients) t.join();
@@ -175,6 +184,7 @@ TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
     ASSERT_EQ(answered.size(), static_cast<size_t>(kSubmissions));
     // The kills came while submissions were being taken, or this proved nothing.
     EXPECT_GE(kills, 3);
+    std::printf("%d kills while %d submissions came in\n", kills, kSubmissions);
     // One more kill with replays certainly waiting, then the board on its own.
     board.Kill9();
     board.Start();

@@ -18,7 +18,8 @@ const std::string kOrigin = "http://127.0.0.1:8080";
 std::string Config(int burst) {
     return "public_url = http://127.0.0.1:1\nbrowser_page = " + kOrigin +
            "/\nallowed_origins = " + kOrigin + "\nadmin_token.alice = " + kToken +
-           "\nsubmissions_burst = " + std::to_string(burst) + "\nsubmissions_per_minute = 1\n";
+           "\nsubmissions_burst = " + std::to_string(burst) +
+           "\nsubmissions_per_minute = 1\nlimit_loopback = yes\n";
 }
 
 int64_t IdOf(const Answer& answer) {

@@ -65,6 +65,7 @@ TEST(WebConfig, ReadsItsKeysAndLeavesTheRest) {
         {"workers", "4"},
         {"submissions_burst", "3"},
         {"submissions_per_minute", "0.5"},
+        {"limit_loopback", "yes"},
         {"queue_bound", "1000"},
         {"admin_token.alice", "0123456789abcdef01234567"},
         {"admin_token", "76543210fedcba9876543210"},
@@ -76,6 +77,7 @@ TEST(WebConfig, ReadsItsKeysAndLeavesTheRest) {
               (std::vector<std::string>{"https://play.example.org", "http://127.0.0.1:8080"}));
     EXPECT_EQ(config->submissions.burst, 3);
     EXPECT_EQ(config->submissions.perMinute, 0.5);
+    EXPECT_TRUE(config->submissions.limitLoopback);
     const Administrators administrators(config->administrators);
     EXPECT_EQ(administrators.NameFor("Bearer 0123456789abcdef01234567"), "alice");
     EXPECT_EQ(administrators.NameFor("Bearer 76543210fedcba9876543210"), "admin");
@@ -105,6 +107,7 @@ TEST(WebConfig, RefusesWhatWouldWeakenTheBoard) {
         {{{"submissions_per_minute", "6/min"}}, "submissions_per_minute must be a number"},
         {{{"submissions_burst", "inf"}}, "submissions_burst must be a number"},
         {{{"submissions_burst", "-3"}}, "submissions_burst must be a number"},
+        {{{"limit_loopback", "true"}}, "limit_loopback is yes or no"},
         {{{"allowed_origins", "play.example.org"}}, "scheme://host"},
         {{{"allowed_origins", "https://ok.example *"}}, "not \"*\""},
         {{{"browser_page", "javascript:alert(1)"}}, "browser_page must be an http"},

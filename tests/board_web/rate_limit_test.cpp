@@ -9,7 +9,7 @@ using namespace std::chrono_literals;
 using Clock = RateLimiter::Clock;
 
 TEST(RateLimit, ABurstThenOneSubmissionPerRefill) {
-    RateLimiter limiter({.burst = 3, .perMinute = 6});
+    RateLimiter limiter({.burst = 3, .perMinute = 6, .limitLoopback = true});
     const Clock::time_point start{};
     // Looking takes nothing.
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(limiter.Peek("192.0.2.1", start).allowed) << i;
@@ -47,7 +47,7 @@ TEST(RateLimit, AnIpv6NetworkCountsAsOneAddress) {
     };
     for (const Case& c : cases) EXPECT_EQ(RateLimitKey(c.address), c.key) << c.address;
 
-    RateLimiter limiter({.burst = 2, .perMinute = 1});
+    RateLimiter limiter({.burst = 2, .perMinute = 1, .limitLoopback = true});
     const Clock::time_point now{};
     EXPECT_TRUE(limiter.Take("2001:db8:1:2::1", now).allowed);
     EXPECT_TRUE(limiter.Take("2001:db8:1:2::2", now).allowed);
@@ -62,7 +62,7 @@ TEST(RateLimit, AnIpv6NetworkCountsAsOneAddress) {
 // A flood of new addresses neither grows the table past its bound nor earns submissions: the
 // addresses past it share one bucket, and buckets that refilled are forgotten.
 TEST(RateLimit, ManyAddressesStayWithinTheBound) {
-    RateLimiter limiter({.burst = 2, .perMinute = 60, .maxAddresses = 100});
+    RateLimiter limiter({.burst = 2, .perMinute = 60, .maxAddresses = 100, .limitLoopback = true});
     const Clock::time_point start{};
     int allowed = 0;
     for (int i = 0; i < 10000; ++i) {
@@ -77,6 +77,32 @@ TEST(RateLimit, ManyAddressesStayWithinTheBound) {
     EXPECT_TRUE(limiter.Take("198.51.100.1", start + 5s).allowed);
     EXPECT_FALSE(limiter.Take("198.51.100.1", start + 5s).allowed);
     EXPECT_LE(limiter.TrackedAddresses(), 100u);
+}
+
+// The machine's own addresses are the board's own player, its tests or a proxy: not limited
+// unless asked, and nothing else passes for one of them.
+TEST(RateLimit, LoopbackIsFreeUnlessLimited) {
+    struct Case {
+        std::string_view address;
+        bool loopback;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", true},  {"127.255.0.9", true},      {"::1", true},
+        {"[::1]", true},      {"::ffff:127.0.0.1", true}, {"::2", false},
+        {"128.0.0.1", false}, {"::ffff:10.0.0.1", false}, {"0.0.0.0", false},
+        {"1.127.0.0", false}, {"localhost", false},       {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsLoopback(c.address), c.loopback) << c.address;
+
+    const Clock::time_point now{};
+    RateLimiter free({.burst = 1, .perMinute = 1});
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(free.Take("127.0.0.1", now).allowed) << i;
+    EXPECT_TRUE(free.Take("192.0.2.9", now).allowed);
+    EXPECT_FALSE(free.Take("192.0.2.9", now).allowed);
+    EXPECT_EQ(free.TrackedAddresses(), 1u);
+    RateLimiter limited({.burst = 1, .perMinute = 1, .limitLoopback = true});
+    EXPECT_TRUE(limited.Take("::1", now).allowed);
+    EXPECT_FALSE(limited.Take("::1", now).allowed);
 }
 
 }  // namespace

@@ -36,6 +36,22 @@ std::string RateLimitKey(std::string_view address) {
     return text;
 }
 
+bool IsLoopback(std::string_view address) {
+    std::string text(address);
+    if (text.size() > 2 && text.front() == '[' && text.back() == ']')
+        text = text.substr(1, text.size() - 2);
+    unsigned char v6[16];
+    if (inet_pton(AF_INET6, text.c_str(), v6) == 1) {
+        static constexpr unsigned char kLoopback[16] = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                        0, 0, 0, 0, 0, 0, 0, 1};
+        static constexpr unsigned char kMapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+        return std::equal(v6, v6 + 16, kLoopback) ||
+               (std::equal(kMapped, kMapped + 12, v6) && v6[12] == 127);
+    }
+    unsigned char v4[4];
+    return inet_pton(AF_INET, text.c_str(), v4) == 1 && v4[0] == 127;
+}
+
 RateLimiter::RateLimiter(RateLimitSettings settings) : settings_(settings) {
     settings_.burst = std::max(1.0, settings_.burst);
     settings_.perMinute = std::max(1e-6, settings_.perMinute);
@@ -62,6 +78,7 @@ void RateLimiter::ForgetFull(Clock::time_point now) {
 }
 
 RateDecision RateLimiter::Take(std::string_view address, Clock::time_point now) {
+    if (!settings_.limitLoopback && IsLoopback(address)) return {};
     const std::string key = RateLimitKey(address);
     std::lock_guard lock(mutex_);
     Bucket* bucket = Find(key);

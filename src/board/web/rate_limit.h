@@ -19,6 +19,10 @@ struct RateLimitSettings {
     // Buckets kept at most; past it, the addresses not yet seen share one bucket, so that a
     // flood of new addresses costs no memory and earns no more submissions.
     size_t maxAddresses = 100000;
+    // This machine's own addresses (127.0.0.0/8, ::1) are not limited: they are the player
+    // on the board's own machine, the tests, or a proxy in front, which must then limit by
+    // the addresses it sees itself, since every request reaches the board from it.
+    bool limitLoopback = false;
 };
 
 struct RateDecision {
@@ -32,6 +36,10 @@ struct RateDecision {
 // network (one household or machine gets a whole /64, so counting single addresses would let
 // one rotate through them); IPv4 mapped into IPv6 counts as the IPv4 address.
 std::string RateLimitKey(std::string_view address);
+
+// Whether an address is one of this machine's own (127.0.0.0/8, ::1, or 127.x mapped into
+// IPv6).
+bool IsLoopback(std::string_view address);
 
 class RateLimiter {
   public:

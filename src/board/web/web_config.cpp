@@ -76,6 +76,9 @@ Result<WebConfig> ReadWebConfig(const std::map<std::string, std::string>& settin
             if (!PositiveNumber(value, number)) return fail(key, "must be a number above zero");
             (key == "submissions_burst" ? config.submissions.burst : config.submissions.perMinute) =
                 number;
+        } else if (key == "limit_loopback") {
+            if (value != "yes" && value != "no") return fail(key, "is yes or no");
+            config.submissions.limitLoopback = value == "yes";
         } else if (key == "admin_token" || key.starts_with("admin_token.")) {
             const std::string name = key == "admin_token" ? "admin" : key.substr(12);
             if (name.empty()) return fail(key, "needs a name after the dot");

@@ -6,6 +6,7 @@
 //   allowed_origins = https://play.example.org http://127.0.0.1:8080
 //   submissions_burst = 10                        per address at once...
 //   submissions_per_minute = 6                    ...and earned back each minute
+//   limit_loopback = no                           whether 127.0.0.1 and ::1 are limited too
 //   admin_token.alice = a-long-random-token-of-24-or-more-characters
 //   admin_token = ...                             the same, for an administrator named "admin"
 //
