@@ -164,10 +164,12 @@ int main(int argc, char** argv) {
     InstallWebRoutes(server, web, NowSeconds);
     // A connection holds one of the pool's threads while it is kept alive, so a pool smaller
     // than the clients makes the others wait for a whole keep-alive: at 100 clients the
-    // slowest answers took hundreds of milliseconds. Threads enough for the clients, and
-    // connections kept for many requests rather than 5, bring p99 down to a few (docs/board.md).
+    // slowest answers took hundreds of milliseconds. Threads enough for the clients; and
+    // connections kept as long as they are busy (an idle one still goes after the keep-alive
+    // timeout), because the library listens with a backlog of 5: clients reconnecting at once
+    // find it full and wait a second for their SYN to be sent again.
     server.Http().new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
-    server.Http().set_keep_alive_max_count(1000);
+    server.Http().set_keep_alive_max_count(1'000'000);
     int port = 0;
     try {
         port = server.Bind();
