@@ -122,7 +122,9 @@ read_bench() {  # LABEL PATH
   errors=$(grep -E 'Non-2xx|Socket errors' <<<"$out" | tr '\n' ' ' || true)
   printf '%-34s %10s req/s   p50 %-9s p99 %-9s %s\n' "$1" "$rps" "$p50" "$p99" "$errors"
 }
-echo "== reads: wrk -t4 -c100 -d${seconds}s --latency (${database:+PostgreSQL}${database:-SQLite}, $workers workers idle)"
+store=SQLite
+[ -n "$database" ] && store=PostgreSQL
+echo "== reads: wrk -t4 -c100 -d${seconds}s --latency ($store, $workers workers idle)"
 read_bench "page /boards/solo?period=all" "/boards/solo?period=all&lang=ja"
 read_bench "page /boards/hundred?period=week" "/boards/hundred?period=week&lang=en"
 read_bench "API /api/boards/solo?period=all" "/api/boards/solo?period=all"
