@@ -112,10 +112,26 @@ TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
                             {}});
     board.Start();
 
+    // The moments: after a random number of answers, a random few milliseconds later, so that
+    // kills fall while requests are being read, written to the database and checked.
+    std::mt19937 random(34);
+    std::vector<size_t> moments;
+    for (int k = 0; k < 6; ++k) moments.push_back(1 + random() % (kSubmissions - 20));
+    std::sort(moments.begin(), moments.end());
+    std::atomic<int> kills{0};
+    // However fast the clients and slow the restarts, every kill falls among the submissions:
+    // a submission a few past a kill's moment waits for that kill.
+    constexpr size_t kInFlight = 8;
+    const auto killsDueBefore = [&](size_t i) {
+        return static_cast<int>(std::count_if(moments.begin(), moments.end(),
+                                              [&](size_t m) { return m + kInFlight <= i; }));
+    };
+
     std::mutex mutex;
     std::map<int, int64_t> answered;
     std::atomic<int> next{0};
     std::atomic<bool> clientsDone{false};
+    std::atomic<bool> killerDone{false};
     std::atomic<int> failures{0};
     const auto client = [&] {
         std::mt19937 pace(static_cast<unsigned>(next.load()) + 7);
@@ -123,6 +139,8 @@ TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
             // Players do not all come at once: the submissions spread over a few seconds, so
             // that the kills fall among them.
             std::this_thread::sleep_for(std::chrono::milliseconds(pace() % 40));
+            while (kills < killsDueBefore(static_cast<size_t>(i)) && !killerDone)
+                std::this_thread::sleep_for(1ms);
             const auto deadline = std::chrono::steady_clock::now() + 120s;
             while (std::chrono::steady_clock::now() < deadline) {
                 httplib::Client http("127.0.0.1", board.port());
@@ -147,13 +165,6 @@ TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
     std::vector<std::thread> clients;
     for (int t = 0; t < 8; ++t) clients.emplace_back(client);
 
-    // The moments: after a random number of answers, a random few milliseconds later, so that
-    // kills fall while requests are being read, written to the database and checked.
-    std::mt19937 random(34);
-    std::vector<size_t> moments;
-    for (int k = 0; k < 6; ++k) moments.push_back(1 + random() % (kSubmissions - 20));
-    std::sort(moments.begin(), moments.end());
-    int kills = 0;
     auto lastStart = std::chrono::steady_clock::now();
     std::thread killer([&] {
         for (const size_t moment : moments) {
@@ -175,6 +186,7 @@ TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
             board.Start();
             lastStart = std::chrono::steady_clock::now();
         }
+        killerDone = true;
     });
     for (std::thread& t : clients) t.join();
     clientsDone = true;
@@ -183,8 +195,8 @@ TEST_P(BoardDurability, KilledAtRandomMomentsItLosesNoAcceptedSubmission) {
     EXPECT_EQ(failures.load(), 0);
     ASSERT_EQ(answered.size(), static_cast<size_t>(kSubmissions));
     // The kills came while submissions were being taken, or this proved nothing.
-    EXPECT_GE(kills, 3);
-    std::printf("%d kills while %d submissions came in\n", kills, kSubmissions);
+    EXPECT_EQ(kills.load(), static_cast<int>(moments.size()));
+    std::printf("%d kills while %d submissions came in\n", kills.load(), kSubmissions);
     // One more kill with replays certainly waiting, then the board on its own.
     board.Kill9();
     board.Start();
