@@ -37,21 +37,25 @@ case $action in
     rm -rf "$dir"
     mkdir -p "$dir"
     [ "$(id -u)" -eq 0 ] && chown postgres "$dir"
+    as_owner "$bin/initdb" -D "$dir/data" -U pekorin --auth=trust -E UTF8 --locale=C.UTF-8 \
+      >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+    # A port below the system's range for outgoing connections (32768 and up), so that no
+    # client's own end holds it; one that turns out taken anyway is traded for another.
     port=""
-    for _ in $(seq 1 50); do
-      candidate=$((20000 + RANDOM % 40000))
-      if port_free "$candidate"; then
+    for _ in $(seq 1 20); do
+      candidate=$((20000 + RANDOM % 12000))
+      port_free "$candidate" || continue
+      rm -f "$dir/server.log"
+      # Only 127.0.0.1, and the socket in the folder itself rather than the system's.
+      if as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+           -o "-c listen_addresses=127.0.0.1 -p $candidate -k $dir" start >/dev/null 2>&1; then
         port=$candidate
         break
       fi
+      grep -q "could not bind\|could not create any TCP/IP sockets" "$dir/server.log" ||
+        { cat "$dir/server.log" >&2; exit 1; }
     done
-    [ -n "$port" ] || { echo "postgres.sh: no free port found" >&2; exit 1; }
-    as_owner "$bin/initdb" -D "$dir/data" -U pekorin --auth=trust -E UTF8 --locale=C.UTF-8 \
-      >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
-    # Only 127.0.0.1, and the socket in the folder itself rather than the system's.
-    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=on" start >/dev/null \
-      || { cat "$dir/server.log" >&2; exit 1; }
+    [ -n "$port" ] || { cat "$dir/server.log" >&2; echo "postgres.sh: no free port found" >&2; exit 1; }
     echo "$port" | as_owner tee "$dir/port" >/dev/null
     echo "postgresql://pekorin@127.0.0.1:$port/postgres"
     ;;

@@ -256,7 +256,10 @@ void BoardServer::AddApiRoutes() {
         s.keyHash = HashPlayerKey(key);
         s.receivedAt = NowSeconds();
         try {
-            if (store_->QueueLength() >= config_.queueBound)
+            // Bytes already here are answered with their submission even when the queue is
+            // full: a client that lost the first answer gets it again.
+            if (!store_->SubmissionWithBytes(s.sha256) &&
+                store_->QueueLength() >= config_.queueBound)
                 return Unavailable(res, config_.retryAfterSeconds,
                                    "the board has too many replays to check; try again later");
             const SubmitOutcome outcome = store_->Submit(s);
@@ -473,22 +476,27 @@ void BoardServer::ReleaseDeadClaims() {
 
 void BoardServer::Serve() {
     ReleaseDeadClaims();
-    for (int k = 0; k < config_.workers; ++k) workers_.emplace_back([this, k] { WorkerLoop(k); });
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        for (int k = 0; k < config_.workers; ++k)
+            workers_.emplace_back([this, k] { WorkerLoop(k); });
+    }
     http_->listen_after_bind();
 }
 
 void BoardServer::Stop() {
+    std::vector<std::thread> workers;
     {
         const std::lock_guard lock(mutex_);
-        if (stopping_.exchange(true)) {
-            // Already stopping; the threads may still be joined below by the first caller.
-        }
+        stopping_ = true;
+        workers.swap(workers_);
     }
     wake_.notify_all();
+    // Before Serve listens this does nothing: whoever stops a board calls it until Serve
+    // has returned.
     http_->stop();
-    for (std::thread& t : workers_)
-        if (t.joinable()) t.join();
-    workers_.clear();
+    for (std::thread& t : workers) t.join();
 }
 
 void BoardServer::Nudge() {

@@ -67,7 +67,8 @@ class BoardServer {
     int Bind();
     // Starts the workers and serves until Stop(); call after Bind.
     void Serve();
-    // From any thread: ends Serve; the workers finish the replay they hold.
+    // From any thread: ends Serve; the workers finish the replay they hold. A call that
+    // comes before Serve has begun to listen may not end it: call it again until it has.
     void Stop();
 
     // Wakes a worker: a replay was queued.

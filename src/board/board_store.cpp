@@ -142,6 +142,14 @@ class SqlStore : public BoardStore {
         });
     }
 
+    std::optional<int64_t> SubmissionWithBytes(const std::string& sha256) override {
+        return Read([&](SqlConnection& c) -> std::optional<int64_t> {
+            const auto rows = c.Query("SELECT id FROM submissions WHERE sha256 = $1", {sha256});
+            if (rows.empty()) return std::nullopt;
+            return ToInt(rows[0][0]);
+        });
+    }
+
     int64_t QueueLength() override {
         return Read(
             [](SqlConnection& c) { return ToInt(c.Query("SELECT COUNT(*) FROM queue")[0][0]); });
@@ -287,6 +295,14 @@ class SqlStore : public BoardStore {
         return Read([&](SqlConnection& c) { return BoardOn(c, mode, period, now, limit); });
     }
 
+    std::optional<std::string> PlayerName(int64_t playerId) override {
+        return Read([&](SqlConnection& c) -> std::optional<std::string> {
+            const auto rows = c.Query("SELECT name FROM players WHERE id = $1", {playerId});
+            if (rows.empty()) return std::nullopt;
+            return rows[0][0];
+        });
+    }
+
     std::vector<BoardEntry> PlayerEntries(int64_t playerId) override {
         return Read([&](SqlConnection& c) {
             return Entries(c, "WHERE e.player_id = $1 ORDER BY e.submission_id DESC, e.mode",
@@ -419,6 +435,11 @@ class SqlStore : public BoardStore {
             bool lost = false;
             try {
                 ConnectionPool::Lease c = pool_.Take();
+                // SQLite lets one writer in at a time and makes the others sleep and try
+                // again, in ever longer naps: this process's writers rather wait their turn
+                // here, where the one before wakes the next.
+                std::unique_lock<std::mutex> turn(writeTurn_, std::defer_lock);
+                if (write && dialect_ == SqlDialect::Sqlite) turn.lock();
                 try {
                     if (write)
                         c->BeginWrite();
@@ -453,6 +474,7 @@ class SqlStore : public BoardStore {
 
     SqlDialect dialect_;
     ConnectionPool pool_;
+    std::mutex writeTurn_;
 };
 
 }  // namespace

@@ -115,6 +115,8 @@ class BoardStore {
     // Keeps the player (found by key hash, the name updated to the latest), the submission
     // and its place in the queue together; or finds the identical replay already kept.
     virtual SubmitOutcome Submit(const NewSubmission& submission) = 0;
+    // The submission of these bytes (by their SHA-256), if any.
+    virtual std::optional<int64_t> SubmissionWithBytes(const std::string& sha256) = 0;
     // Replays waiting or being checked.
     virtual int64_t QueueLength() = 0;
     // Takes the oldest replay no worker holds, or whose worker has held it for longer than
@@ -140,6 +142,8 @@ class BoardStore {
     // equal scores in the order they were submitted; hidden entries are never listed.
     virtual std::vector<BoardEntry> Board(const std::string& mode, Period period, UnixSeconds now,
                                           int limit = 100) = 0;
+    // A player's name as last sent; nothing for no such player.
+    virtual std::optional<std::string> PlayerName(int64_t playerId) = 0;
     // Every entry of one player, hidden ones too (marked), newest first.
     virtual std::vector<BoardEntry> PlayerEntries(int64_t playerId) = 0;
     virtual std::optional<BoardEntry> Entry(int64_t entryId) = 0;

@@ -17,9 +17,9 @@ namespace pekorin {
 
 // What a board lets one check cost it.
 struct VerifyLimits {
-    // One hour of play at 40 frames a second: no match lasts near that long (a hundred-critter
-    // match is twenty seconds, a one-player match a few minutes), and an hour plays again in
-    // well under a minute. A longer replay is refused from its close line, before it is played.
+    // One hour of play at 40 frames a second, far more than a record needs (the hundred-critter
+    // match has twenty seconds on its clock), and an hour plays again in seconds. A longer
+    // replay is refused from its close line, before it is played.
     int64_t maxFrames = int64_t{60} * 60 * 40;
     // The largest replay a board takes: an hour with the mouse and a pad moving every frame
     // is about 7.5 MB, a window session a few hundred kB. Larger bodies are refused unread.

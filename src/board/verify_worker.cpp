@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 namespace pekorin {
 
@@ -115,7 +117,11 @@ Verdict VerifyInWorker(const std::vector<std::string>& command, std::string_view
         if (::dup2(in.read.get(), 0) < 0 || ::dup2(out.write.get(), 1) < 0) ::_exit(127);
         if (devNull.get() >= 0) ::dup2(devNull.get(), 2);
         ::setrlimit(RLIMIT_CPU, &cpu);
+#ifndef PEKORIN_NO_ADDRESS_LIMIT
         ::setrlimit(RLIMIT_AS, &memory);
+#else
+        (void)memory;
+#endif
         ::setrlimit(RLIMIT_CORE, &noCore);
         // A group of its own: the kill below reaches whatever it started. And it ends with
         // the board, even one killed outright.
@@ -169,11 +175,33 @@ Verdict VerifyInWorker(const std::vector<std::string>& command, std::string_view
             }
         }
     }
-    if (timedOut || tooLong) ::kill(-pid, SIGKILL), ::kill(pid, SIGKILL);
     in.write.Close();
     out.read.Close();
+    // A worker that closed its output may still linger: it too has only until the deadline.
+    const Descriptor exitWatch(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (bool killed = false;;) {
+        if ((timedOut || tooLong) && !killed) {
+            ::kill(-pid, SIGKILL);
+            ::kill(pid, SIGKILL);
+            killed = true;
+        }
+        const pid_t ended = ::waitpid(pid, &status, killed ? 0 : WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) break;
+        if (ended == 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0) {
+                timedOut = true;
+            } else if (exitWatch.get() >= 0) {
+                // Woken the moment it ends.
+                pollfd p{exitWatch.get(), POLLIN, 0};
+                ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
     }
 
     if (timedOut)
@@ -194,6 +222,9 @@ Verdict VerifyInWorker(const std::vector<std::string>& command, std::string_view
     if (tooLong) return Failed("the checking process said too much");
     const size_t end = answer.find('\n');
     if (!exited || WEXITSTATUS(status) != 0 || end == std::string::npos) {
+        // execv failed in the child.
+        if (exited && WEXITSTATUS(status) == 127 && answer.empty())
+            return Failed("the checking program " + command[0] + " could not be started");
         // Out of memory shows as an allocation that failed: the game's exception, status 1.
         if (exited && WEXITSTATUS(status) != 0 && answer.empty())
             return Verdict::Refuse(

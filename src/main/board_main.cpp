@@ -150,6 +150,17 @@ int main(int argc, char** argv) {
     }
 
     ::signal(SIGPIPE, SIG_IGN);
+    // A worker that cannot run would refuse every replay as unchecked: the board does not
+    // start then. An empty replay is refused as damaged by a worker that works.
+    if (config.workers > 0) {
+        std::vector<std::string> probe = config.workerCommand;
+        for (std::string& a : WorkerArguments(config.limits, std::nullopt))
+            probe.push_back(std::move(a));
+        const Verdict answer = VerifyInWorker(probe, "", config.limits);
+        if (answer.refusal != Refusal::Damaged)
+            return Fail("the checking program " + config.workerCommand[0] +
+                        " does not work: " + answer.reason);
+    }
     std::unique_ptr<BoardStore> store;
     try {
         store = OpenBoardStore(config.database, config.folder);
@@ -184,12 +195,19 @@ int main(int argc, char** argv) {
     stop.sa_handler = AskStop;
     ::sigaction(SIGINT, &stop, nullptr);
     ::sigaction(SIGTERM, &stop, nullptr);
-    std::thread watcher([&server] {
+    std::atomic<bool> served{false};
+    std::thread watcher([&server, &served] {
         while (!stopAsked) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        server.Stop();
+        // A stop asked for while the server was still starting is asked again until it ends.
+        while (!served) {
+            server.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
     });
     server.Serve();
+    served = true;
     stopAsked = true;
     watcher.join();
+    server.Stop();
     return 0;
 }

@@ -345,6 +345,10 @@ TEST_P(BoardApi, AFullQueueSaysWhenToComeBackAndARestartedBoardFinishesIt) {
         const auto retry = full.headers.find("Retry-After");
         ASSERT_NE(retry, full.headers.end());
         EXPECT_EQ(retry->second, "7");
+        // What is already waiting is answered all the same.
+        const Answer again = board.Submit(solo, kKeyB);
+        EXPECT_EQ(again.status, 200);
+        EXPECT_EQ(again.json["id"].String(), first);
         EXPECT_EQ(board.Get("/api/submissions/" + first).json["status"].String(), "pending");
         // Ended at once, with nothing checked.
         EXPECT_EQ(board.process().Stop(SIGKILL), -1);
@@ -376,6 +380,35 @@ TEST_P(BoardApi, BoardsSharingOneDatabaseShareTheQueue) {
     EXPECT_EQ(solo.json["places"][0]["place"].Integer(), 1);
     EXPECT_EQ(back1.Get("/api/boards/solo").json["entries"][0]["score"].Integer(), 733);
     EXPECT_EQ(back2.Get("/api/boards/hundred").json["entries"][0]["score"].Integer(), 543);
+}
+
+TEST(BoardCommandLine, WhatItCannotUseStopsItBeforeItListens) {
+    TempFolder folder;
+    WriteBytes(folder / "bad.conf", "queue_bound = many\n");
+    WriteBytes(folder / "file", "");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--listen", "8734"},
+             {"--listen", "127.0.0.1:99999"},
+             {"--workers", "-1"},
+             {"--database", "mysql://localhost/board"},
+             {"--config", folder / "missing.conf"},
+             {"--config", folder / "bad.conf"},
+             // A folder that cannot be made: a file is in the way.
+             {"--folder", folder / "file/board"},
+             {"--frobnicate"},
+         }) {
+        std::vector<std::string> all = {PEKORIN_BOARD_EXE, "--listen", "127.0.0.1:0", "--folder",
+                                        folder / "board"};
+        all.insert(all.end(), args.begin(), args.end());
+        EXPECT_EQ(RunToEnd(all), 2) << args[0];
+    }
+    EXPECT_EQ(RunToEnd({PEKORIN_BOARD_EXE, "--help"}), 0);
+    // A board whose workers cannot run would refuse every replay: it does not start. A copy
+    // of the program under another name finds no pekorin-board beside it to check with.
+    fs::copy_file(PEKORIN_BOARD_EXE, folder.path() / "lonely-board");
+    EXPECT_EQ(RunToEnd({folder / "lonely-board", "--listen", "127.0.0.1:0", "--folder",
+                        folder / "board"}),
+              2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BoardApi, ::testing::Values("sqlite", "postgresql"),

@@ -123,6 +123,8 @@ TEST_P(StoreTest, IdenticalBytesAreOneSubmissionWhoeverSendsThem) {
     EXPECT_TRUE(again.existing);
     EXPECT_EQ(again.id, first.id);
     EXPECT_EQ(store_->QueueLength(), 1);
+    EXPECT_EQ(store_->SubmissionWithBytes(s.sha256), first.id);
+    EXPECT_FALSE(store_->SubmissionWithBytes(std::string(64, 'd')));
     // The bytes come back as they went in, NUL and all.
     EXPECT_EQ(store_->ReplayBytes(first.id), s.bytes);
     EXPECT_EQ(store_->Submission(first.id, kNow)->name, "Ana");
@@ -304,6 +306,14 @@ TEST_P(StoreTest, SqlInTheTextIsKeptAsText) {
     const int64_t again = Entered("x'; DELETE FROM players; --", "Renamed", "solo", 20, kNow);
     EXPECT_EQ(store_->Submission(again, kNow)->playerId, store_->Submission(id, kNow)->playerId);
     EXPECT_EQ(store_->Board("solo", Period::All, kNow).at(0).name, "Renamed");
+    const int64_t player = store_->Submission(id, kNow)->playerId;
+    EXPECT_EQ(store_->PlayerName(player), "Renamed");
+    EXPECT_FALSE(store_->PlayerName(player + 1));
+    // Both entries are the player's, newest first.
+    const std::vector<BoardEntry> own = store_->PlayerEntries(player);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0].submissionId, again);
+    EXPECT_EQ(own[1].score, 10);
     EXPECT_EQ(store_->Board("solo", Period::All, kNow).size(), 1u);
 }
 

@@ -85,6 +85,8 @@ TEST(VerifyInWorker, AWorkerThatFailsIsARefusalWithAReason) {
          "exec sleep 1",
          20, 10, Refusal::Damaged, "early"},
         {"leaves a child behind", "sleep 60 & exec sleep 60", 1, 10, Refusal::TooCostly, "longer"},
+        {"closes its output and lingers", "cat >/dev/null; exec >&-; exec sleep 60", 1, 10,
+         Refusal::TooCostly, "longer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,6 +106,9 @@ TEST(VerifyInWorker, AWorkerThatFailsIsARefusalWithAReason) {
 }
 
 TEST(VerifyInWorker, AWorkerWithoutRoomToPlayIsRefused) {
+#ifdef PEKORIN_NO_ADDRESS_LIMIT
+    GTEST_SKIP() << "no address-space limit under the sanitizers";
+#endif
     VerifyLimits limits = Limits();
     // Too little address space for the game to start at all.
     limits.memoryBytes = size_t{8} << 20;
@@ -117,6 +122,7 @@ TEST(VerifyInWorker, AProgramThatCannotBeStartedIsARefusal) {
     const Verdict v = VerifyInWorker({"/nonexistent/worker"}, "x", Limits());
     ASSERT_FALSE(v.Accepted());
     EXPECT_EQ(*v.refusal, Refusal::CheckFailed);
+    EXPECT_NE(v.reason.find("could not be started"), std::string::npos) << v.reason;
 }
 
 }  // namespace
