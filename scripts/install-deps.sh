@@ -40,10 +40,12 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 #   postgresql              a throwaway server (tests/postgres.sh) for the board's store tests
 #   chromium npm            the browser build played in a real browser, driven by
 #                           playwright-core from npm (npm only when no npm is on PATH: a
-#                           Node.js from elsewhere brings its own)
+#                           Node.js from elsewhere brings its own); the board's pages as a
+#                           browser reads them
+#   wrk                     the board's load benchmark (bench/board_load.sh)
 test_packages=(xvfb xauth xdotool x11-utils imagemagick jq openbox clang-format lintian clang libclang-rt-14-dev
                g++-mingw-w64-x86-64 googletest wine64 wine g++-aarch64-linux-gnu qemu-user
-               emscripten nodejs fluidsynth vorbis-tools sox fonttools postgresql chromium)
+               emscripten nodejs fluidsynth vorbis-tools sox fonttools postgresql chromium wrk)
 command -v npm >/dev/null || test_packages+=(npm)
 
 packages=("${run_packages[@]}")

@@ -124,11 +124,19 @@ std::string BoardEntryJson(const BoardEntry& e, const BoardConfig& config) {
     JsonKey(out, "replay");
     AppendJsonString(out, ReplayUrl(e.submissionId));
     JsonKey(out, "watch");
-    if (config.browserPage.empty())
+    // The browser build lives at another address: it needs the replay's whole URL, so the
+    // link is only made when the configuration says where the board itself is (public_url).
+    const auto publicUrl = config.settings.find("public_url");
+    if (config.browserPage.empty() || publicUrl == config.settings.end() ||
+        publicUrl->second.empty()) {
         out += "null";
-    else
-        AppendJsonString(
-            out, config.browserPage + "?replay=" + PercentEncode(ReplayUrl(e.submissionId)));
+    } else {
+        std::string board = publicUrl->second;
+        while (!board.empty() && board.back() == '/') board.pop_back();
+        AppendJsonString(out, config.browserPage +
+                                  (config.browserPage.find('?') == std::string::npos ? "?" : "&") +
+                                  "replay=" + PercentEncode(board + ReplayUrl(e.submissionId)));
+    }
     out += '}';
     return out;
 }
@@ -165,8 +173,11 @@ BoardServer::BoardServer(BoardConfig config, std::unique_ptr<BoardStore> store)
         });
     http_->set_pre_routing_handler(
         [this, tooLarge](const httplib::Request& req, httplib::Response& res) {
-            if (req.method != "POST" || !tooLarge(req))
+            if (req.method != "POST" || !tooLarge(req)) {
+                for (const EarlyCheck& check : earlyChecks_)
+                    if (check(req, res)) return httplib::Server::HandlerResponse::Handled;
                 return httplib::Server::HandlerResponse::Unhandled;
+            }
             Error(res, 413, TooLargeText());
             res.set_header("Connection", "close");
             return httplib::Server::HandlerResponse::Handled;
@@ -418,9 +429,14 @@ std::vector<Place> BoardServer::PlacesOf(const SubmissionView& view, UnixSeconds
     std::vector<Place> places;
     if (!view.proof) return places;
     for (const ProvenRecord& r : BestRecords(*view.proof))
-        for (const Period period : {Period::All, Period::Week})
-            for (const BoardEntry& e : Board(r.mode, period, now, view.finishedAt)->entries)
+        for (const Period period : {Period::All, Period::Week}) {
+            // Held here: a range-for over Board(...)->entries would outlive the board it
+            // reads once the cache lets go of it.
+            const std::shared_ptr<const CachedBoard> board =
+                Board(r.mode, period, now, view.finishedAt);
+            for (const BoardEntry& e : board->entries)
                 if (e.submissionId == view.id) places.push_back({r.mode, period, e.place});
+        }
     return places;
 }
 

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,7 +29,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace pekorin {
 
@@ -71,6 +74,11 @@ class BoardServer {
     // Wakes a worker: a replay was queued.
     void Nudge();
 
+    // A check of every request before its body is read, after the board's own (the body's
+    // size): true when it has answered the request itself. Call before Serve.
+    using EarlyCheck = std::function<bool(const httplib::Request&, httplib::Response&)>;
+    void AddEarlyCheck(EarlyCheck check) { earlyChecks_.push_back(std::move(check)); }
+
     // The top 100 of a board. Boards are read at most once a second, and again at once after
     // this process changed them (BoardsChanged) or when the board cached was read before
     // `changedAt` (a verdict another process kept). Throws StoreError.
@@ -106,6 +114,7 @@ class BoardServer {
     std::map<std::string, CacheSlot> cache_;
     uint64_t generation_ = 1;  // under cacheMutex_
     std::string workerName_;
+    std::vector<EarlyCheck> earlyChecks_;
 };
 
 }  // namespace pekorin

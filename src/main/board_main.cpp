@@ -1,5 +1,6 @@
 // pekorin-board: the record board's server, and (with --verify-worker) the process it plays
 // each submitted replay in.
+#include <httplib.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,10 +14,14 @@
 
 #include "board/board_server.h"
 #include "board/verify_worker.h"
+#include "board/web_routes.h"
 #include "os/whole_file.h"
 #include "runner/player_folders.h"
 
 namespace {
+
+// Threads that serve connections: one for each of that many clients at once.
+constexpr size_t kHttpThreads = 256;
 
 constexpr const char* kUsage =
     "usage: pekorin-board [--folder DIR] [--database URL] [--listen HOST:PORT] [--workers N]\n"
@@ -163,7 +168,19 @@ int main(int argc, char** argv) {
         return Fail(e.what());
     }
     const std::string kind(store->Kind());
+    Result<board::WebConfig> webConfig = board::ReadWebConfig(config.settings);
+    if (!webConfig) return Fail(webConfig.error());
     BoardServer server(std::move(config), std::move(store));
+    WebSide web(std::move(*webConfig));
+    InstallWebRoutes(server, web, NowSeconds);
+    // A connection holds one of the pool's threads while it is kept alive, so a pool smaller
+    // than the clients makes the others wait for a whole keep-alive: at 100 clients the
+    // slowest answers took hundreds of milliseconds. Threads enough for the clients; and
+    // connections kept as long as they are busy (an idle one still goes after the keep-alive
+    // timeout), because the library listens with a backlog of 5: clients reconnecting at once
+    // find it full and wait a second for their SYN to be sent again.
+    server.Http().new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
+    server.Http().set_keep_alive_max_count(1'000'000);
     int port = 0;
     try {
         port = server.Bind();
