@@ -13,7 +13,7 @@ set -euo pipefail
 # packing, the desktop-entry and AppStream validators, the man page viewer and what cpack
 # needs to work out the package's dependencies.
 run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-              libx11-dev libfontconfig-dev libpng-dev libsimpleini-dev nettle-dev libgtest-dev
+              libx11-dev libfontconfig-dev libpng-dev libsimpleini-dev nettle-dev libcpp-httplib-dev libgtest-dev
               fonts-ipafont-gothic timgm6mb-soundfont desktop-file-utils appstream man-db
               dpkg-dev file)
 

@@ -208,6 +208,21 @@ constexpr TextTable kEnglish = {{
     {Text::ReplayKeyEnds, "Home / End: the start / the end"},
     {Text::ReplayKeySpeed, "+ / -: faster / slower (×0.5 to ×4)"},
     {Text::ReplayKeyClose, "F1: close this list"},
+    {Text::BoardKeyHint, "U: send to the board"},
+    {Text::BoardSending, "Sending the record to the board…"},
+    {Text::BoardStillSending, "Still sending the record to the board…"},
+    {Text::BoardNoAddress, "No board set: add url=… under [board] in {}"},
+    {Text::BoardNoName, "No name for the board: add name=… under [board] in {}"},
+    {Text::BoardAccepted, "Accepted: {}"},
+    {Text::BoardAcceptedNoPlace, "Accepted, but it takes no place: a better one of yours is there"},
+    {Text::BoardPlaceWeek, "place {} this week"},
+    {Text::BoardPlaceAll, "place {} of all time"},
+    {Text::BoardPlaceOn, "{}: {}"},
+    {Text::BoardSolo, "1 player"},
+    {Text::BoardHundred, "100 critters"},
+    {Text::BoardRejected, "Rejected: {}"},
+    {Text::BoardPending, "Sent; the board is still checking it (submission {})"},
+    {Text::BoardFailed, "Not sent to the board: {}"},
 }};
 static_assert(EveryTextInOrder(kEnglish));
 

@@ -201,6 +201,22 @@ constexpr TextTable kJapanese = {{
     {Text::ReplayKeyEnds, "Home / End：最初へ／最後へ"},
     {Text::ReplayKeySpeed, "+ / -：速く／遅く（×0.5〜×4）"},
     {Text::ReplayKeyClose, "F1：この一覧を閉じる"},
+    {Text::BoardKeyHint, "U：ボードへ送る"},
+    {Text::BoardSending, "記録をボードへ送っています…"},
+    {Text::BoardStillSending, "まだ記録をボードへ送っています…"},
+    {Text::BoardNoAddress, "ボードが設定されていません：{} の [board] に url=… を書いてください"},
+    {Text::BoardNoName, "ボードに出す名前がありません：{} の [board] に name=… を書いてください"},
+    {Text::BoardAccepted, "認められました：{}"},
+    {Text::BoardAcceptedNoPlace,
+     "認められましたが、順位は変わりません：もっと良い記録が載っています"},
+    {Text::BoardPlaceWeek, "今週{}位"},
+    {Text::BoardPlaceAll, "歴代{}位"},
+    {Text::BoardPlaceOn, "{}：{}"},
+    {Text::BoardSolo, "1人用"},
+    {Text::BoardHundred, "100匹"},
+    {Text::BoardRejected, "認められませんでした：{}"},
+    {Text::BoardPending, "送りました。ボードがまだ確かめています（受付番号 {}）"},
+    {Text::BoardFailed, "ボードへ送れませんでした：{}"},
 }};
 static_assert(EveryTextInOrder(kJapanese));
 

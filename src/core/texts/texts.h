@@ -178,6 +178,22 @@ enum class Text {
     ReplayKeyEnds,
     ReplayKeySpeed,
     ReplayKeyClose,
+    // The record board: the key after a record, and what the board answered.
+    BoardKeyHint,  // after a record's result line
+    BoardSending,
+    BoardStillSending,
+    BoardNoAddress,  // {} the settings file
+    BoardNoName,     // {} the settings file
+    BoardAccepted,   // {} the places taken
+    BoardAcceptedNoPlace,
+    BoardPlaceWeek,  // {} the place
+    BoardPlaceAll,   // {} the place
+    BoardPlaceOn,    // {} the board's name, {} its places
+    BoardSolo,
+    BoardHundred,
+    BoardRejected,  // {} the board's reason
+    BoardPending,   // {} the submission's id
+    BoardFailed,    // {} why
     Count
 };
 
