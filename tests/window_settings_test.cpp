@@ -251,6 +251,9 @@ WindowSettings Chosen() {
     s.effectVolume = 70;
     s.walkKeys = {"W", "S", "A", "D"};
     s.language = Language::English;
+    s.boardUrl = "https://board.example/pekorin";
+    s.boardName = "ぺこ太";
+    s.boardKey = std::string(32, 'a') + std::string(32, '7');
     return s;
 }
 
@@ -278,6 +281,10 @@ constexpr const char* kKeptByHand =
     "right=D\n"
     "[game]\n"
     "language=en\n"
+    "[board]\n"
+    "url=https://board.example/pekorin\n"
+    "name=ぺこ太\n"
+    "key=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa77777777777777777777777777777777\n"
     "[later]\n"
     "colour=blue\n";
 
@@ -362,6 +369,23 @@ TEST_F(SettingsFile, OneBadValueCostsThatSettingAlone) {
          "up=Wubble",
          [](WindowSettings& s) { s.walkKeys[0] = "Up"; },
          {"up=Wubble: expected one of SDL's key names, such as W, Up or Keypad 8; using Up"}},
+        {"a board that is no web address",
+         "url=https://board.example/pekorin",
+         "url=board.example",
+         [](WindowSettings& s) { s.boardUrl.clear(); },
+         {"url=board.example: expected the board's address, such as http://127.0.0.1:8080; "
+          "using none"}},
+        {"a name too long for the board",
+         "name=ぺこ太",
+         "name=ぺこ太ぺこ太ぺこ太ぺこ太ぺこ太ぺこ太",
+         [](WindowSettings& s) { s.boardName.clear(); },
+         {"name=ぺこ太ぺこ太ぺこ太ぺこ太ぺこ太ぺこ太: expected a name of 1 to 16 characters; "
+          "using none"}},
+        {"a key the game did not make",
+         "key=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa77777777777777777777777777777777",
+         "key=secret",
+         [](WindowSettings& s) { s.boardKey.clear(); },
+         {"key=secret: expected the key the game made: 64 digits 0-9 and a-f; using none"}},
         {"a size that is no number, written with spaces",
          "width=1690",
          "width = big",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/board_identity.h"
 #include "base/language.h"
 #include "os/http.h"
 #include "os/result.h"
@@ -23,17 +24,8 @@ struct BoardPlayer {
     std::string key;
 };
 
-// The player key's length in bytes; settings.ini keeps it as twice as many hex digits.
-inline constexpr size_t kPlayerKeyBytes = 32;
-
 // A new player key from the system's random source, in lowercase hex.
 Result<std::string> NewPlayerKey();
-// Whether a text is a player key as NewPlayerKey makes them.
-bool IsPlayerKey(std::string_view text);
-
-// A display name the board takes: 1 to 16 characters of valid UTF-8, no control
-// characters; else why not. The board has the last word (it normalises the name).
-Result<> CheckBoardName(std::string_view name);
 
 struct BoardPlace {
     std::string board;   // "solo", "hundred"

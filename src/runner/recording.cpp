@@ -67,13 +67,15 @@ void SessionRecording::AfterFrame(const TForm1& form) {
         }
         pending_.push_back({form.files.RankFile, FileTimeStamp(), entry.table, entry.score});
     }
-    if (pending_.empty()) return;
-    // Watching a record's replay should end on the congratulation, not on the old table.
-    const bool congratulated =
-        std::any_of(form.log.pictures.begin(), form.log.pictures.end(),
-                    [](const DrawCommand& c) { return DrawnName(c) == kHighScorePicture; });
     const bool leftTheMatch = !form.game.state.AnyRecordMade();
-    if (congratulated || leftTheMatch) SavePending();
+    if (!pending_.empty()) {
+        // Watching a record's replay should end on the congratulation, not on the old table.
+        const bool congratulated =
+            std::any_of(form.log.pictures.begin(), form.log.pictures.end(),
+                        [](const DrawCommand& c) { return DrawnName(c) == kHighScorePicture; });
+        if (congratulated || leftTheMatch) SavePending();
+    }
+    if (leftTheMatch) lastRecord_.reset();
 }
 
 void SessionRecording::SavePending() {
@@ -85,7 +87,8 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
     namespace fs = std::filesystem;
     const fs::path folder = PathFromText(ReplayFolder(record.rankFile));
     const std::string name = record.madeAt + "-" + record.mode + "-" + std::to_string(record.score);
-    savers_.Run([folder, name, replay = SoFar()] {
+    lastRecord_ = SoFar();
+    savers_.Run([folder, name, replay = *lastRecord_] {
         std::error_code ec;
         fs::create_directories(folder, ec);
         // Two records within a second get names of their own.

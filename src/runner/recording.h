@@ -46,6 +46,9 @@ class SessionRecording {
     // Saves the records still waiting for their end screens and waits until every
     // record's replay is on the disk.
     void FinishSaving();
+    // The replay of the last record saved, while the match it was made in lasts: what the
+    // player may send to a record board. Nothing once the match is left.
+    const std::optional<Replay>& LastRecord() const { return lastRecord_; }
 
   private:
     struct PendingRecord {
@@ -62,6 +65,7 @@ class SessionRecording {
     std::optional<std::string> levelFile_;
     SessionRecorder recorder_;
     std::vector<PendingRecord> pending_;
+    std::optional<Replay> lastRecord_;
     BackgroundWork savers_;
 };
 
