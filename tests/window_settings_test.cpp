@@ -330,7 +330,7 @@ TEST_F(SettingsFile, OneBadValueCostsThatSettingAlone) {
     const std::string kept =
         "; expected another of SDL's key names (the window keeps P, M, "
         "Escape, Pause, F1, F2, F3, F5, F6, F7, F8, F9, F11, F12, Return, Keypad "
-        "Enter for itself); using ";
+        "Enter, U for itself); using ";
     struct Case {
         const char* what;
         std::string line, bad;
@@ -608,7 +608,7 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyEachBadLineALineOfItsOwn
          "[keys]\nright=m\n",
          {"settings.ini:2: right=m: M is the window's key for mute; expected another of SDL's key "
           "names (the window keeps P, M, Escape, Pause, F1, F2, F3, F5, F6, F7, F8, F9, F11, F12, "
-          "Return, Keypad Enter for itself); using Right"}},
+          "Return, Keypad Enter, U for itself); using Right"}},
         {"two bad lines, each its own line, in the file's order",
          "[window]\nx=1\ny=a\nwidth=b\nheight=9\n",
          {"settings.ini:3: y=a: expected a whole number from -65536 to 65536; using the place "

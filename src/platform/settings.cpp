@@ -157,6 +157,7 @@ constexpr ReservedKey kReservedKeys[] = {
     {SDL_SCANCODE_F12, "a screenshot"},
     {SDL_SCANCODE_RETURN, "full screen (with Alt)"},
     {SDL_SCANCODE_KP_ENTER, "full screen (with Alt)"},
+    {SDL_SCANCODE_U, "sending a record to the board"},
 };
 
 const ReservedKey* Reserved(SDL_Scancode code) {

@@ -101,19 +101,36 @@ BoardSender::~BoardSender() {
 }
 
 bool BoardSender::Send(const BoardPlayer& player, const Replay& replay) {
+    // The replay's text is made beside the game: an hour's session is megabytes.
+    return Start(player, [replay]() -> Result<std::string> { return ReplayText(replay); });
+}
+
+bool BoardSender::SendFile(const BoardPlayer& player, const std::string& path) {
+    return Start(player, [path]() -> Result<std::string> {
+        Result<std::string> bytes = ReadWholeFile(path, kLargestReplay);
+        if (!bytes) return Failure{"cannot read " + path + " (" + bytes.error() + ")"};
+        return bytes;
+    });
+}
+
+bool BoardSender::Start(const BoardPlayer& player, std::function<Result<std::string>()> bytes) {
     if (busy_.exchange(true)) return false;
-    // The replay's text is made beside the game too: an hour's session is megabytes.
-    work_.Run([this, player, replay] {
+    work_.Run([this, player, bytes = std::move(bytes)] {
         std::string note;
         try {
-            const std::unique_ptr<HttpClient> http = makeClient_();
-            const BoardVerdict verdict =
-                SubmitToBoard(*http, player, ReplayText(replay), pacing_, [this](int64_t ms) {
-                    std::unique_lock<std::mutex> lock(mutex_);
-                    return !wake_.wait_for(lock, std::chrono::milliseconds(ms),
-                                           [this] { return ending_; });
-                });
-            note = DescribeVerdict(verdict, language_);
+            const Result<std::string> replay = bytes();
+            if (!replay) {
+                note = Say(language_, Text::BoardFailed, {replay.error()});
+            } else {
+                const std::unique_ptr<HttpClient> http = makeClient_();
+                const BoardVerdict verdict =
+                    SubmitToBoard(*http, player, *replay, pacing_, [this](int64_t ms) {
+                        std::unique_lock<std::mutex> lock(mutex_);
+                        return !wake_.wait_for(lock, std::chrono::milliseconds(ms),
+                                               [this] { return ending_; });
+                    });
+                note = DescribeVerdict(verdict, language_);
+            }
         } catch (const std::exception& e) {
             note = Say(language_, Text::BoardFailed, {e.what()});
         }

@@ -51,10 +51,14 @@ class BoardSender {
     // Sends the replay in the background; false (and nothing sent) while another is on its
     // way. Returns at once: the verdict comes through TakeNotes.
     bool Send(const BoardPlayer& player, const Replay& replay);
+    // The same for a replay file, read beside the game too.
+    bool SendFile(const BoardPlayer& player, const std::string& path);
     // The verdicts that came since the last call, each as the note that tells it.
     std::vector<std::string> TakeNotes();
 
   private:
+    bool Start(const BoardPlayer& player, std::function<Result<std::string>()> bytes);
+
     MakeHttpClient makeClient_;
     BoardPacing pacing_;
     Language language_;

@@ -155,6 +155,14 @@ bool ReplaysPage::Handle(const SDL_Event& event) {
         case SDLK_SPACE:
             if (!event.key.repeat) Watch();
             break;
+        case SDLK_u:
+            if (replays_.empty() || event.key.repeat) break;
+            if (const KeptReplay& r = replays_[static_cast<size_t>(chosen_)];
+                r.record && !r.Damaged())
+                send_ = r.path;
+            else
+                message_ = Say(language_, Text::ReplaysOnlyRecords);
+            break;
         case SDLK_DELETE:
         case SDLK_BACKSPACE:
             if (!replays_.empty() && !event.key.repeat) {
@@ -179,6 +187,9 @@ ReplaysPageContent ReplaysPage::Content() const {
     c.empty = Say(language_, Text::ReplaysNone);
     c.footer.push_back(Say(language_, Text::ReplaysFolder, {folder_}));
     c.footer.emplace_back(Say(language_, Text::ReplaysKeys));
+    if (!replays_.empty() && replays_[static_cast<size_t>(chosen_)].record &&
+        !replays_[static_cast<size_t>(chosen_)].Damaged())
+        c.footer.emplace_back(Say(language_, Text::ReplaysSendHint));
     if (confirming_ && !replays_.empty()) {
         c.confirming = true;
         c.footer.push_back(Say(language_, Text::ReplaysConfirm,

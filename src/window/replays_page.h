@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/language.h"
@@ -31,6 +32,8 @@ class ReplaysPage {
     bool Handle(const SDL_Event& event);
     // The replay chosen to watch since the last call.
     std::optional<std::string> TakeWatch();
+    // The record's replay chosen to send to the record board since the last call (U).
+    std::optional<std::string> TakeSend() { return std::exchange(send_, std::nullopt); }
     // The chosen replay could not be watched after all: why, on the page.
     void WatchFailed(const std::string& why);
 
@@ -53,6 +56,7 @@ class ReplaysPage {
     bool confirming_ = false;
     std::string message_;
     std::optional<std::string> watch_;
+    std::optional<std::string> send_;
 };
 
 // The row the page shows for a replay: date, kind, mode, score, length (or "damaged").

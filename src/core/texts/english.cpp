@@ -77,7 +77,7 @@ constexpr TextTable kEnglish = {{
      "After a match: Enter, Space or pad button 2 go back to the title, R or button 3 "
      "plays the same mode again. On the title Z/X set the speed, C/V the critters (pad "
      "buttons 5/6 and 7/8). In a two-player match player 1 can steer the herd with W, S, A "
-     "and D."},
+     "and D. After a record, U sends its replay to the record board set in the settings."},
     {Text::HelpModes, "Modes and scores"},
     {Text::HelpSolo,
      "One player (2 to 10 critters): the critters flee and rescue each other. The score "
@@ -223,6 +223,8 @@ constexpr TextTable kEnglish = {{
     {Text::BoardRejected, "Rejected: {}"},
     {Text::BoardPending, "Sent; the board is still checking it (submission {})"},
     {Text::BoardFailed, "Not sent to the board: {}"},
+    {Text::ReplaysSendHint, "U: send this record to the board"},
+    {Text::ReplaysOnlyRecords, "Only a record's replay goes to the board"},
 }};
 static_assert(EveryTextInOrder(kEnglish));
 

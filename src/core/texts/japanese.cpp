@@ -73,7 +73,8 @@ constexpr TextTable kJapanese = {{
     {Text::HelpKeyboardPlay,
      "試合のあと：Enter・スペース・パッドのボタン2でタイトルへ、R・ボタン3で同じモードを"
      "もう一度。タイトルでは Z/X で速さ、C/V で雑魚の数（パッドはボタン5/6と7/8）。"
-     "2人対戦ではプレイヤー1が W・S・A・D で群れを動かせます。"},
+     "2人対戦ではプレイヤー1が W・S・A・D で群れを動かせます。記録のあとは U でその"
+     "リプレイを設定のレコードボードへ送れます。"},
     {Text::HelpModes, "モードと得点"},
     {Text::HelpSolo,
      "1人用（雑魚2～10匹）：雑魚は逃げ、仲間を助けに行きます。得点は残り時間の"
@@ -217,6 +218,8 @@ constexpr TextTable kJapanese = {{
     {Text::BoardRejected, "認められませんでした：{}"},
     {Text::BoardPending, "送りました。ボードがまだ確かめています（受付番号 {}）"},
     {Text::BoardFailed, "ボードへ送れませんでした：{}"},
+    {Text::ReplaysSendHint, "U：この記録をボードへ送る"},
+    {Text::ReplaysOnlyRecords, "ボードへ送れるのは記録のリプレイだけです"},
 }};
 static_assert(EveryTextInOrder(kJapanese));
 

@@ -191,9 +191,11 @@ enum class Text {
     BoardPlaceOn,    // {} the board's name, {} its places
     BoardSolo,
     BoardHundred,
-    BoardRejected,  // {} the board's reason
-    BoardPending,   // {} the submission's id
-    BoardFailed,    // {} why
+    BoardRejected,       // {} the board's reason
+    BoardPending,        // {} the submission's id
+    BoardFailed,         // {} why
+    ReplaysSendHint,     // under a record chosen on the replays page
+    ReplaysOnlyRecords,  // U on a replay that is no record's
     Count
 };
 
