@@ -36,6 +36,8 @@ class ReplaysPage {
     std::optional<std::string> TakeSend() { return std::exchange(send_, std::nullopt); }
     // The chosen replay could not be watched after all: why, on the page.
     void WatchFailed(const std::string& why);
+    // A line for the player at the foot of the page (what the record board said).
+    void Tell(const std::string& line) { message_ = line; }
 
     ReplaysPageContent Content() const;
     const std::vector<KeptReplay>& Replays() const { return replays_; }

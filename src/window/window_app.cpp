@@ -282,7 +282,11 @@ class LiveDriver : public WindowDriver {
         if (pads != padsSeen_) settings_.Refresh();
         padsSeen_ = pads;
         if (const std::string note = chrome_.TakeNote(); !note.empty()) overlay_.Note(note);
-        for (const std::string& note : board_.TakeNotes()) overlay_.Note(note);
+        for (const std::string& note : board_.TakeNotes()) {
+            overlay_.Note(note);
+            // The page covers the notes' place: it says it at its foot too.
+            if (replays_.IsOpen()) replays_.Tell(note);
+        }
         std::string result = ResultLine(session_.Form().game);
         // A record of this match, its replay saved: the board's key is offered after it.
         const SessionRecording* recording = session_.Recording();
