@@ -239,12 +239,13 @@ TEST(BoardClient, AWaitCutShortLeavesTheSubmissionPending) {
     FakeBoard board({kTaken}, {kPending});
     const auto client = MakeSystemHttpClient();
     int waits = 0;
-    const BoardVerdict verdict = SubmitToBoard(*client, {board.Url(), "p", kKey}, kReplay, {},
+    const BoardVerdict verdict = SubmitToBoard(*client, {board.Url(), "50%", kKey}, kReplay, {},
                                                [&](int64_t) { return ++waits < 3; });
     EXPECT_EQ(verdict.kind, Kind::Pending);
     EXPECT_EQ(verdict.id, "s-17");
     EXPECT_EQ(waits, 3);
     EXPECT_EQ(board.Seen().size(), 4u);
+    EXPECT_EQ(board.Seen()[0].name, "50%");
 }
 
 TEST(BoardClient, NamesEachBoardWhenARecordTookPlacesOnSeveral) {

@@ -25,7 +25,7 @@ std::string ApiUrl(const WebAddress& board, const std::string& path) {
            std::to_string(board.port) + board.path + path;
 }
 
-// An id as one piece of a path, whatever the board put in it.
+// Text as one piece of a path or a header, percent-encoded but for the unreserved bytes.
 std::string PathPiece(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -148,9 +148,11 @@ BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
         return std::nullopt;
     };
 
+    // A header's value is bytes a browser keeps to Latin-1: the name goes percent-encoded,
+    // as the browser build's fetch sends it too.
     HttpRequest send{"POST",
                      ApiUrl(*board, "/api/submissions"),
-                     {{"X-Pekorin-Name", player.name}, {"X-Pekorin-Key", player.key}},
+                     {{"X-Pekorin-Name", PathPiece(player.name)}, {"X-Pekorin-Key", player.key}},
                      replayBytes,
                      "application/octet-stream"};
     std::string id;

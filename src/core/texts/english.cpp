@@ -225,6 +225,8 @@ constexpr TextTable kEnglish = {{
     {Text::BoardFailed, "Not sent to the board: {}"},
     {Text::ReplaysSendHint, "U: send this record to the board"},
     {Text::ReplaysOnlyRecords, "Only a record's replay goes to the board"},
+    {Text::SettingBoard, "Record board: {} as {} (url and name under [board] in settings.ini)"},
+    {Text::SettingNoBoard, "Record board: none (url and name under [board] in settings.ini)"},
 }};
 static_assert(EveryTextInOrder(kEnglish));
 

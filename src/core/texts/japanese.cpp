@@ -220,6 +220,8 @@ constexpr TextTable kJapanese = {{
     {Text::BoardFailed, "ボードへ送れませんでした：{}"},
     {Text::ReplaysSendHint, "U：この記録をボードへ送る"},
     {Text::ReplaysOnlyRecords, "ボードへ送れるのは記録のリプレイだけです"},
+    {Text::SettingBoard, "レコードボード：{}、名前 {}（settings.ini の [board] の url と name）"},
+    {Text::SettingNoBoard, "レコードボード：なし（settings.ini の [board] に url と name）"},
 }};
 static_assert(EveryTextInOrder(kJapanese));
 

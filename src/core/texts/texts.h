@@ -196,6 +196,8 @@ enum class Text {
     BoardFailed,         // {} why
     ReplaysSendHint,     // under a record chosen on the replays page
     ReplaysOnlyRecords,  // U on a replay that is no record's
+    SettingBoard,        // the settings page's foot: {} the board's address, {} the name
+    SettingNoBoard,
     Count
 };
 
