@@ -11,6 +11,9 @@ configure_file(${CMAKE_SOURCE_DIR}/dist/app.desktop.in ${dist}/${PEKORIN_APP_ID}
 configure_file(${CMAKE_SOURCE_DIR}/dist/app.metainfo.xml.in
                ${dist}/${PEKORIN_APP_ID}.metainfo.xml @ONLY)
 configure_file(${CMAKE_SOURCE_DIR}/dist/pekorin.6.in ${dist}/pekorin.6 @ONLY)
+if(PEKORIN_BOARD)
+  configure_file(${CMAKE_SOURCE_DIR}/dist/pekorin-board.6.in ${dist}/pekorin-board.6 @ONLY)
+endif()
 # The man page and the change log ship compressed, without a name or a time stamp inside, so
 # that the same sources give the same package.
 function(pekorin_gzip from to)
@@ -20,21 +23,33 @@ function(pekorin_gzip from to)
   endif()
 endfunction()
 pekorin_gzip(${dist}/pekorin.6 ${dist}/pekorin.6.gz)
+if(PEKORIN_BOARD)
+  pekorin_gzip(${dist}/pekorin-board.6 ${dist}/pekorin-board.6.gz)
+endif()
 pekorin_gzip(${CMAKE_SOURCE_DIR}/dist/changelog ${dist}/changelog.gz)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/dist/changelog)
 
 # Installing and packing take the game as it is built and do not build everything else
 # first (the tools, the benchmarks, the tests); they only bring the game itself up to date.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(PEKORIN_INSTALLED_TARGETS pekorin)
+if(PEKORIN_BOARD)
+  list(APPEND PEKORIN_INSTALLED_TARGETS pekorin-board)
+endif()
 install(CODE "
-  message(STATUS \"Bringing the game up to date: cmake --build ${CMAKE_BINARY_DIR} --target pekorin\")
-  execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\" --target pekorin
+  message(STATUS \"Bringing the game up to date: cmake --build ${CMAKE_BINARY_DIR} --target ${PEKORIN_INSTALLED_TARGETS}\")
+  execute_process(COMMAND \"${CMAKE_COMMAND}\" --build \"${CMAKE_BINARY_DIR}\" --target ${PEKORIN_INSTALLED_TARGETS}
                   RESULT_VARIABLE built)
   if(NOT built EQUAL 0)
     message(FATAL_ERROR \"the game did not build\")
   endif()")
 
 install(TARGETS pekorin RUNTIME DESTINATION ${PEKORIN_INSTALL_BINDIR})
+# The record board finds the game's data as the game does, relative to itself.
+if(PEKORIN_BOARD)
+  install(TARGETS pekorin-board RUNTIME DESTINATION ${PEKORIN_INSTALL_BINDIR})
+  install(FILES ${dist}/pekorin-board.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/pekorin
         PATTERN icons EXCLUDE)
 foreach(size 16 32 48 64 128 256)

@@ -11,11 +11,13 @@ set -euo pipefail
 
 # ./run: the compiler and libraries, the fonts and the soundfont; and for installing and
 # packing, the desktop-entry and AppStream validators, the man page viewer and what cpack
-# needs to work out the package's dependencies.
+# needs to work out the package's dependencies. The record board (./run --board) keeps its
+# entries in SQLite or PostgreSQL (libpq), serves HTTP with cpp-httplib and normalises
+# players' names with utf8proc.
 run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
               libx11-dev libfontconfig-dev libpng-dev libsimpleini-dev nettle-dev libcpp-httplib-dev libgtest-dev
               fonts-ipafont-gothic timgm6mb-soundfont desktop-file-utils appstream man-db
-              dpkg-dev file)
+              dpkg-dev file libsqlite3-dev libpq-dev libcpp-httplib-dev libutf8proc-dev)
 
 # ./test, on top of that. Everything any stage of ./test uses goes into this one list, so
 # that --all stays the single root command a user without sudo needs.
@@ -32,9 +34,10 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 #                           command itself is in wine, which wine64 only recommends)
 #   g++-aarch64-linux-gnu qemu-user emscripten nodejs  the game without SDL built for arm64
 #                           and WebAssembly, its golden traces compared with x86-64's
+#   postgresql              a throwaway server (tests/postgres.sh) for the board's store tests
 test_packages=(xvfb xauth xdotool x11-utils imagemagick jq openbox clang-format lintian clang libclang-rt-14-dev
                g++-mingw-w64-x86-64 googletest wine64 wine g++-aarch64-linux-gnu qemu-user
-               emscripten nodejs)
+               emscripten nodejs postgresql)
 
 packages=("${run_packages[@]}")
 check=false

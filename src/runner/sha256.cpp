@@ -84,4 +84,14 @@ Sha256Digest Sha256(std::string_view bytes) {
 #endif
 }
 
+std::string Sha256Hex(std::string_view bytes) {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (const uint8_t b : Sha256(bytes)) {
+        text += kHex[b >> 4];
+        text += kHex[b & 15];
+    }
+    return text;
+}
+
 }  // namespace pekorin

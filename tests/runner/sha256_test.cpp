@@ -36,6 +36,7 @@ TEST(Sha256, GivesTheStandardsExampleDigests) {
     for (const auto& c : cases) {
         EXPECT_EQ(Hex(Sha256Own(c.message)), c.digest) << c.message.size() << " bytes";
         EXPECT_EQ(Hex(Sha256(c.message)), c.digest) << c.message.size() << " bytes";
+        EXPECT_EQ(Sha256Hex(c.message), c.digest) << c.message.size() << " bytes";
     }
 }
 
