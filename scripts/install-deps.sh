@@ -15,7 +15,7 @@ set -euo pipefail
 # entries in SQLite or PostgreSQL (libpq), serves HTTP with cpp-httplib and normalises
 # players' names with utf8proc.
 run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-              libx11-dev libfontconfig-dev libpng-dev libsimpleini-dev nettle-dev libcpp-httplib-dev libgtest-dev
+              libx11-dev libfontconfig-dev libpng-dev libsimpleini-dev nettle-dev libgtest-dev
               fonts-ipafont-gothic timgm6mb-soundfont desktop-file-utils appstream man-db
               dpkg-dev file libsqlite3-dev libpq-dev libcpp-httplib-dev libutf8proc-dev)
 

@@ -272,11 +272,11 @@ TEST(PlayerKey, IsThirtyTwoRandomBytesInHex) {
     const Result<std::string> a = NewPlayerKey();
     const Result<std::string> b = NewPlayerKey();
     ASSERT_TRUE(a && b);
-    EXPECT_TRUE(IsPlayerKey(*a)) << *a;
+    EXPECT_TRUE(IsMadePlayerKey(*a)) << *a;
     EXPECT_NE(*a, *b);
     for (const std::string& bad :
          {std::string(63, 'a'), std::string(65, 'a'), std::string(63, 'a') + "G", std::string()})
-        EXPECT_FALSE(IsPlayerKey(bad)) << bad;
+        EXPECT_FALSE(IsMadePlayerKey(bad)) << bad;
 }
 
 }  // namespace

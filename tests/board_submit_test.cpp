@@ -96,7 +96,7 @@ TEST_F(SubmitFolder, TheFirstSubmissionMakesTheKeyEveryOtherSendsTheSame) {
     ASSERT_EQ(Submit(kReplayPath).first, 0);
     const std::string kept = ReadFile(settings);
     const std::string key = KeyIn(kept);
-    EXPECT_TRUE(IsPlayerKey(key)) << kept;
+    EXPECT_TRUE(IsMadePlayerKey(key)) << kept;
     EXPECT_EQ(kept, byHand + "key=" + key + "\n");
     ASSERT_EQ(Submit(kReplayPath).first, 0);
     EXPECT_EQ(ReadFile(settings), kept);
@@ -154,7 +154,7 @@ TEST_F(SubmitFolder, TheExecutableSubmitsWithTheSettingsOfThePlayersFolder) {
     EXPECT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.output.size(), 1u) << run.errors;
     EXPECT_EQ(run.output[0], "Accepted: place 1 this week");
-    EXPECT_TRUE(IsPlayerKey(KeyIn(ReadFile(dir + "/xdg/pekorin/settings.ini"))));
+    EXPECT_TRUE(IsMadePlayerKey(KeyIn(ReadFile(dir + "/xdg/pekorin/settings.ini"))));
 }
 
 // The window's sender: Send returns while the request is still under way, the verdict comes

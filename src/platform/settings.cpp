@@ -285,7 +285,7 @@ std::string WhyNotBoardName(std::string_view v) {
 }
 
 std::string WhyNotPlayerKey(std::string_view v) {
-    if (IsPlayerKey(v)) return "";
+    if (IsMadePlayerKey(v)) return "";
     return "expected the key the game made: " + std::to_string(2 * kPlayerKeyBytes) +
            " digits 0-9 and a-f";
 }

@@ -6,7 +6,7 @@
 #include "base/numbers.h"
 #include "base/printable.h"
 #include "os/random_bytes.h"
-#include "runner/json_value.h"
+#include "runner/json_node.h"
 #include "texts/texts.h"
 
 namespace pekorin {
@@ -72,7 +72,7 @@ bool Busy(int status) {
 
 // The reason the board gives in a refusal's body, when it gives one as JSON.
 std::string RefusalReason(const HttpAnswer& answer) {
-    if (const std::optional<JsonValue> json = ReadJson(answer.body))
+    if (const std::optional<JsonNode> json = ReadJson(answer.body))
         for (const char* name : {"reason", "error", "message"})
             if (const std::optional<std::string> said = json->StringAt(name))
                 return ShownText(*said, kShownReason);
@@ -101,12 +101,12 @@ class WaitBudget {
     const BoardWait& wait_;
 };
 
-std::optional<std::vector<BoardPlace>> Places(const JsonValue& answer) {
+std::optional<std::vector<BoardPlace>> Places(const JsonNode& answer) {
     std::vector<BoardPlace> places;
-    const JsonValue* list = answer.Find("places");
-    if (!list || list->type == JsonValue::Type::Null) return places;
-    if (list->type != JsonValue::Type::Array) return std::nullopt;
-    for (const JsonValue& item : list->items) {
+    const JsonNode* list = answer.Find("places");
+    if (!list || list->type == JsonNode::Type::Null) return places;
+    if (list->type != JsonNode::Type::Array) return std::nullopt;
+    for (const JsonNode& item : list->items) {
         BoardPlace place;
         const std::optional<std::string> board = item.StringAt("board");
         const std::optional<std::string> period = item.StringAt("period");
@@ -169,7 +169,7 @@ BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
                 return Failed("the board refused it: " + RefusalReason(*answer));
             return Failed("the board failed (" + RefusalReason(*answer) + ")");
         }
-        const std::optional<JsonValue> json = ReadJson(answer->body);
+        const std::optional<JsonNode> json = ReadJson(answer->body);
         const std::optional<std::string> given = json ? json->StringAt("id") : std::nullopt;
         if (!given || !GoodId(*given)) return Failed(Nonsense(*answer));
         id = *given;
@@ -187,7 +187,7 @@ BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
         }
         if (answer->status == 404) return Failed("the board no longer knows submission " + id, id);
         if (answer->status != 200) return Failed(Nonsense(*answer), id);
-        const std::optional<JsonValue> json = ReadJson(answer->body);
+        const std::optional<JsonNode> json = ReadJson(answer->body);
         const std::optional<std::string> status = json ? json->StringAt("status") : std::nullopt;
         if (!status) return Failed(Nonsense(*answer), id);
         BoardVerdict verdict;

@@ -42,7 +42,7 @@ size_t CharacterLength(std::string_view s, uint32_t& code) {
 
 }  // namespace
 
-bool IsPlayerKey(std::string_view text) {
+bool IsMadePlayerKey(std::string_view text) {
     return text.size() == 2 * kPlayerKeyBytes && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });

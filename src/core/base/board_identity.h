@@ -16,7 +16,7 @@ inline constexpr size_t kPlayerKeyBytes = 32;
 inline constexpr size_t kLongestBoardName = 16;
 
 // Whether a text is a player key as the game makes them: lowercase hex of kPlayerKeyBytes.
-bool IsPlayerKey(std::string_view text);
+bool IsMadePlayerKey(std::string_view text);
 
 // A display name the board takes: 1 to 16 characters of valid UTF-8, no control
 // characters; else what would do.

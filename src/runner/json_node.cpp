@@ -1,4 +1,4 @@
-#include "runner/json_value.h"
+#include "runner/json_node.h"
 
 #include <cstdint>
 
@@ -14,7 +14,7 @@ class Reader {
   public:
     explicit Reader(std::string_view text) : t_(text) {}
 
-    bool Whole(JsonValue& v) {
+    bool Whole(JsonNode& v) {
         if (!Value(v, 0)) return false;
         Space();
         return at_ == t_.size();
@@ -43,7 +43,7 @@ class Reader {
         return at_ > from;
     }
 
-    bool Value(JsonValue& v, int depth) {
+    bool Value(JsonNode& v, int depth) {
         if (depth > kDeepest) return false;
         Space();
         if (at_ >= t_.size()) return false;
@@ -51,11 +51,11 @@ class Reader {
         if (c == '{') return Object(v, depth);
         if (c == '[') return Array(v, depth);
         if (c == '"') {
-            v.type = JsonValue::Type::String;
+            v.type = JsonNode::Type::String;
             return String(v.text);
         }
         if (Word("true") || Word("false")) {
-            v.type = JsonValue::Type::Bool;
+            v.type = JsonNode::Type::Bool;
             v.boolean = c == 't';
             return true;
         }
@@ -63,7 +63,7 @@ class Reader {
         return Number(v);
     }
 
-    bool Number(JsonValue& v) {
+    bool Number(JsonNode& v) {
         const size_t from = at_;
         if (at_ < t_.size() && t_[at_] == '-') ++at_;
         if (at_ < t_.size() && t_[at_] == '0')
@@ -79,7 +79,7 @@ class Reader {
             if (at_ < t_.size() && (t_[at_] == '+' || t_[at_] == '-')) ++at_;
             if (!Digits()) return false;
         }
-        v.type = JsonValue::Type::Number;
+        v.type = JsonNode::Type::Number;
         v.text = std::string(t_.substr(from, at_ - from));
         return true;
     }
@@ -181,28 +181,28 @@ class Reader {
         return false;
     }
 
-    bool Array(JsonValue& v, int depth) {
+    bool Array(JsonNode& v, int depth) {
         ++at_;
-        v.type = JsonValue::Type::Array;
+        v.type = JsonNode::Type::Array;
         if (Eat(']')) return true;
         do {
-            JsonValue item;
+            JsonNode item;
             if (!Value(item, depth + 1)) return false;
             v.items.push_back(std::move(item));
         } while (Eat(','));
         return Eat(']');
     }
 
-    bool Object(JsonValue& v, int depth) {
+    bool Object(JsonNode& v, int depth) {
         ++at_;
-        v.type = JsonValue::Type::Object;
+        v.type = JsonNode::Type::Object;
         if (Eat('}')) return true;
         do {
             Space();
             if (at_ >= t_.size() || t_[at_] != '"') return false;
             std::string name;
             if (!String(name) || !Eat(':')) return false;
-            JsonValue member;
+            JsonNode member;
             if (!Value(member, depth + 1)) return false;
             v.members.emplace_back(std::move(name), std::move(member));
         } while (Eat(','));
@@ -215,27 +215,27 @@ class Reader {
 
 }  // namespace
 
-const JsonValue* JsonValue::Find(std::string_view name) const {
-    const JsonValue* found = nullptr;
+const JsonNode* JsonNode::Find(std::string_view name) const {
+    const JsonNode* found = nullptr;
     for (const auto& [n, v] : members)
         if (n == name) found = &v;
     return found;
 }
 
-std::optional<std::string> JsonValue::StringAt(std::string_view name) const {
-    const JsonValue* v = Find(name);
+std::optional<std::string> JsonNode::StringAt(std::string_view name) const {
+    const JsonNode* v = Find(name);
     if (!v || v->type != Type::String) return std::nullopt;
     return v->text;
 }
 
-std::optional<int> JsonValue::IntAt(std::string_view name) const {
-    const JsonValue* v = Find(name);
+std::optional<int> JsonNode::IntAt(std::string_view name) const {
+    const JsonNode* v = Find(name);
     if (!v || v->type != Type::Number) return std::nullopt;
     return ParseInt<int>(v->text);
 }
 
-std::optional<JsonValue> ReadJson(std::string_view text) {
-    JsonValue v;
+std::optional<JsonNode> ReadJson(std::string_view text) {
+    JsonNode v;
     if (!Reader(text).Whole(v)) return std::nullopt;
     return v;
 }

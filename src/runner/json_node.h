@@ -10,17 +10,17 @@
 
 namespace pekorin {
 
-struct JsonValue {
+struct JsonNode {
     enum class Type { Null, Bool, Number, String, Array, Object };
     Type type = Type::Null;
     bool boolean = false;
     // A number as written, or a string decoded to UTF-8.
     std::string text;
-    std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;
+    std::vector<JsonNode> items;
+    std::vector<std::pair<std::string, JsonNode>> members;
 
     // A member of an object by its name (the last of a name); null when there is none.
-    const JsonValue* Find(std::string_view name) const;
+    const JsonNode* Find(std::string_view name) const;
     // A member's text when it is a string; nothing otherwise.
     std::optional<std::string> StringAt(std::string_view name) const;
     // A member's value when it is a whole number that fits an int; nothing otherwise.
@@ -28,6 +28,6 @@ struct JsonValue {
 };
 
 // The one value of a whole text, or nothing when the text is not exactly that.
-std::optional<JsonValue> ReadJson(std::string_view text);
+std::optional<JsonNode> ReadJson(std::string_view text);
 
 }  // namespace pekorin
