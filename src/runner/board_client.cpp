@@ -219,13 +219,21 @@ std::string DescribeVerdict(const BoardVerdict& verdict, Language language) {
         case BoardVerdict::Kind::Accepted: {
             if (verdict.places.empty())
                 return std::string(Say(language, Text::BoardAcceptedNoPlace));
+            // Each board's places together, this week's first, in whatever order the board
+            // listed them.
+            std::vector<BoardPlace> sorted = verdict.places;
+            std::stable_sort(sorted.begin(), sorted.end(),
+                             [](const BoardPlace& a, const BoardPlace& b) {
+                                 if (a.board != b.board) return a.board > b.board;
+                                 return a.period == "week" && b.period != "week";
+                             });
             // The board's name only when the record took places on more than one.
-            const bool boards = std::any_of(
-                verdict.places.begin(), verdict.places.end(),
-                [&](const BoardPlace& p) { return p.board != verdict.places[0].board; });
+            const bool boards = std::any_of(sorted.begin(), sorted.end(), [&](const BoardPlace& p) {
+                return p.board != sorted[0].board;
+            });
             std::string places;
             std::string board;
-            for (const BoardPlace& p : verdict.places) {
+            for (const BoardPlace& p : sorted) {
                 std::string one =
                     Say(language, p.period == "week" ? Text::BoardPlaceWeek : Text::BoardPlaceAll,
                         {std::to_string(p.place)});
