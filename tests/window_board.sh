@@ -5,8 +5,9 @@
 # only says so; with one, the frames go on while it is sent (the page closed, the board slow
 # to answer), the board's verdict comes as a note on the field and at the page's foot, the board got the replay's bytes as they are with the name and a player key, and the
 # key is kept in settings.ini. The window's session, played again headless, gives the
-# window's own trace: the board's key never reached the game.
-# Usage: window_board.sh PEKORIN_EXECUTABLE ASSET_DIR FAKE_BOARD SOLO_RECORD_SCRIPT
+# window's own trace: the board's key never reached the game. Given the real board as well,
+# the record is sent to it too, which plays it again and places it first.
+# Usage: window_board.sh PEKORIN_EXECUTABLE ASSET_DIR FAKE_BOARD SOLO_RECORD_SCRIPT [BOARD]
 # With PEKORIN_SHOTS=DIR the pictures it looks at are kept there.
 set -euo pipefail
 
@@ -73,6 +74,20 @@ if [ "${1:-}" = "--inside" ]; then
     xdotool key Escape
     sleep 0.3
     stop_game
+
+    if [ -s "$work/real-url" ]; then
+        step "the real board"
+        sed -i "s|^url=.*|url=$(cat "$work/real-url")|" "$settings"
+        run real
+        xdotool key F9
+        sleep 0.5
+        xdotool key u
+        wait_for 'grep -q "Accepted: place 1 this week, place 1 of all time" "$errors"' ||
+            failed "the real board did not accept the record"
+        xdotool key Escape
+        sleep 0.3
+        stop_game
+    fi
     step done
     exit 0
 fi
@@ -100,6 +115,17 @@ board=$!
 trap 'kill "$board" 2>/dev/null || true; rm -rf "$work"' EXIT
 wait_for '[ -s "$work/port" ]' || fail "the fake board did not start"
 
+real_board=${5:-}
+if [ -n "$real_board" ]; then
+    "$real_board" --listen 127.0.0.1:0 --folder "$work/real-board" >"$work/real-board.out" \
+        2>"$work/real-board.errors" &
+    real=$!
+    trap 'kill "$board" "$real" 2>/dev/null || true; rm -rf "$work"' EXIT
+    wait_for 'grep -q "listening on http://127.0.0.1:" "$work/real-board.out"' ||
+        fail "the real board did not start"
+    grep -o 'http://127.0.0.1:[0-9]*' "$work/real-board.out" >"$work/real-url"
+fi
+
 x_session 1280x1024 "$exe"
 
 grep -q "^POST /api/submissions name=ぺこ太 key=[0-9a-f]\{64\}$" "$work/board/requests.txt" ||
@@ -112,13 +138,17 @@ key=$(grep '^POST' "$work/board/requests.txt" | grep -o 'key=[0-9a-f]*$' | sort 
 settings=$work/config/pekorin/settings.ini
 # The player's lines as they were, the key at the end of its section (the window's own
 # size and place follow in theirs).
-[ "$(head -n 5 "$settings")" = "$(printf '; mine\n[board]\nurl=http://127.0.0.1:%s\nname=ぺこ太\n%s' \
-    "$(cat "$work/port")" "$key")" ] || fail "the key was not kept as sent: $(cat "$settings")"
+url=http://127.0.0.1:$(cat "$work/port")
+[ -z "$real_board" ] || url=$(cat "$work/real-url")
+[ "$(head -n 5 "$settings")" = "$(printf '; mine\n[board]\nurl=%s\nname=ぺこ太\n%s' "$url" "$key")" ] ||
+    fail "the key was not kept as sent: $(cat "$settings")"
 
 # Music positions follow the wall clock and self-sizing labels the installed font; every
 # other field must be the same, frame for frame.
 comparable() { jq -c 'del(.music) | .controls |= map_values(del(.width))' "$1"; }
-for session in unset sent; do
+sessions=(unset sent)
+[ -z "$real_board" ] || sessions+=(real)
+for session in "${sessions[@]}"; do
     LC_ALL=C.UTF-8 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$exe" --headless --lang en \
         --replay "$work/$session.pkreplay" --trace "$work/$session-replayed.jsonl" \
         >/dev/null 2>"$work/replay.errors" || fail "the replay did not play: $(cat "$work/replay.errors")"
