@@ -186,7 +186,10 @@ std::string UsageText(const std::string& program, bool withWindow, FolderSystem 
            "       [--verify-against RANK_TXT] [--max-frames N] [--proof-json FILE]\n"
            "       [--state-hash] [--reload-every N]\n"
            "       [--lang ja|en] [--scale N] [--fullscreen] [--mute] [--stats]\n"
-           "       [--where] [--version] | --submit FILE [--lang ja|en]\n"
+           "       [--where] [--version]\n"
+           "       " +
+           program +
+           " --submit FILE [--lang ja|en]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
            "  --frames N             run ticks 1 to N (default: up to the last frame of the "

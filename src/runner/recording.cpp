@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game/form.h"
+#include "game/result_line.h"
 #include "machine/draw_list.h"
 #include "os/path_text.h"
 #include "os/report.h"
@@ -98,6 +99,12 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
         else
             Report("cannot keep the record's replay: " + written.error());
     });
+}
+
+const Replay* RecordToSend(const TForm1& form, const SessionRecording* recording) {
+    if (!recording || !recording->LastRecord() || !form.game.state.AnyRecordMade()) return nullptr;
+    if (ResultLine(form.game).empty()) return nullptr;
+    return &*recording->LastRecord();
 }
 
 void RemoveInterruptedReplaySaves(const std::string& rankFile) {

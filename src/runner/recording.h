@@ -69,6 +69,10 @@ class SessionRecording {
     BackgroundWork savers_;
 };
 
+// The replay the window offers to send to a record board: the last record's, while the
+// line of the match it was made in shows; null at any other time.
+const Replay* RecordToSend(const TForm1& form, const SessionRecording* recording);
+
 // Removes the half-written record replays that a game killed while saving one left in
 // replays/ beside the score file; a replay that a live game is still writing stays.
 void RemoveInterruptedReplaySaves(const std::string& rankFile);

@@ -242,9 +242,9 @@ class LiveDriver : public WindowDriver {
     // The last record's replay to the board the settings name, beside the game; what the
     // board made of it comes back as a note.
     void SendRecord() {
-        const SessionRecording* recording = session_.Recording();
-        if (!recording || !recording->LastRecord()) return;
-        SendToBoard([&](const BoardPlayer& p) { return board_.Send(p, *recording->LastRecord()); });
+        const Replay* record = RecordToSend(session_.Form(), session_.Recording());
+        if (!record) return;
+        SendToBoard([&](const BoardPlayer& p) { return board_.Send(p, *record); });
     }
 
     // Sends with `send` as the player the settings name, a key made and kept first when
@@ -289,9 +289,7 @@ class LiveDriver : public WindowDriver {
         }
         std::string result = ResultLine(session_.Form().game);
         // A record of this match, its replay saved: the board's key is offered after it.
-        const SessionRecording* recording = session_.Recording();
-        recordOffered_ = !result.empty() && session_.Form().game.state.AnyRecordMade() &&
-                         recording && recording->LastRecord();
+        recordOffered_ = RecordToSend(session_.Form(), session_.Recording()) != nullptr;
         if (recordOffered_) {
             result += '\n';
             result += Say(overlay_.Speaks(), Text::BoardKeyHint);
