@@ -218,13 +218,13 @@ TEST(BoardClient, SaysWhyWhenNoAnswerComes) {
     EXPECT_NE(refused.verdict.reason.find("cannot connect to 127.0.0.1:"), std::string::npos)
         << refused.verdict.reason;
 
-    FakeBoard slow({{202, R"({"id":"x"})", "", 1500}}, {});
+    FakeBoard slow({{202, R"({"id":"x"})", "", 600}}, {});
     const Submission late = Submit(slow.Url(), {}, {1000, 200});
     EXPECT_EQ(late.verdict.kind, Kind::Failed);
     EXPECT_NE(late.verdict.reason.find("timed out"), std::string::npos) << late.verdict.reason;
 
     // A poll that gets no answer still names the submission the board took.
-    FakeBoard dropped({kTaken}, {{200, "", "", 1500}});
+    FakeBoard dropped({kTaken}, {{200, "", "", 600}});
     const Submission lost = Submit(dropped.Url(), {}, {1000, 200});
     EXPECT_EQ(lost.verdict.kind, Kind::Failed);
     EXPECT_EQ(lost.verdict.id, "s-17");
