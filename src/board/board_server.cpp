@@ -13,6 +13,7 @@
 
 #include "board/player_name.h"
 #include "board/verify_worker.h"
+#include "game/rules_version.h"
 #include "runner/json_text.h"
 #include "runner/sha256.h"
 #include "world/score_tables.h"
@@ -197,6 +198,29 @@ std::string BoardServer::TooLargeText() const {
 
 void BoardServer::AddApiRoutes() {
     httplib::Server& http = *http_;
+
+    // What a client checks before it sends anything: the rules this board plays and its
+    // limits.
+    http.Get("/api/info", [this](const httplib::Request&, httplib::Response& res) {
+        std::string body = "{";
+        JsonKey(body, "game");
+        AppendJsonString(body, PEKORIN_VERSION);
+        JsonKey(body, "rules");
+        body += std::to_string(kRulesVersion);
+        JsonKey(body, "boards");
+        body += '[';
+        for (const ScoreTableRow& row : kScoreTables) {
+            if (body.back() != '[') body += ',';
+            AppendJsonString(body, row.name);
+        }
+        body += ']';
+        JsonKey(body, "max_bytes");
+        body += std::to_string(config_.limits.maxBytes);
+        JsonKey(body, "max_frames");
+        body += std::to_string(config_.limits.maxFrames);
+        body += "}\n";
+        res.set_content(body, kJson);
+    });
 
     http.Post("/api/submissions", [this](const httplib::Request& req, httplib::Response& res) {
         Result<std::string> decoded = DecodeNameHeader(req.get_header_value("X-Pekorin-Name"));

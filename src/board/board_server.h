@@ -9,6 +9,7 @@
 //   GET  /api/submissions/ID         {"id","status","refusal","reason","proof","places",...}
 //   GET  /api/boards/MODE?period=all|week   the top 100 of a mode's board
 //   GET  /replays/ID.pkreplay        an accepted submission's replay
+//   GET  /api/info                   {"game","rules","boards","max_bytes","max_frames"}
 // The pages and the moderation endpoints add their own routes to Http().
 #pragma once
 

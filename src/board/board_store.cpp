@@ -287,6 +287,14 @@ class SqlStore : public BoardStore {
         return Read([&](SqlConnection& c) { return BoardOn(c, mode, period, now, limit); });
     }
 
+    std::optional<std::string> PlayerName(int64_t playerId) override {
+        return Read([&](SqlConnection& c) -> std::optional<std::string> {
+            const auto rows = c.Query("SELECT name FROM players WHERE id = $1", {playerId});
+            if (rows.empty()) return std::nullopt;
+            return rows[0][0];
+        });
+    }
+
     std::vector<BoardEntry> PlayerEntries(int64_t playerId) override {
         return Read([&](SqlConnection& c) {
             return Entries(c, "WHERE e.player_id = $1 ORDER BY e.submission_id DESC, e.mode",

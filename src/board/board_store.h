@@ -140,6 +140,8 @@ class BoardStore {
     // equal scores in the order they were submitted; hidden entries are never listed.
     virtual std::vector<BoardEntry> Board(const std::string& mode, Period period, UnixSeconds now,
                                           int limit = 100) = 0;
+    // A player's name as last sent; nothing for no such player.
+    virtual std::optional<std::string> PlayerName(int64_t playerId) = 0;
     // Every entry of one player, hidden ones too (marked), newest first.
     virtual std::vector<BoardEntry> PlayerEntries(int64_t playerId) = 0;
     virtual std::optional<BoardEntry> Entry(int64_t entryId) = 0;

@@ -23,7 +23,11 @@ std::string FromHex(const char* text, size_t size) {
 class PostgresConnection : public SqlConnection {
   public:
     explicit PostgresConnection(const std::string& url) {
-        conn_ = PQconnectdb(url.c_str());
+        // A server that does not answer is given up on after a few seconds, unless the URL
+        // says otherwise (its settings come after ours and win).
+        const char* keywords[] = {"connect_timeout", "dbname", nullptr};
+        const char* values[] = {"5", url.c_str(), nullptr};
+        conn_ = PQconnectdbParams(keywords, values, 1);
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
             const std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
             PQfinish(conn_);

@@ -94,7 +94,7 @@ Proof ProofOf(const Replay& replay) {
     proof.seed = replay.seed;
     proof.rankSha256 = ShaOf(replay.rankFile);
     proof.levelSha256 = ShaOf(replay.levelFile);
-    proof.frames = std::max<int64_t>(replay.events.LastFrame() - 1, 0);
+    proof.frames = std::max<int64_t>(FramesPlayed(replay), 0);
     return proof;
 }
 

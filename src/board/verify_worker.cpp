@@ -115,7 +115,11 @@ Verdict VerifyInWorker(const std::vector<std::string>& command, std::string_view
         if (::dup2(in.read.get(), 0) < 0 || ::dup2(out.write.get(), 1) < 0) ::_exit(127);
         if (devNull.get() >= 0) ::dup2(devNull.get(), 2);
         ::setrlimit(RLIMIT_CPU, &cpu);
+#ifndef PEKORIN_NO_ADDRESS_LIMIT
         ::setrlimit(RLIMIT_AS, &memory);
+#else
+        (void)memory;
+#endif
         ::setrlimit(RLIMIT_CORE, &noCore);
         // A group of its own: the kill below reaches whatever it started. And it ends with
         // the board, even one killed outright.

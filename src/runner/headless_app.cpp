@@ -40,11 +40,6 @@ constexpr size_t kLargestRankFile = 1 << 20;
 // A replay longer than --max-frames: neither damaged (2) nor under other rules (3).
 constexpr int kTooLongStatus = 4;
 
-// The frames a replay runs: every one before its close.
-int64_t FramesPlayed(const Replay& replay) {
-    return replay.events.LastFrame() - 1;
-}
-
 // The proof in JSON to a file, whole or not at all, or to standard output; false when it
 // could not be written.
 bool WriteProofJson(const std::string& where, const std::string& json) {

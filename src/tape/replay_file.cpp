@@ -236,6 +236,10 @@ class ReplayReader {
 
 }  // namespace
 
+int64_t FramesPlayed(const Replay& replay) {
+    return replay.events.LastFrame() - 1;
+}
+
 bool IsGameVersion(std::string_view text) {
     constexpr size_t kMostNumbers = 4;
     constexpr size_t kMostDigits = 9;

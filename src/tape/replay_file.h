@@ -49,6 +49,10 @@ struct Replay {
     EventTape events;
 };
 
+// The frames a replay runs: every one before its close. Known from the close line alone, so
+// that a checker can refuse a replay longer than it allows before playing any of it.
+int64_t FramesPlayed(const Replay& replay);
+
 // Whether text is a version as the game gives its own: one to four numbers of one to nine
 // digits with a dot between two ("1.0.0"), the form a CMake project's version takes.
 bool IsGameVersion(std::string_view text);

@@ -153,6 +153,14 @@ TEST_P(BoardApi, RecordsAreCheckedRankedAndTheirReplaysServed) {
     }
     // The replay served is the one sent, byte for byte.
     EXPECT_EQ(board.Get("/replays/" + soloId + ".pkreplay").body, solo);
+    // What a client asks first: the rules and the limits.
+    const Answer info = board.Get("/api/info");
+    EXPECT_EQ(info.json["rules"].Integer(), 1);
+    EXPECT_EQ(info.json["game"].String(), PEKORIN_VERSION);
+    EXPECT_EQ(info.json["boards"][0].String(), "solo");
+    EXPECT_EQ(info.json["boards"][1].String(), "hundred");
+    EXPECT_EQ(info.json["max_frames"].Integer(), 144000);
+    EXPECT_EQ(info.json["max_bytes"].Integer(), 16 << 20);
     // The same bytes again, from anyone: the same submission.
     const Answer again = board.Submit(solo, kKeyB, "Bo");
     EXPECT_EQ(again.status, 200);

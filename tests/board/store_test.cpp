@@ -304,6 +304,14 @@ TEST_P(StoreTest, SqlInTheTextIsKeptAsText) {
     const int64_t again = Entered("x'; DELETE FROM players; --", "Renamed", "solo", 20, kNow);
     EXPECT_EQ(store_->Submission(again, kNow)->playerId, store_->Submission(id, kNow)->playerId);
     EXPECT_EQ(store_->Board("solo", Period::All, kNow).at(0).name, "Renamed");
+    const int64_t player = store_->Submission(id, kNow)->playerId;
+    EXPECT_EQ(store_->PlayerName(player), "Renamed");
+    EXPECT_FALSE(store_->PlayerName(player + 1));
+    // Both entries are the player's, newest first.
+    const std::vector<BoardEntry> own = store_->PlayerEntries(player);
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(own[0].submissionId, again);
+    EXPECT_EQ(own[1].score, 10);
     EXPECT_EQ(store_->Board("solo", Period::All, kNow).size(), 1u);
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+
 #include "board/player_name.h"
 #include "board_fixture.h"
 
@@ -88,6 +91,51 @@ TEST(VerifyReplay, RefusalsSayWhy) {
         EXPECT_EQ(*v->refusal, c.refusal) << v->reason;
         EXPECT_NE(v->reason.find(c.reasonHas), std::string::npos) << v->reason;
     }
+}
+
+TEST(VerifyReplay, EveryMutationIsJudgedWithAReason) {
+    // Bytes flipped, lines cut, repeated or swapped: whatever comes of it is taken with a
+    // record or refused with a reason, never a fault of the board's own.
+    const std::string solo = RecordGolden("solo_record");
+    std::mt19937 random(34);
+    const auto pick = [&](size_t n) {
+        return std::uniform_int_distribution<size_t>(0, n - 1)(random);
+    };
+    std::map<std::string, int> outcomes;
+    for (int k = 0; k < 300; ++k) {
+        std::string bytes = solo;
+        switch (k % 4) {
+            case 0:
+                bytes[pick(bytes.size())] = static_cast<char>(pick(256));
+                break;
+            case 1:
+                bytes.resize(pick(bytes.size()));
+                break;
+            case 2: {
+                const size_t from = pick(bytes.size()), to = bytes.find('\n', from);
+                bytes.insert(from,
+                             bytes.substr(from, to == std::string::npos ? 20 : to - from + 1));
+                break;
+            }
+            case 3: {
+                const size_t at = pick(bytes.size() - 1);
+                std::swap(bytes[at], bytes[at + 1]);
+                break;
+            }
+        }
+        const Result<Verdict> v = VerifyReplay(bytes, Limits());
+        ASSERT_TRUE(v) << v.error();
+        if (v->Accepted()) {
+            EXPECT_FALSE(v->proof.records.empty());
+            ++outcomes["accepted"];
+        } else {
+            EXPECT_FALSE(v->reason.empty());
+            ++outcomes[std::string(RefusalCode(*v->refusal))];
+        }
+    }
+    // Both kinds came up, so the mutations reached the play as well as the reading.
+    EXPECT_GT(outcomes["accepted"], 0);
+    EXPECT_GT(outcomes["damaged"], 0);
 }
 
 TEST(VerifyReplay, EditedStartingFilesAreNamedInTheProof) {

@@ -82,7 +82,7 @@ TEST(VerifyInWorker, AWorkerThatFailsIsARefusalWithAReason) {
         {"never reads",
          "echo "
          "'{\"verdict\":\"refused\",\"refusal\":\"damaged\",\"reason\":\"early\",\"proof\":null}'; "
-         "exec sleep 5",
+         "exec sleep 1",
          20, 10, Refusal::Damaged, "early"},
         {"leaves a child behind", "sleep 60 & exec sleep 60", 1, 10, Refusal::TooCostly, "longer"},
     };
@@ -104,6 +104,9 @@ TEST(VerifyInWorker, AWorkerThatFailsIsARefusalWithAReason) {
 }
 
 TEST(VerifyInWorker, AWorkerWithoutRoomToPlayIsRefused) {
+#ifdef PEKORIN_NO_ADDRESS_LIMIT
+    GTEST_SKIP() << "no address-space limit under the sanitizers";
+#endif
     VerifyLimits limits = Limits();
     // Too little address space for the game to start at all.
     limits.memoryBytes = size_t{8} << 20;
