@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_board.h"
@@ -233,6 +236,29 @@ TEST(BoardClient, SaysWhyWhenNoAnswerComes) {
     const Submission nowhere = Submit("board.example");
     EXPECT_EQ(nowhere.verdict.kind, Kind::Failed);
     EXPECT_NE(nowhere.verdict.reason.find("http://"), std::string::npos);
+}
+
+// A board over https whose certificate no authority the system trusts signed: nothing of
+// the player's leaves for it.
+TEST(BoardClient, SendsNothingToABoardWhoseCertificateIsNotTrusted) {
+    httplib::SSLServer server(PEKORIN_SOURCE_DIR "/tests/fake_board/self_signed.crt",
+                              PEKORIN_SOURCE_DIR "/tests/fake_board/self_signed.key");
+    ASSERT_TRUE(server.is_valid());
+    std::atomic<bool> asked{false};
+    server.Post("/api/submissions", [&](const httplib::Request&, httplib::Response& a) {
+        asked = true;
+        a.status = 202;
+        a.set_content(R"({"id":"x"})", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const Submission s = Submit("https://127.0.0.1:" + std::to_string(port));
+    server.stop();
+    serving.join();
+    EXPECT_EQ(s.verdict.kind, Kind::Failed);
+    EXPECT_NE(s.verdict.reason.find("no secure connection"), std::string::npos) << s.verdict.reason;
+    EXPECT_FALSE(asked.load());
 }
 
 TEST(BoardClient, AWaitCutShortLeavesTheSubmissionPending) {
