@@ -1,5 +1,6 @@
-// The system's HTTP client for the record board: cpp-httplib, https through OpenSSL. A build
-// without it (the Windows cross build) has a client that says so for every request.
+// The system's HTTP client for the record board: cpp-httplib, https through OpenSSL; on
+// Windows, WinHTTP. A build with neither (another cross build) has a client that says so
+// for every request.
 #pragma once
 
 #include <memory>
