@@ -427,6 +427,11 @@ class SqlStore : public BoardStore {
             bool lost = false;
             try {
                 ConnectionPool::Lease c = pool_.Take();
+                // SQLite lets one writer in at a time and makes the others sleep and try
+                // again, in ever longer naps: this process's writers rather wait their turn
+                // here, where the one before wakes the next.
+                std::unique_lock<std::mutex> turn(writeTurn_, std::defer_lock);
+                if (write && dialect_ == SqlDialect::Sqlite) turn.lock();
                 try {
                     if (write)
                         c->BeginWrite();
@@ -461,6 +466,7 @@ class SqlStore : public BoardStore {
 
     SqlDialect dialect_;
     ConnectionPool pool_;
+    std::mutex writeTurn_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <thread>
 
 namespace pekorin {
 
@@ -173,11 +175,33 @@ Verdict VerifyInWorker(const std::vector<std::string>& command, std::string_view
             }
         }
     }
-    if (timedOut || tooLong) ::kill(-pid, SIGKILL), ::kill(pid, SIGKILL);
     in.write.Close();
     out.read.Close();
+    // A worker that closed its output may still linger: it too has only until the deadline.
+    const Descriptor exitWatch(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (bool killed = false;;) {
+        if ((timedOut || tooLong) && !killed) {
+            ::kill(-pid, SIGKILL);
+            ::kill(pid, SIGKILL);
+            killed = true;
+        }
+        const pid_t ended = ::waitpid(pid, &status, killed ? 0 : WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) break;
+        if (ended == 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count();
+            if (left <= 0) {
+                timedOut = true;
+            } else if (exitWatch.get() >= 0) {
+                // Woken the moment it ends.
+                pollfd p{exitWatch.get(), POLLIN, 0};
+                ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
     }
 
     if (timedOut)

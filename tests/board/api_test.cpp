@@ -378,6 +378,29 @@ TEST_P(BoardApi, BoardsSharingOneDatabaseShareTheQueue) {
     EXPECT_EQ(back2.Get("/api/boards/hundred").json["entries"][0]["score"].Integer(), 543);
 }
 
+TEST(BoardCommandLine, WhatItCannotUseStopsItBeforeItListens) {
+    TempFolder folder;
+    WriteBytes(folder / "bad.conf", "queue_bound = many\n");
+    WriteBytes(folder / "file", "");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--listen", "8734"},
+             {"--listen", "127.0.0.1:99999"},
+             {"--workers", "-1"},
+             {"--database", "mysql://localhost/board"},
+             {"--config", folder / "missing.conf"},
+             {"--config", folder / "bad.conf"},
+             // A folder that cannot be made: a file is in the way.
+             {"--folder", folder / "file/board"},
+             {"--frobnicate"},
+         }) {
+        std::vector<std::string> all = {PEKORIN_BOARD_EXE, "--listen", "127.0.0.1:0", "--folder",
+                                        folder / "board"};
+        all.insert(all.end(), args.begin(), args.end());
+        EXPECT_EQ(RunToEnd(all), 2) << args[0];
+    }
+    EXPECT_EQ(RunToEnd({PEKORIN_BOARD_EXE, "--help"}), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BoardApi, ::testing::Values("sqlite", "postgresql"),
                          [](const auto& info) { return info.param; });
 

@@ -85,6 +85,8 @@ TEST(VerifyInWorker, AWorkerThatFailsIsARefusalWithAReason) {
          "exec sleep 1",
          20, 10, Refusal::Damaged, "early"},
         {"leaves a child behind", "sleep 60 & exec sleep 60", 1, 10, Refusal::TooCostly, "longer"},
+        {"closes its output and lingers", "cat >/dev/null; exec >&-; exec sleep 60", 1, 10,
+         Refusal::TooCostly, "longer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
