@@ -197,8 +197,13 @@ TEST(BoardSender, TheCallerNeverWaitsForTheBoard) {
             open = true;
         }
         cv.notify_all();
+        ::testing::internal::CaptureStderr();
     }
-    // The sender's end has cut the day's wait short, or this test would never end.
+    // The sender's end has cut the day's wait short (or this test would never end), and
+    // says what the player would have seen as a note.
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  "Sent; the board is still checking it (submission w1)"),
+              std::string::npos);
 }
 
 TEST(BoardSender, TheVerdictComesAsANote) {

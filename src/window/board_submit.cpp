@@ -98,6 +98,9 @@ BoardSender::~BoardSender() {
     }
     wake_.notify_all();
     work_.Wait();
+    // A verdict that came as the window closed (or the id of one still being checked) is
+    // still the player's to know: on standard error, as every note goes.
+    for (const std::string& note : notes_) Report(note);
 }
 
 bool BoardSender::Send(const BoardPlayer& player, const Replay& replay) {

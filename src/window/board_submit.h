@@ -41,7 +41,8 @@ using MakeHttpClient = std::function<std::unique_ptr<HttpClient>()>;
 class BoardSender {
   public:
     BoardSender(MakeHttpClient makeClient, BoardPacing pacing, Language language);
-    // Cuts short any wait of a submission still running, and waits for its request to end.
+    // Cuts short any wait of a submission still running, waits for its request to end, and
+    // says on standard error what no one took.
     ~BoardSender();
     BoardSender(const BoardSender&) = delete;
     BoardSender& operator=(const BoardSender&) = delete;
