@@ -17,13 +17,10 @@ if ! CC=clang CXX=clang++ cmake -S fuzz -B "$build" >"$build/configure.log" 2>&1
   exit 1
 fi
 
-status=0
-while read -r target; do
-  [ -n "$target" ] || continue
-  work="$build/work/$target"
-  findings="$build/findings/$target"
+# One target a core at a time: each still gets its whole time, the stage takes less of it.
+fuzz_one() {
+  local target=$1 work="$build/work/$1" findings="$build/findings/$1" log="$build/$1.log"
   mkdir -p "$work" "$findings" "fuzz/corpus/$target"
-  log="$build/$target.log"
   # New inputs go to the first folder, the build's own; the repository's corpus is only read.
   if "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$findings/" \
@@ -32,7 +29,6 @@ while read -r target; do
     inputs=$(find "$work" -type f | wc -l)
     echo "fuzz $target: ${runs:-?} runs in ${seconds} s, $inputs inputs kept, nothing found"
   else
-    status=1
     grep -E "^(==[0-9]+==ERROR|invariant broken|SUMMARY|.*runtime error)" "$log" | head -5 || true
     for found in "$findings"/*; do
       [ -f "$found" ] || continue
@@ -40,6 +36,25 @@ while read -r target; do
       echo "fuzz $target: FOUND a fault; input kept as fuzz/corpus/$target/$(basename "$found")"
     done
     echo "fuzz $target: the whole report is in $log"
+    return 1
+  fi
+}
+
+status=0
+lanes=$(nproc)
+pids=()
+targets=()
+while read -r target; do
+  [ -n "$target" ] || continue
+  fuzz_one "$target" >"$build/$target.summary" &
+  pids+=($!)
+  targets+=("$target")
+  # Wait for the oldest run once every lane is busy.
+  if [ ${#pids[@]} -ge "$lanes" ]; then
+    wait "${pids[0]}" || status=1
+    pids=("${pids[@]:1}")
   fi
 done <"$build/targets.txt"
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+for target in "${targets[@]}"; do cat "$build/$target.summary"; done
 exit $status

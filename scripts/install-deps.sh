@@ -34,10 +34,13 @@ run_packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev lib
 #                           command itself is in wine, which wine64 only recommends)
 #   g++-aarch64-linux-gnu qemu-user emscripten nodejs  the game without SDL built for arm64
 #                           and WebAssembly, its golden traces compared with x86-64's
+#   fluidsynth vorbis-tools sox fonttools  the browser build's tunes rendered to OGG (and
+#                           checked for clipping) and its font's subset (timgm6mb-soundfont
+#                           and fonts-ipafont-gothic are above)
 #   postgresql              a throwaway server (tests/postgres.sh) for the board's store tests
 test_packages=(xvfb xauth xdotool x11-utils imagemagick jq openbox clang-format lintian clang libclang-rt-14-dev
                g++-mingw-w64-x86-64 googletest wine64 wine g++-aarch64-linux-gnu qemu-user
-               emscripten nodejs postgresql)
+               emscripten nodejs fluidsynth vorbis-tools sox fonttools postgresql)
 
 packages=("${run_packages[@]}")
 check=false

@@ -103,7 +103,7 @@ TEST(HowToPlay, EveryTextOfThePageIsOnItOnceInItsOrder) {
     }
     std::vector<Text> tables;
     for (auto t = static_cast<size_t>(Text::HelpControls);
-         t <= static_cast<size_t>(Text::HelpHurry); ++t)
+         t <= static_cast<size_t>(Text::HelpPadShoulders); ++t)
         tables.push_back(static_cast<Text>(t));
     EXPECT_EQ(shown, tables);
 }

@@ -37,21 +37,23 @@ case $action in
     rm -rf "$dir"
     mkdir -p "$dir"
     [ "$(id -u)" -eq 0 ] && chown postgres "$dir"
+    as_owner "$bin/initdb" -D "$dir/data" -U pekorin --auth=trust -E UTF8 --locale=C.UTF-8 \
+      >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+    # A port below the system's range for outgoing connections (32768 up), which a busy
+    # machine's clients may hold at any moment; another process can still take the port
+    # between the look and the bind, so a failed start tries another one.
     port=""
-    for _ in $(seq 1 50); do
-      candidate=$((20000 + RANDOM % 40000))
-      if port_free "$candidate"; then
+    for _ in $(seq 1 20); do
+      candidate=$((15000 + RANDOM % 17000))
+      port_free "$candidate" || continue
+      # Only 127.0.0.1, and the socket in the folder itself rather than the system's.
+      if as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+           -o "-c listen_addresses=127.0.0.1 -p $candidate -k $dir -c fsync=on" start >/dev/null; then
         port=$candidate
         break
       fi
     done
-    [ -n "$port" ] || { echo "postgres.sh: no free port found" >&2; exit 1; }
-    as_owner "$bin/initdb" -D "$dir/data" -U pekorin --auth=trust -E UTF8 --locale=C.UTF-8 \
-      >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
-    # Only 127.0.0.1, and the socket in the folder itself rather than the system's.
-    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=on" start >/dev/null \
-      || { cat "$dir/server.log" >&2; exit 1; }
+    [ -n "$port" ] || { cat "$dir/server.log" >&2; echo "postgres.sh: the server did not start" >&2; exit 1; }
     echo "$port" | as_owner tee "$dir/port" >/dev/null
     echo "postgresql://pekorin@127.0.0.1:$port/postgres"
     ;;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "fake_platform.h"
+#include "input/devices.h"
 #include "os/stop_signals.h"
 #include "platform/frame_stats.h"
 #include "platform/sdl_audio.h"
@@ -247,7 +248,7 @@ TEST_F(SdlPadsVirtual, KnownPadPluggedInReadAndPulledOut) {
     ASSERT_TRUE(reader->Read(1, info));
     EXPECT_EQ(info.wXpos, 65535u);
     EXPECT_EQ(info.wYpos, 0u);
-    EXPECT_EQ(info.wButtons, kPadConfirmBit);
+    EXPECT_EQ(info.wButtons, kPadConfirm);
 
     // The D-pad overrides the stick; other face buttons are not the confirm button.
     SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
@@ -261,6 +262,76 @@ TEST_F(SdlPadsVirtual, KnownPadPluggedInReadAndPulledOut) {
 
     Detach(pad);
     EXPECT_FALSE(reader->Read(1, info));
+}
+
+TEST_F(SdlPadsVirtual, EachButtonOfAKnownPadIsTheGamesOwnOrNone) {
+    // By place: south confirms, west plays again, shoulders the speed, triggers the critters;
+    // east and start belong to the window.
+    struct Case {
+        const char* what;
+        int button;  // -1: a trigger instead
+        int trigger;
+        Sint16 value;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"south", SDL_CONTROLLER_BUTTON_A, 0, 0, kPadConfirm},
+        {"west", SDL_CONTROLLER_BUTTON_X, 0, 0, kPadRestart},
+        {"east", SDL_CONTROLLER_BUTTON_B, 0, 0, 0},
+        {"north", SDL_CONTROLLER_BUTTON_Y, 0, 0, 0},
+        {"start", SDL_CONTROLLER_BUTTON_START, 0, 0, 0},
+        {"left shoulder", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0, 0, kPadSpeedDown},
+        {"right shoulder", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 0, 0, kPadSpeedUp},
+        {"left trigger", -1, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, kPadFewerCritters},
+        {"right trigger", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, kPadMoreCritters},
+        {"right trigger touched", -1, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 8000, 0},
+    };
+    SDL_Joystick* pad = Attach(true);
+    for (const Case& c : cases) {
+        if (c.button >= 0)
+            SDL_JoystickSetVirtualButton(pad, c.button, 1);
+        else
+            SDL_JoystickSetVirtualAxis(pad, c.trigger, c.value);
+        TJoyInfo info;
+        ASSERT_TRUE(reader->Read(1, info));
+        EXPECT_EQ(info.wButtons, c.expected) << c.what;
+        if (c.button >= 0)
+            SDL_JoystickSetVirtualButton(pad, c.button, 0);
+        else
+            SDL_JoystickSetVirtualAxis(pad, c.trigger, -32768);
+    }
+}
+
+TEST_F(SdlPadsVirtual, AButtonHeldBackCountsAgainOnceLetGo) {
+    SDL_Joystick* pad = Attach(true);
+    SDL_Joystick* stick = Attach(false);
+    TJoyInfo info;
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualButton(stick, 1, 1);
+    reader->HoldBack();
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wButtons, 0u) << "the press that closed a page";
+    ASSERT_TRUE(reader->Read(2, info));
+    EXPECT_EQ(info.wButtons, 0u) << "every pad's, mapped or not";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_X, 1);
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wButtons, kPadRestart) << "a button pressed since counts";
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    ASSERT_TRUE(reader->Read(1, info));
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    ASSERT_TRUE(reader->Read(1, info));
+    EXPECT_EQ(info.wButtons, kPadConfirm | kPadRestart) << "let go and pressed again";
+    ASSERT_TRUE(reader->Read(2, info));
+    EXPECT_EQ(info.wButtons, 0u) << "still held since";
+}
+
+TEST(SdlPads, AnUnknownJoysticksButtonsKeepTheirNumbersAndOnlyTheGamesOnes) {
+    EXPECT_EQ(GameButtonsOfRaw(1u << 1), kPadConfirm);
+    EXPECT_EQ(GameButtonsOfRaw(1u << 2), kPadRestart);
+    EXPECT_EQ(GameButtonsOfRaw(0xFFFFFFFFu), kPadConfirm | kPadRestart | kPadSpeedDown |
+                                                 kPadSpeedUp | kPadFewerCritters |
+                                                 kPadMoreCritters);
+    EXPECT_EQ(GameButtonsOfRaw((1u << 0) | (1u << 3) | (1u << 8)), 0u);
 }
 
 TEST_F(SdlPadsVirtual, UnknownJoystickIsReadRawAndPadsMoveUpWhenTheFirstLeaves) {
@@ -278,7 +349,7 @@ TEST_F(SdlPadsVirtual, UnknownJoystickIsReadRawAndPadsMoveUpWhenTheFirstLeaves) 
     ASSERT_TRUE(reader->Read(2, info));
     EXPECT_EQ(info.wXpos, 0u);
     EXPECT_EQ(info.wYpos, 65535u);
-    EXPECT_EQ(info.wButtons, kPadConfirmBit);
+    EXPECT_EQ(info.wButtons, kPadConfirm);
 
     SDL_JoystickSetVirtualButton(stick, 1, 0);
     SDL_JoystickSetVirtualButton(stick, 0, 1);
@@ -746,6 +817,107 @@ TEST(SdlAudioTest, MuteAndPauseHoldTheTuneUntilBothLetGo) {
         audio.SetMuted(false);
         EXPECT_FALSE(Mix_PausedMusic());
         EXPECT_TRUE(Eventually(Mix_PlayingMusic)) << "rewound while muted, plays once let go";
+    }
+    SDL_Quit();
+}
+
+// ---- Rendered tunes, as the browser build plays them ----
+
+TEST(SdlAudioTest, ARenderedTuneIsTheMidiFilesNameAsOgg) {
+    struct Case {
+        const char* midi;
+        const char* folder;
+        const char* played;
+    };
+    const Case cases[] = {
+        {"/data/bgm/menu.mid", "", "/data/bgm/menu.ogg"},
+        {"/data/bgm/menu.mid", "/tunes/", "/tunes/menu.ogg"},
+        {"menu.mid", "", "menu.ogg"},
+        {"/a.b/bgm/tune", "", "/a.b/bgm/tune.ogg"},
+        {"C:\\game\\bgm\\vs.mid", "", "C:\\game\\bgm\\vs.ogg"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RenderedTunePath(c.midi, c.folder), c.played) << c.midi;
+}
+
+// A folder with one rendered tune, "tone.ogg", encoded by oggenc from a quarter second of
+// a tone; empty when there is no oggenc.
+class RenderedTone {
+  public:
+    RenderedTone() {
+        const std::string wav = folder_ + "tone.wav";
+        // 16-bit stereo at 44.1 kHz, a square wave of 441 Hz.
+        std::vector<int16_t> samples(44100 / 4 * 2);
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 2) % 100 < 50 ? 8000 : -8000;
+        const uint32_t bytes = static_cast<uint32_t>(samples.size() * sizeof(int16_t));
+        FILE* f = std::fopen(wav.c_str(), "wb");
+        if (!f) return;
+        const auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
+        const auto u16 = [f](uint16_t v) { std::fwrite(&v, 2, 1, f); };
+        std::fputs("RIFF", f);
+        u32(36 + bytes);
+        std::fputs("WAVEfmt ", f);
+        u32(16);
+        u16(1);
+        u16(2);
+        u32(44100);
+        u32(44100 * 4);
+        u16(4);
+        u16(16);
+        std::fputs("data", f);
+        u32(bytes);
+        std::fwrite(samples.data(), 1, bytes, f);
+        std::fclose(f);
+        const std::string encode =
+            "oggenc -Q -o '" + folder_ + "tone.ogg' '" + wav + "' 2>/dev/null";
+        if (std::system(encode.c_str()) != 0) folder_.clear();
+    }
+    ~RenderedTone() {
+        std::error_code ec;
+        if (!made_.empty()) std::filesystem::remove_all(made_, ec);
+    }
+    RenderedTone(const RenderedTone&) = delete;
+    RenderedTone& operator=(const RenderedTone&) = delete;
+    const std::string& folder() const { return folder_; }
+
+  private:
+    std::string made_ = [] {
+        std::string dir =
+            (std::filesystem::temp_directory_path() / "pekorin_tunes_XXXXXX").string();
+        return mkdtemp(dir.data()) ? dir + "/" : std::string();
+    }();
+    std::string folder_ = made_;
+};
+
+TEST(SdlAudioTest, RenderedTunesPlayWithoutASoundfontAsLoudAsSynthesizedOnes) {
+    const RenderedTone rendered;
+    if (rendered.folder().empty()) GTEST_SKIP() << "no oggenc";
+    StartSdlWithoutSoundCard();
+    {
+        SdlAudio audio("/nonexistent/", "/nonexistent/font.sf2", rendered.folder());
+        ASSERT_TRUE(audio.HasDevice());
+        // The game asks for the MIDI file; the OGG of its name plays.
+        EXPECT_TRUE(audio.MusicOpen("/nonexistent/bgm/tone.mid"));
+        audio.MusicPlay();
+        EXPECT_TRUE(Eventually(Mix_PlayingMusic));
+        audio.MusicRewind();
+        EXPECT_TRUE(Eventually(Mix_PlayingMusic)) << "a rewound tune plays on from its start";
+        // Rendered at half the gain the mixer gives the synthesizer: twice the volume.
+        EXPECT_EQ(Mix_VolumeMusic(-1), 2 * 30);
+        audio.SetVolumes(50, 100);
+        EXPECT_EQ(Mix_VolumeMusic(-1), 2 * 15);
+        audio.SetMuted(true);
+        EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+        EXPECT_TRUE(Mix_PausedMusic());
+        audio.SetMuted(false);
+        // A tune with no rendered copy is missing, even with its MIDI file there.
+        const TinyMidi midi;
+        EXPECT_FALSE(audio.MusicOpen(midi.path()));
+        EXPECT_FALSE(Mix_PlayingMusic());
+    }
+    {
+        // The same folder unasked for: the MIDI file it names is missing.
+        SdlAudio synthesized("/nonexistent/");
+        EXPECT_FALSE(synthesized.MusicOpen(rendered.folder() + "tone.mid"));
     }
     SDL_Quit();
 }

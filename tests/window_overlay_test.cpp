@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "present/catalogue.h"
 #include "present/cover.h"
 #include "present/fonts.h"
 #include "texts/texts.h"
@@ -98,6 +99,13 @@ TEST(Pause, TheWindowsEventsThatAreThePauses) {
     moved.window.event = SDL_WINDOWEVENT_MOVED;
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;
+    SDL_Event padStart{};
+    padStart.type = SDL_CONTROLLERBUTTONDOWN;
+    padStart.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+    SDL_Event padSouth = padStart;
+    padSouth.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    SDL_Event padStartUp = padStart;
+    padStartUp.type = SDL_CONTROLLERBUTTONUP;
     SDL_Event keyUp = Key(SDLK_p);
     keyUp.type = SDL_KEYUP;
     const Case cases[] = {
@@ -114,6 +122,9 @@ TEST(Pause, TheWindowsEventsThatAreThePauses) {
         {"focus lost", lost, false, In::FocusLost},
         {"a window moved", moved, false, std::nullopt},
         {"a press", press, false, In::Click},
+        {"a pad's start button", padStart, false, In::PauseKey},
+        {"a pad's start button let go", padStartUp, false, std::nullopt},
+        {"a pad's south button is the game's", padSouth, false, std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(PauseInputOf(c.event, c.menuOpen), c.input) << c.what;
 }
@@ -246,6 +257,61 @@ TEST(Notes, TheNoteAreaCoversNoControl) {
     // Below the field and inside the client area.
     EXPECT_GE(area.y, kSurfaceTop + kSurfaceHeight);
     EXPECT_LE(area.y + area.h, kClientHeight);
+}
+
+// The rows of a painted cover that show anything: its first and one past its last.
+std::pair<int, int> ShownRows(const SDL_Surface* cover) {
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < cover->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(cover->pixels) + y * cover->pitch);
+        for (int x = 0; x < cover->w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            if (first < 0) first = y;
+            last = y + 1;
+            break;
+        }
+    }
+    return {first, last};
+}
+
+TEST(Notes, APadsPicturesComeUnderTheNoteOnlyWhereBothFitTheArea) {
+    const SDL_Rect area = NoteArea();
+    Catalogue catalogue;
+    CoverPainter painter(catalogue);
+    for (const Language language : {Language::Japanese, Language::English}) {
+        UseFontOf(language);
+        const std::string connected = Say(language, Text::PadConnected, {"1"});
+        std::string crowded = connected;
+        for (const Text t : {Text::PadMissing1, Text::PadMissing2, Text::VersusWithoutPad})
+            crowded.append(" ").append(Say(language, t));
+        for (const std::string& note : {connected, crowded}) {
+            CoverContent content;
+            content.note = note;
+            ASSERT_NE(painter.Paint(content, language), nullptr);
+            const auto [plainTop, plainEnd] = ShownRows(painter.Paint(content, language));
+            content.padLegend = true;
+            const auto [top, end] = ShownRows(painter.Paint(content, language));
+            SCOPED_TRACE(note);
+            if (plainTop < area.y) {
+                // No room for the pictures: the words alone, as they were.
+                EXPECT_EQ(top, plainTop);
+                EXPECT_EQ(end, plainEnd);
+                continue;
+            }
+            EXPECT_EQ(top, plainTop) << "the pictures pushed the note over the controls";
+            EXPECT_GT(end, plainEnd) << "no room made for the pictures";
+            EXPECT_LE(end, area.y + area.h);
+        }
+        // Japanese or English, the note of a pad plugged in has room for its pictures.
+        CoverContent content;
+        content.note = connected;
+        const int plainEnd = ShownRows(painter.Paint(content, language)).second;
+        content.padLegend = true;
+        EXPECT_GT(ShownRows(painter.Paint(content, language)).second, plainEnd);
+    }
+    UseFontOf(Language::Japanese);
 }
 
 }  // namespace

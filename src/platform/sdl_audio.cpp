@@ -35,6 +35,10 @@ bool FileExists(const char* path) {
     return KindOf(path, true) == PathKind::RegularFile;
 }
 
+std::string TunePath(const RenderedTunes& rendered, const std::string& midiPath) {
+    return rendered ? RenderedTunePath(midiPath, *rendered) : midiPath;
+}
+
 // ALSA writes its whole search for a sound card on standard error when there is none, before
 // SDL can answer; the game says it in its own line. Quieting ALSA needs the same library
 // SDL opens, so it is opened here first and kept until SDL is done with it.
@@ -75,40 +79,57 @@ void LoadTunesOnOneThread() {
 
 }  // namespace
 
+std::string RenderedTunePath(const std::string& midiPath, const std::string& folder) {
+    const size_t slash = midiPath.find_last_of("/\\");
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = midiPath.rfind('.');
+    const size_t stemEnd = dot == std::string::npos || dot < nameAt ? midiPath.size() : dot;
+    const std::string stem = midiPath.substr(nameAt, stemEnd - nameAt);
+    return (folder.empty() ? midiPath.substr(0, nameAt) : folder) + stem + ".ogg";
+}
+
 void SdlAudio::LibraryCloser::operator()([[maybe_unused]] void* library) const {
 #if !defined(_WIN32)
     dlclose(library);
 #endif
 }
 
-SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont) : alsa_(QuietAlsa()) {
+SdlAudio::SdlAudio(const std::string& appDir, const char* soundFont, RenderedTunes renderedTunes)
+    : alsa_(QuietAlsa()), rendered_(std::move(renderedTunes)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ReportOnce(std::string("no sound device: ") + SDL_GetError());
         return;
     }
+    if (rendered_) {
+        // Decoded, not synthesized: neither a soundfont nor a MIDI output takes part.
+        static_cast<void>(soundFont);
+        tunesPlayable_ = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
+        if (!tunesPlayable_) ReportOnce(std::string("no OGG playback: ") + Mix_GetError());
+    } else {
 #if defined(_WIN32)
-    // Windows' own MIDI synthesizer plays the tunes: every Windows has one, so nothing is
-    // shipped for it and no soundfont is looked for. Where it does not answer, no tune is
-    // tried: the mixer would not say that a tune failed to start, and Wine's MIDI library
-    // is left corrupted for the next tune by one that failed.
-    static_cast<void>(soundFont);
-    if (!SystemMidiOutputOpens()) {
-        ReportOnce("no MIDI output, music stays silent");
-    } else {
-        midi_ = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
-        if (!midi_) ReportOnce(std::string("no MIDI playback: ") + Mix_GetError());
-    }
+        // Windows' own MIDI synthesizer plays the tunes: every Windows has one, so nothing is
+        // shipped for it and no soundfont is looked for. Where it does not answer, no tune is
+        // tried: the mixer would not say that a tune failed to start, and Wine's MIDI library
+        // is left corrupted for the next tune by one that failed.
+        static_cast<void>(soundFont);
+        if (!SystemMidiOutputOpens()) {
+            ReportOnce("no MIDI output, music stays silent");
+        } else {
+            tunesPlayable_ = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
+            if (!tunesPlayable_) ReportOnce(std::string("no MIDI playback: ") + Mix_GetError());
+        }
 #else
-    // FluidSynth finds its soundfont only when the mixer is told before the tunes load.
-    if (soundFont && FileExists(soundFont)) {
-        Mix_SetSoundFonts(soundFont);
-        midi_ = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
-        if (!midi_) ReportOnce(std::string("no MIDI playback: ") + Mix_GetError());
-    } else {
-        ReportOnce(std::string("no soundfont at ") + (soundFont ? soundFont : "(none)") +
-                   ", music stays silent");
-    }
+        // FluidSynth finds its soundfont only when the mixer is told before the tunes load.
+        if (soundFont && FileExists(soundFont)) {
+            Mix_SetSoundFonts(soundFont);
+            tunesPlayable_ = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
+            if (!tunesPlayable_) ReportOnce(std::string("no MIDI playback: ") + Mix_GetError());
+        } else {
+            ReportOnce(std::string("no soundfont at ") + (soundFont ? soundFont : "(none)") +
+                       ", music stays silent");
+        }
 #endif
+    }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         ReportOnce(std::string("no sound device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -229,7 +250,8 @@ void SdlAudio::HoldMusicOrLetItGo() {
     if (playing_ && music_ && !started_) StartTune();
 }
 
-bool SdlAudio::MusicOpen(const std::string& path) {
+bool SdlAudio::MusicOpen(const std::string& midiPath) {
+    const std::string path = TunePath(rendered_, midiPath);
     const bool exists = FileExists(path.c_str());
     std::unique_lock lock(tunesMutex_);
     if (music_) Mix_HaltMusic();
@@ -241,7 +263,7 @@ bool SdlAudio::MusicOpen(const std::string& path) {
     loadFailed_ = false;
     // Without a device or a soundfont the tune plays unheard, as headless: that was said
     // once already, and the game's music goes on as it would.
-    musicPath_ = open_ && midi_ && exists ? path : "";
+    musicPath_ = open_ && tunesPlayable_ && exists ? path : "";
     if (!musicPath_.empty() && !loaderStarted_ && SystemHasThreads()) {
         loaderStarted_ = true;
         tuneLoader_.Run([this] {
@@ -302,7 +324,8 @@ void SdlAudio::SetVolumes(int musicPercent, int effectPercent) {
 void SdlAudio::ApplyVolumes() {
     if (!open_) return;
     Mix_Volume(-1, muted_ ? 0 : MixerVolume(kEffectVolume, effectPercent_));
-    Mix_VolumeMusic(muted_ ? 0 : MixerVolume(kMusicVolume, musicPercent_));
+    const int boost = rendered_ ? kRenderedTuneBoost : 1;
+    Mix_VolumeMusic(muted_ ? 0 : boost * MixerVolume(kMusicVolume, musicPercent_));
 }
 
 void SdlAudio::SetPaused(bool paused) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,10 +26,32 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter<Mix_Chunk, Mix_FreeChunk>
 
 inline constexpr const char* kSoundFontPath = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
+// Where a build that carries its tunes rendered (a browser has no synthesizer of ours) finds
+// them: the tune asked for as <name>.mid plays from <name>.ogg in this folder, or beside the
+// .mid when it is empty. The game itself goes on reading the .mid for the tune's length and
+// position. No value: the MIDI files are synthesized.
+using RenderedTunes = std::optional<std::string>;
+#if defined(PEKORIN_RENDERED_TUNES)
+inline const RenderedTunes kRenderedTunes = std::string();
+#else
+inline const RenderedTunes kRenderedTunes = std::nullopt;
+#endif
+
+// The tunes are rendered at FluidSynth's gain 0.6, half of what the mixer gives FluidSynth at
+// its full volume (1.2 × volume / 128), so that the loudest tune peaks below full scale in its
+// file (at about 0.86); played at twice the mixer volume of a synthesized tune, a rendered one
+// sounds as loud, and the mix keeps the headroom worked out for the synthesized tunes.
+inline constexpr int kRenderedTuneBoost = 2;
+
+// The file a tune asked for by the path of its MIDI file plays from.
+std::string RenderedTunePath(const std::string& midiPath, const std::string& folder);
+
 class SdlAudio {
   public:
-    // Opens the sound device and loads the effects of the catalogue under appDir.
-    explicit SdlAudio(const std::string& appDir, const char* soundFont = kSoundFontPath);
+    // Opens the sound device and loads the effects of the catalogue under appDir. With
+    // rendered tunes no soundfont is needed.
+    explicit SdlAudio(const std::string& appDir, const char* soundFont = kSoundFontPath,
+                      RenderedTunes renderedTunes = kRenderedTunes);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -39,8 +62,9 @@ class SdlAudio {
     void PlayWave(std::string_view name);
     // Stops the tune there was and has this one loaded beside the game (loading a MIDI tune
     // loads the whole soundfont, long enough for several frames); false when the file is
-    // missing. A tune that turns out unplayable is reported and stays silent.
-    bool MusicOpen(const std::string& path);
+    // missing (with rendered tunes, the rendered one). A tune that turns out unplayable is
+    // reported and stays silent.
+    bool MusicOpen(const std::string& midiPath);
     // Plays the tune, at once or as soon as it is loaded.
     void MusicPlay();
     // Back to the start; a playing tune plays on from there, so each screen's tune loops.
@@ -78,7 +102,8 @@ class SdlAudio {
 
     std::unique_ptr<void, LibraryCloser> alsa_;  // first made, last gone
     bool open_ = false;
-    bool midi_ = false;
+    bool tunesPlayable_ = false;  // synthesized, or decoded when rendered
+    RenderedTunes rendered_;
     std::vector<Effect> chunks_;
     int musicPercent_ = 100;
     int effectPercent_ = 100;

@@ -2,7 +2,35 @@
 
 #include <algorithm>
 
+#include "input/devices.h"
+
 namespace pekorin {
+
+namespace {
+
+// A trigger counts as pressed past three quarters of its travel (0 … 32767): a virtual or
+// badly centred trigger resting half way is not held.
+constexpr int16_t kTriggerPressed = 24576;
+
+constexpr uint32_t kGameButtons =
+    kPadConfirm | kPadRestart | kPadSpeedDown | kPadSpeedUp | kPadFewerCritters | kPadMoreCritters;
+
+}  // namespace
+
+uint32_t GameButtonsOf(const MappedPad& pad) {
+    uint32_t bits = 0;
+    if (pad.south) bits |= kPadConfirm;
+    if (pad.west) bits |= kPadRestart;
+    if (pad.leftShoulder) bits |= kPadSpeedDown;
+    if (pad.rightShoulder) bits |= kPadSpeedUp;
+    if (pad.leftTrigger > kTriggerPressed) bits |= kPadFewerCritters;
+    if (pad.rightTrigger > kTriggerPressed) bits |= kPadMoreCritters;
+    return bits;
+}
+
+uint32_t GameButtonsOfRaw(uint32_t pressedByIndex) {
+    return pressedByIndex & kGameButtons;
+}
 
 PadReader::PadReader() {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) Add(i);
@@ -69,12 +97,44 @@ int PadReader::GamePadOf(SDL_JoystickID id) const {
     return 0;
 }
 
+void PadReader::HoldBack() {
+    SDL_JoystickUpdate();
+    for (Slot& slot : slots_) slot.heldBack = ButtonsOf(slot);
+}
+
+uint32_t PadReader::ButtonsOf(const Slot& slot) {
+    if (slot.controller) {
+        SDL_GameController* c = slot.controller;
+        auto held = [c](SDL_GameControllerButton b) {
+            return SDL_GameControllerGetButton(c, b) != 0;
+        };
+        MappedPad pad;
+        pad.south = held(SDL_CONTROLLER_BUTTON_A);
+        pad.west = held(SDL_CONTROLLER_BUTTON_X);
+        pad.leftShoulder = held(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+        pad.rightShoulder = held(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+        pad.leftTrigger = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+        pad.rightTrigger = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        return GameButtonsOf(pad);
+    }
+    SDL_Joystick* j = slot.joystick;
+    uint32_t pressed = 0;
+    const int buttons = std::min(SDL_JoystickNumButtons(j), 32);
+    for (int b = 0; b < buttons; ++b)
+        if (SDL_JoystickGetButton(j, b)) pressed |= 1u << b;
+    return GameButtonsOfRaw(pressed);
+}
+
 bool PadReader::Read(int pad, TJoyInfo& out) {
     const Slot* chosen = SlotOf(pad);
     if (!chosen) return false;
-    const Slot& slot = *chosen;
+    Slot& slot = slots_[static_cast<size_t>(chosen - slots_.data())];
     if (!SDL_JoystickGetAttached(slot.joystick)) return false;
     SDL_JoystickUpdate();
+    const uint32_t buttons = ButtonsOf(slot);
+    // Once let go, a button held back counts again.
+    slot.heldBack &= buttons;
+    out.wButtons = buttons & ~slot.heldBack;
     if (slot.controller) {
         SDL_GameController* c = slot.controller;
         auto held = [c](SDL_GameControllerButton b) {
@@ -86,7 +146,6 @@ bool PadReader::Read(int pad, TJoyInfo& out) {
         out.wYpos = AxisWithDpad(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY),
                                  held(SDL_CONTROLLER_BUTTON_DPAD_UP),
                                  held(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
-        out.wButtons = held(SDL_CONTROLLER_BUTTON_A) ? kPadConfirmBit : 0;
         return true;
     }
     SDL_Joystick* j = slot.joystick;
@@ -95,7 +154,6 @@ bool PadReader::Read(int pad, TJoyInfo& out) {
     const int16_t y = SDL_JoystickNumAxes(j) > 1 ? SDL_JoystickGetAxis(j, 1) : 0;
     out.wXpos = AxisWithDpad(x, hat & SDL_HAT_LEFT, hat & SDL_HAT_RIGHT);
     out.wYpos = AxisWithDpad(y, hat & SDL_HAT_UP, hat & SDL_HAT_DOWN);
-    out.wButtons = SDL_JoystickGetButton(j, 1) ? kPadConfirmBit : 0;
     return true;
 }
 

@@ -26,7 +26,19 @@ constexpr uint32_t AxisWithDpad(int16_t stick, bool towardsMin, bool towardsMax)
     return ScaleAxis(stick);
 }
 
-inline constexpr uint32_t kPadConfirmBit = 2;
+// The game's button word (core/input/devices.h) from a pad that SDL knows, by the buttons'
+// places, whatever the maker prints on them: the south button confirms, the west one plays the
+// same mode again, the shoulder buttons set the speed and the triggers the critters. The east
+// button (back) and the start button (pause) are the window's, not the game's.
+struct MappedPad {
+    bool south = false, west = false;
+    bool leftShoulder = false, rightShoulder = false;
+    int16_t leftTrigger = 0, rightTrigger = 0;
+};
+uint32_t GameButtonsOf(const MappedPad& pad);
+// An unknown joystick's buttons by number: its button N (from 1, as the how-to-play page
+// counts them) is the game's button N; buttons the game does not read are left out.
+uint32_t GameButtonsOfRaw(uint32_t pressedByIndex);
 
 class PadReader {
   public:
@@ -50,13 +62,20 @@ class PadReader {
     std::string NameAt(int position) const;
     // The game pad (1 or 2) a joystick is, or 0 when it is neither.
     int GamePadOf(SDL_JoystickID id) const;
+    // The game's buttons held on any pad right now read as let go until they are: a press
+    // that closed a page or ended a pause must not reach the game as well.
+    void HoldBack();
 
   private:
     struct Slot {
         SDL_JoystickID id = -1;
         SDL_GameController* controller = nullptr;  // null: read the raw joystick
         SDL_Joystick* joystick = nullptr;
+        uint32_t heldBack = 0;  // game buttons read as let go until they are
     };
+
+    // The game's buttons held on a pad, as the game reads them.
+    static uint32_t ButtonsOf(const Slot& slot);
 
     void Add(int deviceIndex);
     void Remove(SDL_JoystickID id);

@@ -3,10 +3,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "game/form.h"
 #include "present/catalogue.h"
 #include "present/fonts.h"
+#include "present/pad_pictures.h"
 #include "present/render_window.h"
 #include "texts/texts.h"
 
@@ -26,6 +28,31 @@ constexpr SDL_Color kBannerInk{255, 230, 0, 255};
 constexpr int kTextPixels = 13;
 constexpr int kLineHeight = 17;
 constexpr int kPictureBox = 44;
+// A pad's control beside a line of its own.
+constexpr int kPadPictureBox = 16;
+// The row of a pad's buttons under a note.
+constexpr int kLegendHeight = 20;
+
+std::optional<PadPicture> PadPictureOf(HelpPicture p) {
+    switch (p) {
+        case HelpPicture::PadStick:
+            return PadPicture::Stick;
+        case HelpPicture::PadSouth:
+            return PadPicture::South;
+        case HelpPicture::PadWest:
+            return PadPicture::West;
+        case HelpPicture::PadEast:
+            return PadPicture::East;
+        case HelpPicture::PadNorth:
+            return PadPicture::North;
+        case HelpPicture::PadStart:
+            return PadPicture::Start;
+        case HelpPicture::PadShoulders:
+            return PadPicture::Shoulders;
+        default:
+            return std::nullopt;
+    }
+}
 
 // The notes go below the field, right of the device buttons and the time bar, left of the
 // tables and under the instruction line: no control ever lies there (the score now and the
@@ -206,7 +233,7 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language)
         PaintBox({20, kSurfaceTop + 10, kSurfaceWidth - 40, height}, lines, 0xE8);
     }
     PaintReplaySign(content);
-    if (!content.note.empty()) PaintNote(content.note);
+    if (!content.note.empty()) PaintNote(content.note, content.padLegend, language);
     return cover_.get();
 }
 
@@ -214,23 +241,57 @@ SDL_Rect NoteArea() {
     return {kNoteLeft, kNoteTop, kNoteRight - kNoteLeft, kClientHeight - 3 - kNoteTop};
 }
 
-void CoverPainter::PaintNote(const std::string& note) {
+void CoverPainter::PaintNote(const std::string& note, bool padLegend, Language language) {
     const SDL_Rect area = NoteArea();
-    // The largest letters whose lines fit the area; the smallest, grown upwards, else.
+    // The largest letters whose lines fit the area; the smallest, grown upwards, else. The
+    // pad's pictures come only where they fit with the words.
     std::vector<std::pair<std::string, int>> lines;
     int height = 0;
-    for (const int pixels : {14, 13, 12}) {
-        TTF_Font* font = ControlFont(pixels, false, false);
-        if (!font) continue;
-        lines.clear();
-        for (std::string& l : WrapText(note, area.w - 16, MeasureWith, font))
-            lines.emplace_back(std::move(l), pixels);
-        height = static_cast<int>(lines.size()) * (TTF_FontLineSkip(font) + 2) + 14;
+    int legend = 0;
+    for (const bool pictured : {padLegend, false}) {
+        legend = pictured ? kLegendHeight : 0;
+        for (const int pixels : {14, 13, 12}) {
+            TTF_Font* font = ControlFont(pixels, false, false);
+            if (!font) continue;
+            lines.clear();
+            for (std::string& l : WrapText(note, area.w - 16, MeasureWith, font))
+                lines.emplace_back(std::move(l), pixels);
+            height = static_cast<int>(lines.size()) * (TTF_FontLineSkip(font) + 2) + 14 + legend;
+            if (height <= area.h) break;
+        }
         if (height <= area.h) break;
     }
+    padLegend = legend > 0;
     if (lines.empty()) return;
     const int top = height <= area.h ? area.y : area.y + area.h - height;
     PaintBox({area.x, top, area.w, height}, lines, 0xE8);
+    if (padLegend) {
+        PaintPadLegend({area.x, top + height - legend - 4, area.w, legend}, language);
+        Show({area.x, top, area.w, height}, 0xE8);
+    }
+}
+
+// Four of a pad's controls, each pictured with its word, spread evenly over the row.
+void CoverPainter::PaintPadLegend(SDL_Rect row, Language language) {
+    TTF_Font* font = ControlFont(12, false, false);
+    if (!font) return;
+    const std::pair<PadPicture, Text> items[] = {{PadPicture::South, Text::PadLegendConfirm},
+                                                 {PadPicture::East, Text::PadLegendBack},
+                                                 {PadPicture::Start, Text::PadLegendPause},
+                                                 {PadPicture::Stick, Text::PadLegendStick}};
+    constexpr int kGap = 4;
+    const int slot = row.w / static_cast<int>(std::size(items));
+    constexpr uint32_t kLegendInk = 0xFFFFFF;
+    for (size_t i = 0; i < std::size(items); ++i) {
+        const std::string word(Say(language, items[i].second));
+        const int w = kPadPictureBox + kGap + MeasureWith(word, font);
+        const int x = row.x + static_cast<int>(i) * slot + std::max(0, (slot - w) / 2);
+        const int y = row.y + (row.h - kPadPictureBox) / 2;
+        DrawPadPicture(canvas_.get(), items[i].first, {x, y, kPadPictureBox, kPadPictureBox},
+                       kLegendInk);
+        Blit(canvas_.get(), font, word, x + kPadPictureBox + kGap,
+             row.y + (row.h - TTF_FontHeight(font)) / 2, kBoxInk);
+    }
 }
 
 void CoverPainter::PaintBox(SDL_Rect box, const std::vector<std::pair<std::string, int>>& lines,
@@ -295,6 +356,19 @@ int CoverPainter::PaintSection(const HelpSection& section, Language language, in
     TTF_Font* font = ControlFont(kTextPixels, false, false);
     if (!font) return y;
     for (const HelpParagraph& p : section.paragraphs) {
+        if (const std::optional<PadPicture> pad = PadPictureOf(p.picture)) {
+            const int textX = x + kPadPictureBox + 8;
+            const std::vector<std::string> lines =
+                WrapText(Say(language, p.text), width - (textX - x), MeasureWith, font);
+            DrawPadPicture(page, *pad, {x + 2, y + 1, kPadPictureBox, kPadPictureBox}, kHeadingInk);
+            int lineY = y;
+            for (const std::string& line : lines) {
+                Blit(page, font, line, textX, lineY, kInk);
+                lineY += kLineHeight;
+            }
+            y += std::max(static_cast<int>(lines.size()) * kLineHeight, kPadPictureBox) + 3;
+            continue;
+        }
         const bool pictured = p.picture != HelpPicture::None;
         const int textX = pictured ? x + kPictureBox + 8 : x;
         const std::vector<std::string> lines =
@@ -339,7 +413,7 @@ int CoverPainter::PaintSection(const HelpSection& section, Language language, in
                     case HelpPicture::Net:
                         draw("DXyaku", "網", 0);
                         break;
-                    case HelpPicture::None:
+                    default:
                         break;
                 }
             } catch (const std::out_of_range&) {

@@ -39,7 +39,9 @@ struct CoverContent {
     bool paused = false;   // the pause indicator
     bool byFocus = false;  // paused because the window lost the focus
     std::string note;      // a note below the field (see NoteArea); empty for none
-    std::string result;    // a match's result near the top of the field; empty for none
+    // Under the note, a pad's buttons pictured with what they do (a pad was plugged in).
+    bool padLegend = false;
+    std::string result;  // a match's result near the top of the field; empty for none
     // The settings page, over everything; none while it is closed.
     std::optional<SettingsView> settings;
     // The replays page, over everything; over a replay being watched, its sign (the top
@@ -79,7 +81,8 @@ class CoverPainter {
     SDL_Surface* Paint(const CoverContent& content, Language language);
 
   private:
-    void PaintNote(const std::string& note);
+    void PaintNote(const std::string& note, bool padLegend, Language language);
+    void PaintPadLegend(SDL_Rect row, Language language);
     void PaintHelp(Language language);
     int PaintSection(const HelpSection& section, Language language, int x, int y, int width);
     void PaintBox(SDL_Rect box, const std::vector<std::pair<std::string, int>>& lines,

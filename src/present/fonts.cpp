@@ -1,6 +1,6 @@
 #include "present/fonts.h"
 
-#if !defined(_WIN32)
+#if !defined(_WIN32) && !defined(PEKORIN_SUBSET_FONTS)
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -17,16 +17,27 @@ namespace pekorin {
 
 namespace {
 
-#if defined(_WIN32)
-
-// Windows has none of our fonts of its own: the release carries the files in its fonts folder.
-std::string FindFont(const LanguageFont& font) {
+[[maybe_unused]] std::string FontsBesideExecutable() {
     std::string dir = "./";
     if (char* base = SDL_GetBasePath()) {
         dir = base;
         SDL_free(base);
     }
-    return dir + "fonts/" + std::string(font.file);
+    return dir + "fonts/";
+}
+
+#if defined(PEKORIN_SUBSET_FONTS)
+
+// Only the subsets are carried, in the fonts folder beside the executable: nothing is looked for.
+std::string FindFont(const LanguageFont& font) {
+    return FontsBesideExecutable() + std::string(font.subset);
+}
+
+#elif defined(_WIN32)
+
+// Windows has none of our fonts of its own: the release carries the files in its fonts folder.
+std::string FindFont(const LanguageFont& font) {
+    return FontsBesideExecutable() + std::string(font.file);
 }
 
 #else
@@ -61,17 +72,29 @@ std::string FindFont(const LanguageFont& font) {
 
 const LanguageFont* inUse = &kLanguages.front().font;
 
+std::string fontFolder;
+
 }  // namespace
 
 void UseFontOf(Language language) {
     inUse = &RowOf(language).font;
 }
 
+void UseFontFolder(std::string folder) {
+    fontFolder = std::move(folder);
+}
+
 const std::string& ControlFontPath() {
-    // Looked for once per typeface, however many languages share it.
-    static std::map<std::string_view, std::string> found;
-    auto it = found.find(inUse->family);
-    if (it == found.end()) it = found.emplace(inUse->family, FindFont(*inUse)).first;
+    // Looked for once per typeface and folder, however many languages share it. Each path
+    // keeps its own string, which the font cache goes by.
+    static std::map<std::pair<std::string, std::string_view>, std::string> found;
+    const auto key = std::make_pair(fontFolder, inUse->family);
+    auto it = found.find(key);
+    if (it == found.end())
+        it = found
+                 .emplace(key, fontFolder.empty() ? FindFont(*inUse)
+                                                  : fontFolder + std::string(inUse->subset))
+                 .first;
     return it->second;
 }
 

@@ -13,6 +13,11 @@ namespace pekorin {
 // The text drawn from now on is in the typeface of the language's row; until a language is
 // told, the first row's. A session tells its language before it draws.
 void UseFontOf(Language language);
+// From now on the typefaces are opened from this folder (ending in its separator), each by
+// its row's subset file, instead of being looked for on the system; empty: looked for again.
+// A build with PEKORIN_SUBSET_FONTS always opens the subsets, by default from the fonts folder
+// beside the executable.
+void UseFontFolder(std::string folder);
 // The file of the typeface in use.
 const std::string& ControlFontPath();
 // The font in use at a character height in pixels with bold and italic synthesised; owned

@@ -35,6 +35,16 @@ const HelpPage kPage{
              {P::Net, T::HelpNet},
              {P::None, T::HelpHurry},
          }},
+        {T::HelpPad,
+         {
+             {P::PadStick, T::HelpPadStick},
+             {P::PadSouth, T::HelpPadSouth},
+             {P::PadWest, T::HelpPadWest},
+             {P::PadEast, T::HelpPadEast},
+             {P::PadNorth, T::HelpPadNorth},
+             {P::PadStart, T::HelpPadStart},
+             {P::PadShoulders, T::HelpPadShoulders},
+         }},
     },
 };
 

@@ -9,8 +9,25 @@
 
 namespace pekorin {
 
-// The game's own picture shown beside a paragraph of the page.
-enum class HelpPicture { None, Catcher, Critter, Corpse, Meadow, Wall, Fire, Net };
+// The game's own picture shown beside a paragraph of the page, or one of a pad's controls
+// (present/pad_pictures.h), drawn smaller, beside a line.
+enum class HelpPicture {
+    None,
+    Catcher,
+    Critter,
+    Corpse,
+    Meadow,
+    Wall,
+    Fire,
+    Net,
+    PadStick,
+    PadSouth,
+    PadWest,
+    PadEast,
+    PadNorth,
+    PadStart,
+    PadShoulders,
+};
 
 struct HelpParagraph {
     HelpPicture picture = HelpPicture::None;

@@ -59,6 +59,10 @@ std::optional<PauseState::Input> PauseInputOf(const SDL_Event& event, bool menuO
         return std::nullopt;
     }
     if (event.type == SDL_MOUSEBUTTONDOWN) return Input::Click;
+    // A pad's start button is its pause key.
+    if (event.type == SDL_CONTROLLERBUTTONDOWN)
+        return event.cbutton.button == SDL_CONTROLLER_BUTTON_START ? std::optional(Input::PauseKey)
+                                                                   : std::nullopt;
     if (event.type != SDL_KEYDOWN || event.key.repeat) return std::nullopt;
     // With Ctrl, Alt or the system key it is another chord; Shift+P still pauses.
     if (event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return std::nullopt;

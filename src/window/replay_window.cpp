@@ -77,13 +77,20 @@ class ReplayDriver : public WindowDriver {
             return;
         }
         if (SeekByBar(event)) return;
-        if (event.type != SDL_KEYDOWN) return;
-        switch (event.key.keysym.sym) {
+        SDL_Keycode key = SDLK_UNKNOWN;
+        bool repeat = false;
+        if (event.type == SDL_KEYDOWN) {
+            key = event.key.keysym.sym;
+            repeat = event.key.repeat != 0;
+        } else if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+            key = KeyOfPadButton(event.cbutton.button);
+        }
+        switch (key) {
             case SDLK_F1:
-                if (!event.key.repeat) keysShown_ = !keysShown_;
+                if (!repeat) keysShown_ = !keysShown_;
                 break;
             case SDLK_F9:
-                back_ = canGoBack_ && !event.key.repeat;
+                back_ = canGoBack_ && !repeat;
                 break;
             // The keys that pause a game pause its replay too; the tune holds meanwhile.
             case SDLK_SPACE:
@@ -130,6 +137,27 @@ class ReplayDriver : public WindowDriver {
     }
 
   private:
+    // A pad works the viewer as its keys do: start pauses, the D-pad steps a frame on or
+    // back, the shoulders go ten seconds, the east button goes back to the replays page.
+    static SDL_Keycode KeyOfPadButton(Uint8 button) {
+        switch (button) {
+            case SDL_CONTROLLER_BUTTON_START:
+                return SDLK_SPACE;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                return SDLK_RIGHT;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                return SDLK_LEFT;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                return SDLK_PAGEUP;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                return SDLK_PAGEDOWN;
+            case SDL_CONTROLLER_BUTTON_B:
+                return SDLK_F9;
+            default:
+                return SDLK_UNKNOWN;
+        }
+    }
+
     // Played through once, silently, before the first frame is shown, so that every frame has a
     // snapshot at most 5 s before it and any seek shows within milliseconds: a 41 s match takes
     // a few tens of milliseconds, an hour about 4 s. Beyond an hour the snapshots are made as
@@ -232,7 +260,7 @@ class ReplayDriver : public WindowDriver {
             for (const Text line :
                  {Text::ReplayKeysTitle, Text::ReplayKeyPause, Text::ReplayKeyStep,
                   Text::ReplayKeyBack, Text::ReplayKeyPage, Text::ReplayKeyEnds,
-                  Text::ReplayKeySpeed, Text::ReplayKeyClose})
+                  Text::ReplayKeySpeed, Text::ReplayKeyPad, Text::ReplayKeyClose})
                 content.replayKeys.emplace_back(Say(language_, line));
         if (content == shown_) return;
         shown_ = content;

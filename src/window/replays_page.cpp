@@ -46,6 +46,7 @@ std::vector<std::string> ReplayRowOf(const KeptReplay& r, Language language) {
 
 void ReplaysPage::Open() {
     open_ = true;
+    stick_ = {};
     confirming_ = false;
     message_.clear();
     Read();
@@ -97,6 +98,107 @@ std::optional<std::string> ReplaysPage::TakeWatch() {
     return watch;
 }
 
+std::optional<ReplaysPage::Action> ReplaysActionOf(const SDL_Event& event, StickLatch& stick) {
+    using A = ReplaysPage::Action;
+    switch (event.type) {
+        case SDL_KEYDOWN: {
+            const bool repeat = event.key.repeat != 0;
+            switch (event.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_F9:
+                    return repeat ? A::None : A::Close;
+                case SDLK_UP:
+                    return A::Up;
+                case SDLK_DOWN:
+                    return A::Down;
+                case SDLK_PAGEUP:
+                    return A::PageUp;
+                case SDLK_PAGEDOWN:
+                    return A::PageDown;
+                case SDLK_HOME:
+                    return A::First;
+                case SDLK_END:
+                    return A::Last;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                case SDLK_SPACE:
+                    return repeat ? A::None : A::Watch;
+                case SDLK_DELETE:
+                case SDLK_BACKSPACE:
+                    return repeat ? A::None : A::Delete;
+                case SDLK_y:
+                    return A::Yes;
+                case SDLK_u:
+                    return repeat ? A::None : A::Send;
+                default:
+                    return A::None;
+            }
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    return A::Up;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    return A::Down;
+                case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                    return A::PageUp;
+                case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                    return A::PageDown;
+                case SDL_CONTROLLER_BUTTON_A:
+                    return A::Watch;
+                case SDL_CONTROLLER_BUTTON_Y:
+                    return A::Delete;
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_START:
+                    return A::Close;
+                default:
+                    return A::None;
+            }
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return std::nullopt;
+            switch (StickPushed(stick, 1, event.caxis.value)) {
+                case -1:
+                    return A::Up;
+                case 1:
+                    return A::Down;
+                default:
+                    return std::nullopt;
+            }
+        default:
+            break;
+    }
+    // A pad without SDL's mapping, numbered as on the settings page: button 2 watches, 3 closes,
+    // 4 deletes. A mapped pad sends these too, alongside its own.
+    const auto mapped = [](SDL_JoystickID id) {
+        return SDL_GameControllerFromInstanceID(id) != nullptr;
+    };
+    switch (event.type) {
+        case SDL_JOYHATMOTION:
+            if (mapped(event.jhat.which)) return std::nullopt;
+            if (event.jhat.value == SDL_HAT_UP) return A::Up;
+            if (event.jhat.value == SDL_HAT_DOWN) return A::Down;
+            return std::nullopt;
+        case SDL_JOYBUTTONDOWN:
+            if (mapped(event.jbutton.which)) return std::nullopt;
+            if (event.jbutton.button == 1) return A::Watch;
+            if (event.jbutton.button == 2) return A::Close;
+            if (event.jbutton.button == 3) return A::Delete;
+            return A::None;
+        case SDL_JOYAXISMOTION:
+            if (mapped(event.jaxis.which) || event.jaxis.axis != 1) return std::nullopt;
+            switch (StickPushed(stick, 1, event.jaxis.value)) {
+                case -1:
+                    return A::Up;
+                case 1:
+                    return A::Down;
+                default:
+                    return std::nullopt;
+            }
+        default:
+            return std::nullopt;
+    }
+}
+
 bool ReplaysPage::Handle(const SDL_Event& event) {
     if (!open_) return false;
     if (event.type == SDL_MOUSEBUTTONDOWN) {
@@ -118,62 +220,65 @@ bool ReplaysPage::Handle(const SDL_Event& event) {
         return true;
     }
     if (event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYUP) return true;
-    if (event.type != SDL_KEYDOWN) return false;
-    const SDL_Keycode key = event.key.keysym.sym;
+    const std::optional<Action> action = ReplaysActionOf(event, stick_);
+    if (!action) return event.type == SDL_KEYDOWN;
+    Act(*action);
+    return true;
+}
+
+void ReplaysPage::Act(Action action) {
+    using A = Action;
     if (confirming_) {
-        if (key == SDLK_y || key == SDLK_RETURN || key == SDLK_KP_ENTER)
+        // Y, Enter or the pad's south button deletes; anything else keeps the replay.
+        if (action == A::Yes || action == A::Watch)
             Delete();
         else
             confirming_ = false;
-        return true;
+        return;
     }
-    switch (key) {
-        case SDLK_ESCAPE:
-        case SDLK_F9:
-            if (!event.key.repeat) Close();
+    switch (action) {
+        case A::Close:
+            Close();
             break;
-        case SDLK_UP:
+        case A::Up:
             Choose(chosen_ - 1);
             break;
-        case SDLK_DOWN:
+        case A::Down:
             Choose(chosen_ + 1);
             break;
-        case SDLK_PAGEUP:
+        case A::PageUp:
             Choose(chosen_ - kReplaysPageRows);
             break;
-        case SDLK_PAGEDOWN:
+        case A::PageDown:
             Choose(chosen_ + kReplaysPageRows);
             break;
-        case SDLK_HOME:
+        case A::First:
             Choose(0);
             break;
-        case SDLK_END:
+        case A::Last:
             Choose(static_cast<int>(replays_.size()) - 1);
             break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_SPACE:
-            if (!event.key.repeat) Watch();
+        case A::Watch:
+            Watch();
             break;
-        case SDLK_u:
-            if (replays_.empty() || event.key.repeat) break;
+        case A::Send:
+            if (replays_.empty()) break;
             if (const KeptReplay& r = replays_[static_cast<size_t>(chosen_)];
                 r.record && !r.Damaged())
                 send_ = r.path;
             else
                 message_ = Say(language_, Text::ReplaysOnlyRecords);
             break;
-        case SDLK_DELETE:
-        case SDLK_BACKSPACE:
-            if (!replays_.empty() && !event.key.repeat) {
+        case A::Delete:
+            if (!replays_.empty()) {
                 confirming_ = true;
                 message_.clear();
             }
             break;
-        default:
+        case A::Yes:
+        case A::None:
             break;
     }
-    return true;
 }
 
 ReplaysPageContent ReplaysPage::Content() const {
@@ -187,6 +292,7 @@ ReplaysPageContent ReplaysPage::Content() const {
     c.empty = Say(language_, Text::ReplaysNone);
     c.footer.push_back(Say(language_, Text::ReplaysFolder, {folder_}));
     c.footer.emplace_back(Say(language_, Text::ReplaysKeys));
+    c.footer.emplace_back(Say(language_, Text::ReplaysPadKeys));
     if (!replays_.empty() && replays_[static_cast<size_t>(chosen_)].record &&
         !replays_[static_cast<size_t>(chosen_)].Damaged())
         c.footer.emplace_back(Say(language_, Text::ReplaysSendHint));

@@ -1,7 +1,9 @@
 // The replays page of the live window: the replays kept in the player's replays folder
 // (see runner/kept_replays.h), newest first, with their mode, score, date and length. The
 // arrows choose one, Enter (or a click on the chosen row) watches it, Delete deletes it
-// once Y confirms, Esc or F9 closes the page. The game stands still while it is open.
+// once Y confirms, Esc or F9 closes the page; a pad's stick or D-pad chooses, its south
+// button watches (and confirms a deletion), the north one deletes, the east one or start
+// closes. The game stands still while it is open.
 #pragma once
 
 #include <SDL.h>
@@ -14,11 +16,28 @@
 #include "base/language.h"
 #include "present/cover.h"
 #include "runner/kept_replays.h"
+#include "window/settings_page.h"
 
 namespace pekorin {
 
 class ReplaysPage {
   public:
+    // What a key or a pad's button asks of the page; None: nothing, but the page's all the same.
+    enum class Action {
+        None,
+        Up,
+        Down,
+        PageUp,
+        PageDown,
+        First,
+        Last,
+        Watch,
+        Delete,
+        Yes,
+        Close,
+        Send,  // U: the chosen record's replay to the record board
+    };
+
     ReplaysPage(std::string folder, Language language)
         : folder_(std::move(folder)), language_(language) {}
 
@@ -43,6 +62,9 @@ class ReplaysPage {
     const std::vector<KeptReplay>& Replays() const { return replays_; }
     int Chosen() const { return chosen_; }
 
+    // One action, as a key or a pad gave it.
+    void Act(Action action);
+
   private:
     void Choose(int index);
     void Watch();
@@ -56,10 +78,16 @@ class ReplaysPage {
     int chosen_ = 0;
     int first_ = 0;
     bool confirming_ = false;
+    StickLatch stick_;
     std::string message_;
     std::optional<std::string> watch_;
     std::optional<std::string> send_;
 };
+
+// What a key or a pad event asks of the page; nothing for an event that is no key or pad
+// press (keys the page does not use give None: it takes every key while open). `stick` keeps
+// the stick's last push so that a held push moves once.
+std::optional<ReplaysPage::Action> ReplaysActionOf(const SDL_Event& event, StickLatch& stick);
 
 // The row the page shows for a replay: date, kind, mode, score, length (or "damaged").
 std::vector<std::string> ReplayRowOf(const KeptReplay& replay, Language language);

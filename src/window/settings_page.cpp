@@ -334,17 +334,22 @@ constexpr int kStickPushed = 16000;
 
 std::optional<SettingsPage::Action> StickMoved(StickLatch& stick, int axis, int value) {
     using A = SettingsPage::Action;
-    if (axis < 0 || axis > 1) return std::nullopt;
-    const int way = value < -kStickPushed ? -1 : value > kStickPushed ? 1 : 0;
-    int& was = stick.way[static_cast<size_t>(axis)];
-    if (way == was) return std::nullopt;
-    was = way;
+    const int way = StickPushed(stick, axis, value);
     if (way == 0) return std::nullopt;
     if (axis == 0) return way < 0 ? A::Less : A::More;
     return way < 0 ? A::Up : A::Down;
 }
 
 }  // namespace
+
+int StickPushed(StickLatch& stick, int axis, int value) {
+    if (axis < 0 || axis > 1) return 0;
+    const int way = value < -kStickPushed ? -1 : value > kStickPushed ? 1 : 0;
+    int& was = stick.way[static_cast<size_t>(axis)];
+    if (way == was) return 0;
+    was = way;
+    return way;
+}
 
 std::optional<SettingsPage::Action> SettingsActionOf(const SDL_Event& event, StickLatch& stick) {
     using A = SettingsPage::Action;

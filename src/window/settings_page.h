@@ -99,5 +99,8 @@ struct StickLatch {
     std::array<int, 2> way{};  // x, y: -1, 0 or 1, of the last stick that moved
 };
 std::optional<SettingsPage::Action> SettingsActionOf(const SDL_Event& event, StickLatch& stick);
+// Which way a stick's axis (0: x, 1: y) was just pushed: -1 or 1 once when it goes past the
+// push, 0 while it stays there, comes back or is another axis.
+int StickPushed(StickLatch& stick, int axis, int value);
 
 }  // namespace pekorin

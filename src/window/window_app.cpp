@@ -297,6 +297,11 @@ class LiveDriver : public WindowDriver {
         overlay_.ShowResult(std::move(result));
         overlay_.ShowReplays(replays_.IsOpen() ? std::optional(replays_.Content()) : std::nullopt);
         if (overlay_.Update(SDL_GetTicks64())) menuChanged_ = true;
+        // The game going on after a page, a pause or the focus away: a pad's button that closed
+        // the page is not also the game's press.
+        const bool runs = overlay_.GameRuns();
+        if (runs && !ranLastLook_) platform_.Pads().HoldBack();
+        ranLastLook_ = runs;
         if (overlay_.JustPaused()) {
             // Buttons held when the pause began are let go; the trace so far is written.
             input_.Reset();
@@ -366,6 +371,7 @@ class LiveDriver : public WindowDriver {
     PadWatch padWatch_;
     SettingsHost settings_;
     int padsSeen_ = -1;
+    bool ranLastLook_ = true;
     ReplaysPage replays_;
     BoardSender& board_;
     std::string settingsPath_;

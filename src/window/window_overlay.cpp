@@ -1,5 +1,7 @@
 #include "window/window_overlay.h"
 
+#include <algorithm>
+
 #include "os/report.h"
 #include "platform/sdl_platform.h"
 #include "texts/texts.h"
@@ -17,6 +19,10 @@ WindowOverlay::WindowOverlay(SdlPlatform& platform, const Catalogue& catalogue, 
     : platform_(platform), painter_(catalogue), language_(language) {}
 
 bool WindowOverlay::Handle(const SDL_Event& event, bool menuOpen) {
+    // A pad's east button is its way back: out of the page, never a pause.
+    if (pause_.HelpShown() && event.type == SDL_CONTROLLERBUTTONDOWN &&
+        event.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+        return pause_.Take(PauseState::Input::HelpKey);
     const std::optional<PauseState::Input> input = PauseInputOf(event, menuOpen);
     return input && pause_.Take(*input);
 }
@@ -36,6 +42,7 @@ void WindowOverlay::CloseSettings() {
 void WindowOverlay::Note(const std::string& text) {
     Report(text);
     note_ = text;
+    padLegend_ = false;
     noteShownAt_ = 0;
 }
 
@@ -64,7 +71,10 @@ void WindowOverlay::NotePads(const std::vector<PadNote>& notes, int padsConnecte
         if (!text.empty()) text += ' ';
         text += Say(language_, line, {count});
     }
-    if (!text.empty()) Note(text);
+    if (text.empty()) return;
+    Note(text);
+    // A pad just plugged in: how its buttons are used, pictured under the note.
+    padLegend_ = std::find(notes.begin(), notes.end(), PadNote::Connected) != notes.end();
 }
 
 bool WindowOverlay::Update(uint64_t now) {
@@ -84,6 +94,7 @@ bool WindowOverlay::Update(uint64_t now) {
     content.paused = pause_.ShowsIndicator();
     content.byFocus = pause_.ByFocus();
     content.note = note_;
+    content.padLegend = padLegend_ && !note_.empty();
     content.result = result_;
     if (pause_.SettingsShown()) content.settings = settings_;
     content.replays = replays_;

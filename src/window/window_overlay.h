@@ -59,6 +59,7 @@ class WindowOverlay {
     Language language_;
     PauseState pause_;
     std::string note_;
+    bool padLegend_ = false;
     std::string result_;
     SettingsView settings_;
     std::optional<ReplaysPageContent> replays_;

@@ -74,10 +74,10 @@ constexpr TextTable kEnglish = {{
      "music volume, F7/F8 the effects. F11 full screen, F12 a screenshot, F3 the frame "
      "figures."},
     {Text::HelpKeyboardPlay,
-     "After a match: Enter, Space or pad button 2 go back to the title, R or button 3 "
-     "plays the same mode again. On the title Z/X set the speed, C/V the critters (pad "
-     "buttons 5/6 and 7/8). In a two-player match player 1 can steer the herd with W, S, A "
-     "and D. After a record, U sends its replay to the record board set in the settings."},
+     "After a match: Enter or Space go back to the title, R plays the same mode again. On "
+     "the title Z/X set the speed, C/V the critters. In a two-player match player 1 can "
+     "steer the herd with W, S, A and D. After a record, U sends its replay to the record "
+     "board set in the settings."},
     {Text::HelpModes, "Modes and scores"},
     {Text::HelpSolo,
      "One player (2 to 10 critters): the critters flee and rescue each other. The score "
@@ -109,8 +109,16 @@ constexpr TextTable kEnglish = {{
      "In the last 7 seconds (10 with a hundred critters) the hurry phase begins: the "
      "time bar turns red, the catcher may run faster and another tune plays. Once the "
      "time is up nothing more can be caught."},
+    {Text::HelpPad, "Game pad"},
+    {Text::HelpPadStick, "Stick or D-pad: walk, steer the herd, choose."},
+    {Text::HelpPadSouth, "South button: confirm; after a match, the title."},
+    {Text::HelpPadWest, "West button: after a match, the same mode again."},
+    {Text::HelpPadEast, "East button: back, out of any page."},
+    {Text::HelpPadNorth, "North button: delete the replay chosen."},
+    {Text::HelpPadStart, "Start button: pause and resume, close this page."},
+    {Text::HelpPadShoulders, "On the title: shoulders the speed, triggers the herd."},
     {Text::Paused, "PAUSED"},
-    {Text::PausedHint, "P, Esc or Pause resumes"},
+    {Text::PausedHint, "P, Esc, Pause or the pad's start button resumes"},
     {Text::PausedFocusHint, "Click the window to resume"},
     {Text::HelpItem, "How to play"},
     {Text::PadMissing1,
@@ -126,6 +134,10 @@ constexpr TextTable kEnglish = {{
     {Text::VersusWithoutPad,
      "A two-player match without game pad 1: the herd cannot be steered. Connect a pad and "
      "choose it with the (´Д`) button under the field."},
+    {Text::PadLegendConfirm, "confirm"},
+    {Text::PadLegendBack, "back"},
+    {Text::PadLegendPause, "pause"},
+    {Text::PadLegendStick, "walk"},
     {Text::Volumes, "Volume: music {} %, effects {} %"},
     {Text::ResultPlace, "{} points: {} place in the table!"},
     {Text::ResultNoPlace, "{} points: not enough for the table"},
@@ -146,7 +158,7 @@ constexpr TextTable kEnglish = {{
     {Text::SettingsHint,
      "Up/Down: choose   Left/Right: change   Enter: set   Del: clear   Esc or F2: close"},
     {Text::SettingsPadHint,
-     "Pad: stick or D-pad to choose and change, south button (A) to set, east button (B) to close"},
+     "Pad: stick or D-pad to choose and change, south button to set, east button to close"},
     {Text::SettingsItem, "Settings"},
     {Text::SettingMusic, "Music volume"},
     {Text::SettingEffects, "Effects volume"},
@@ -179,6 +191,8 @@ constexpr TextTable kEnglish = {{
     {Text::ReplaysItem, "Replays"},
     {Text::ReplaysTitle, "Replays"},
     {Text::ReplaysKeys, "Up/Down: choose   Enter: watch   Delete: delete   Esc or F9: close"},
+    {Text::ReplaysPadKeys,
+     "Pad: stick or D-pad: choose   south: watch   north: delete   east: close"},
     {Text::ReplaysNone,
      "No replays yet. Every record keeps its replay here, and so do the last 10 sessions that "
      "played a match."},
@@ -191,7 +205,8 @@ constexpr TextTable kEnglish = {{
     {Text::ReplaysVersus, "2 players"},
     {Text::ReplaysOther, "other"},
     {Text::ReplaysPoints, "{} points"},
-    {Text::ReplaysConfirm, "Delete the replay of {}?   Y: delete   N: keep"},
+    {Text::ReplaysConfirm,
+     "Delete the replay of {}?   Y or the south button: delete   N or another: keep"},
     {Text::ReplaysDeleted, "Replay deleted."},
     {Text::ReplaysCannotDelete, "Cannot delete the replay: {}"},
     {Text::ReplaysCannotWatch, "Cannot watch this replay: {}"},
@@ -207,6 +222,7 @@ constexpr TextTable kEnglish = {{
     {Text::ReplayKeyPage, "Page Up / Page Down: 10 seconds back / on"},
     {Text::ReplayKeyEnds, "Home / End: the start / the end"},
     {Text::ReplayKeySpeed, "+ / -: faster / slower (×0.5 to ×4)"},
+    {Text::ReplayKeyPad, "Pad: start pauses, D-pad steps, east goes back"},
     {Text::ReplayKeyClose, "F1: close this list"},
     {Text::BoardKeyHint, "U: send to the board"},
     {Text::BoardSending, "Sending the record to the board…"},

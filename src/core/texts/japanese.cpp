@@ -71,10 +71,9 @@ constexpr TextTable kJapanese = {{
      "P・Esc・Pauseで一時停止と再開。F1で遊び方、F2で設定。M で消音、F5/F6 で音楽、F7/F8 "
      "で効果音の音量。F11 で全画面、F12 でスクリーンショット、F3 でフレームの数値。"},
     {Text::HelpKeyboardPlay,
-     "試合のあと：Enter・スペース・パッドのボタン2でタイトルへ、R・ボタン3で同じモードを"
-     "もう一度。タイトルでは Z/X で速さ、C/V で雑魚の数（パッドはボタン5/6と7/8）。"
-     "2人対戦ではプレイヤー1が W・S・A・D で群れを動かせます。記録のあとは U でその"
-     "リプレイを設定のレコードボードへ送れます。"},
+     "試合のあと：Enter・スペースでタイトルへ、R で同じモードをもう一度。タイトルでは "
+     "Z/X で速さ、C/V で雑魚の数。2人対戦ではプレイヤー1が W・S・A・D で群れを動かせます。"
+     "記録のあとは U でそのリプレイを設定のレコードボードへ送れます。"},
     {Text::HelpModes, "モードと得点"},
     {Text::HelpSolo,
      "1人用（雑魚2～10匹）：雑魚は逃げ、仲間を助けに行きます。得点は残り時間の"
@@ -102,8 +101,16 @@ constexpr TextTable kJapanese = {{
     {Text::HelpHurry,
      "残り7秒（百人切りは10秒）から大急ぎ：時間のバーが赤くなり、「あれ」は速く"
      "走れるようになり、曲が変わります。時間切れの後は、もう捕まえられません。"},
+    {Text::HelpPad, "ゲームパッド"},
+    {Text::HelpPadStick, "スティック・十字キー：歩く、群れを動かす、選ぶ。"},
+    {Text::HelpPadSouth, "下のボタン：決定。試合のあとはタイトルへ。"},
+    {Text::HelpPadWest, "左のボタン：試合のあと、同じモードをもう一度。"},
+    {Text::HelpPadEast, "右のボタン：戻る（ページを閉じる）。"},
+    {Text::HelpPadNorth, "上のボタン：選んだリプレイを消す。"},
+    {Text::HelpPadStart, "スタートボタン：一時停止と再開、このページを閉じる。"},
+    {Text::HelpPadShoulders, "タイトルで：肩のボタンで速さ、トリガーで雑魚の数。"},
     {Text::Paused, "一時停止中"},
-    {Text::PausedHint, "P・Esc・Pause で再開"},
+    {Text::PausedHint, "P・Esc・Pause・パッドのスタートボタンで再開"},
     {Text::PausedFocusHint, "ウィンドウを選ぶと再開します"},
     {Text::HelpItem, "遊び方"},
     {Text::PadMissing1,
@@ -119,6 +126,10 @@ constexpr TextTable kJapanese = {{
     {Text::VersusWithoutPad,
      "ゲームパッド1なしの2人対戦です。群れは動かせません。パッドをつないで、フィールド下の"
      "「(´皿`)」ボタンで選んでください。"},
+    {Text::PadLegendConfirm, "決定"},
+    {Text::PadLegendBack, "戻る"},
+    {Text::PadLegendPause, "一時停止"},
+    {Text::PadLegendStick, "歩く"},
     {Text::Volumes, "音量　音楽 {} %　効果音 {} %"},
     {Text::ResultPlace, "{} 点：ランキング {}！"},
     {Text::ResultNoPlace, "{} 点：ランキングには届きませんでした"},
@@ -138,8 +149,7 @@ constexpr TextTable kJapanese = {{
     {Text::SettingsTitle, "設定"},
     {Text::SettingsHint, "↑↓：選ぶ　←→：変える　Enter：決定　Del：消す　Esc・F2：閉じる"},
     {Text::SettingsPadHint,
-     "ゲームパッド：スティック・十字キーで選んで変える、下のボタン（A）で決定、右のボタン（B）で閉"
-     "じる"},
+     "ゲームパッド：スティック・十字キーで選んで変える、下のボタンで決定、右のボタンで閉じる"},
     {Text::SettingsItem, "設定"},
     {Text::SettingMusic, "音楽の音量"},
     {Text::SettingEffects, "効果音の音量"},
@@ -172,6 +182,7 @@ constexpr TextTable kJapanese = {{
     {Text::ReplaysItem, "リプレイ一覧"},
     {Text::ReplaysTitle, "リプレイ一覧"},
     {Text::ReplaysKeys, "↑↓：選ぶ　Enter：見る　Delete：消す　Esc か F9：閉じる"},
+    {Text::ReplaysPadKeys, "パッド：スティック・十字キーで選ぶ　下：見る　上：消す　右：閉じる"},
     {Text::ReplaysNone,
      "リプレイはまだありません。記録を出したリプレイと、試合をした最近10回のプレイのリプレイがここ"
      "に"
@@ -185,7 +196,7 @@ constexpr TextTable kJapanese = {{
     {Text::ReplaysVersus, "2人対戦"},
     {Text::ReplaysOther, "その他"},
     {Text::ReplaysPoints, "{} 点"},
-    {Text::ReplaysConfirm, "{} のリプレイを消しますか？　Y：消す　N：残す"},
+    {Text::ReplaysConfirm, "{} のリプレイを消しますか？　Y・下のボタン：消す　N・ほか：残す"},
     {Text::ReplaysDeleted, "リプレイを消しました。"},
     {Text::ReplaysCannotDelete, "リプレイを消せません：{}"},
     {Text::ReplaysCannotWatch, "このリプレイは見られません：{}"},
@@ -201,6 +212,7 @@ constexpr TextTable kJapanese = {{
     {Text::ReplayKeyPage, "Page Up / Page Down：10秒戻る／進む"},
     {Text::ReplayKeyEnds, "Home / End：最初へ／最後へ"},
     {Text::ReplayKeySpeed, "+ / -：速く／遅く（×0.5〜×4）"},
+    {Text::ReplayKeyPad, "パッド：スタートで一時停止、十字キーで1フレーム、右のボタンで戻る"},
     {Text::ReplayKeyClose, "F1：この一覧を閉じる"},
     {Text::BoardKeyHint, "U：ボードへ送る"},
     {Text::BoardSending, "記録をボードへ送っています…"},

@@ -21,11 +21,16 @@ struct LanguageFont {
     std::string_view file;
     // Where Debian's package puts the file, for a system whose font list does not know it.
     std::string_view knownPath;
+    // The file of the smaller copy with just the characters the game can show, which the
+    // browser build makes from it and carries in its fonts folder. Its licence lets a font
+    // made from it bear neither its name nor its file's.
+    std::string_view subset;
 };
 
 // IPA P-Gothic: a proportional Gothic with kana and kanji, and Latin letters as well.
 inline constexpr LanguageFont kIpaPGothic = {"IPAPGothic", "ipagp.ttf",
-                                             "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"};
+                                             "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf",
+                                             "pekorin-text.ttf"};
 
 struct LanguageRow {
     Language language;

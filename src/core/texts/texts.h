@@ -86,6 +86,15 @@ enum class Text {
     HelpFire,
     HelpNet,
     HelpHurry,
+    // The game pad's buttons by their places, each beside its picture.
+    HelpPad,
+    HelpPadStick,
+    HelpPadSouth,
+    HelpPadWest,
+    HelpPadEast,
+    HelpPadNorth,
+    HelpPadStart,
+    HelpPadShoulders,
     Paused,
     PausedHint,       // paused with a key
     PausedFocusHint,  // paused because the window lost the focus
@@ -96,7 +105,12 @@ enum class Text {
     PadConnected,      // {} the number of pads connected now
     PadRemoved,        // {} the number of pads connected now
     VersusWithoutPad,  // a two-player match starts without pad 1
-    Volumes,           // {} the music's volume, {} the effects', in per cent
+    // Under the note of a pad connected, beside the pictures of its buttons.
+    PadLegendConfirm,
+    PadLegendBack,
+    PadLegendPause,
+    PadLegendStick,
+    Volumes,  // {} the music's volume, {} the effects', in per cent
     // The line over the field once a match has ended.
     ResultPlace,       // {} the score, {} its place (1st …) in the table
     ResultNoPlace,     // {} the score: the table had no room for it
@@ -151,6 +165,7 @@ enum class Text {
     ReplaysItem,  // the context menu's item that opens the replays page
     ReplaysTitle,
     ReplaysKeys,
+    ReplaysPadKeys,
     ReplaysNone,
     ReplaysFolder,  // {} the folder
     ReplaysDamaged,
@@ -177,6 +192,7 @@ enum class Text {
     ReplayKeyPage,
     ReplayKeyEnds,
     ReplayKeySpeed,
+    ReplayKeyPad,
     ReplayKeyClose,
     // The record board: the key after a record, and what the board answered.
     BoardKeyHint,  // after a record's result line
