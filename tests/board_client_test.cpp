@@ -39,13 +39,17 @@ struct Submission {
     std::vector<int64_t> waits;
 };
 
-Submission Submit(const std::string& url, BoardPacing pacing = {}, HttpTimeouts timeouts = {}) {
+Submission Submit(const std::string& url, BoardPacing pacing = {}, HttpTimeouts timeouts = {},
+                  const std::string& claim = {}) {
     Submission s;
     const auto client = MakeSystemHttpClient(timeouts);
-    s.verdict = SubmitToBoard(*client, {url, "ぺこ太", kKey}, kReplay, pacing, [&](int64_t ms) {
-        s.waits.push_back(ms);
-        return true;
-    });
+    s.verdict = SubmitToBoard(
+        *client, {url, "ぺこ太", kKey}, kReplay, pacing,
+        [&](int64_t ms) {
+            s.waits.push_back(ms);
+            return true;
+        },
+        claim);
     return s;
 }
 
@@ -193,7 +197,7 @@ TEST(BoardClient, GivesTheBoardsVerdictAfterWaitingAsItAsks) {
 TEST(BoardClient, SendsTheReplaysBytesAsTheyAreWithTheNameAndKey) {
     FakeBoard board({kTaken}, {kAccepted}, "/pekorin");
     // The board's own path, with a slash after it as a player may well write it.
-    const Submission s = Submit(board.Url("/pekorin/"));
+    const Submission s = Submit(board.Url("/pekorin/"), {}, {}, "solo 733");
     ASSERT_EQ(s.verdict.kind, Kind::Accepted) << s.verdict.reason;
     EXPECT_EQ(s.verdict.id, "s-17");
     const std::vector<testing::SeenRequest> seen = board.Seen();
@@ -203,6 +207,7 @@ TEST(BoardClient, SendsTheReplaysBytesAsTheyAreWithTheNameAndKey) {
     EXPECT_EQ(seen[0].body, kReplay);
     EXPECT_EQ(seen[0].name, "ぺこ太");
     EXPECT_EQ(seen[0].key, kKey);
+    EXPECT_EQ(seen[0].claim, "solo 733");
     EXPECT_EQ(seen[1].method, "GET");
     EXPECT_EQ(seen[1].path, "/pekorin/api/submissions/s-17");
     // Asking sends nothing of the player's.

@@ -187,10 +187,10 @@ TEST(BoardSender, TheCallerNeverWaitsForTheBoard) {
         // A wait far longer than any test: only the sender's end can cut it short.
         BoardSender sender([&] { return std::make_unique<HeldClient>(m, cv, open); },
                            {24LL * 3600 * 1000, 1000, 1000}, Language::English);
-        ASSERT_TRUE(sender.Send({"http://127.0.0.1:9", "p", std::string(64, '1')}, replay));
+        ASSERT_TRUE(sender.Send({"http://127.0.0.1:9", "p", std::string(64, '1')}, replay, ""));
         // The request is held: Send has returned all the same, and a second waits its turn.
         EXPECT_TRUE(sender.Busy());
-        EXPECT_FALSE(sender.Send({"http://127.0.0.1:9", "p", std::string(64, '1')}, replay));
+        EXPECT_FALSE(sender.Send({"http://127.0.0.1:9", "p", std::string(64, '1')}, replay, ""));
         EXPECT_TRUE(sender.TakeNotes().empty());
         {
             std::lock_guard<std::mutex> lock(m);
@@ -210,7 +210,7 @@ TEST(BoardSender, TheVerdictComesAsANote) {
     FakeBoard board({kTaken}, {kAccepted});
     BoardSender sender([] { return MakeSystemHttpClient(); }, {}, Language::English);
     Replay replay;
-    ASSERT_TRUE(sender.Send({board.Url(), "p", std::string(64, '1')}, replay));
+    ASSERT_TRUE(sender.Send({board.Url(), "p", std::string(64, '1')}, replay, "hundred 900"));
     std::vector<std::string> notes;
     for (int i = 0; i < 2000 && notes.empty(); ++i) {
         notes = sender.TakeNotes();
@@ -221,6 +221,7 @@ TEST(BoardSender, TheVerdictComesAsANote) {
     EXPECT_FALSE(sender.Busy());
     ASSERT_EQ(board.Seen().size(), 2u);
     EXPECT_EQ(board.Seen()[0].body, ReplayText(replay));
+    EXPECT_EQ(board.Seen()[0].claim, "hundred 900");
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ struct SeenRequest {
     // X-Pekorin-Name as the board reads it: cpp-httplib's server decodes %XX in a header's
     // value itself, and a %XX left after that is a byte too.
     std::string name;
-    std::string key;  // X-Pekorin-Key
+    std::string key;    // X-Pekorin-Key
+    std::string claim;  // X-Pekorin-Claim
 };
 
 // The name header as a board reads it: %XX is a byte, anything else is itself.
@@ -93,9 +94,9 @@ class FakeBoard {
         FakeAnswer answer;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            seen_.push_back({q.method, q.path, q.body,
-                             DecodedName(q.get_header_value("X-Pekorin-Name")),
-                             q.get_header_value("X-Pekorin-Key")});
+            seen_.push_back(
+                {q.method, q.path, q.body, DecodedName(q.get_header_value("X-Pekorin-Name")),
+                 q.get_header_value("X-Pekorin-Key"), q.get_header_value("X-Pekorin-Claim")});
             if (script.empty()) {
                 answer = {500, "{\"error\":\"nothing scripted\"}"};
             } else {

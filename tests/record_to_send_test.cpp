@@ -25,14 +25,15 @@ namespace fs = std::filesystem;
 TEST(RecordToSend, IsTheMatchsRecordWhileItsResultLineShows) {
     const struct {
         const char* script;
-        int64_t frames;    // played, past the script's own when it stays in the match
-        const char* mode;  // of the record kept; empty for none
-        bool left;         // the match was left before the end
+        int64_t frames;     // played, past the script's own when it stays in the match
+        const char* mode;   // of the record kept; empty for none
+        const char* claim;  // what it claims to a board
+        bool left;          // the match was left before the end
     } cases[] = {
-        {"solo_record", 259, "solo", true},
+        {"solo_record", 259, "solo", "solo 733", true},
         // The match stays on screen: its line comes once the end picture has stood.
-        {"hundred_record", 340, "hundred", false},
-        {"versus_revive", 1693, "", false},
+        {"hundred_record", 340, "hundred", "hundred 543", false},
+        {"versus_revive", 1693, "", "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -63,6 +64,7 @@ TEST(RecordToSend, IsTheMatchsRecordWhileItsResultLineShows) {
             EXPECT_EQ(last, first == frame ? 0 : frame - 1) << "an offer that came and went";
             last = frame;
             offered = ReplayText(*record);
+            EXPECT_EQ(session.Recording()->LastRecordClaim(), c.claim);
         }
         // Once the match was left the offer is gone; while it stays, so does the offer.
         if (first) {

@@ -128,12 +128,14 @@ fi
 
 x_session 1280x1024 "$exe"
 
-grep -q "^POST /api/submissions name=ぺこ太 key=[0-9a-f]\{64\}$" "$work/board/requests.txt" ||
-    fail "the board did not get the name and a key: $(cat "$work/board/requests.txt")"
+# The record's replay names what it claims: its mode and score.
+grep -q "^POST /api/submissions name=ぺこ太 key=[0-9a-f]\{64\} claim=solo 733$" \
+    "$work/board/requests.txt" ||
+    fail "the board did not get the name, a key and the claim: $(cat "$work/board/requests.txt")"
 for body in "$work"/board/body-1 "$work"/board/body-2; do
     cmp -s "$record" "$body" || fail "the board did not get the record's replay as it is"
 done
-key=$(grep '^POST' "$work/board/requests.txt" | grep -o 'key=[0-9a-f]*$' | sort -u)
+key=$(grep '^POST' "$work/board/requests.txt" | grep -o 'key=[0-9a-f]*' | sort -u)
 [ "$(wc -l <<<"$key")" = 1 ] || fail "one player sent with two keys: $key"
 settings=$work/config/pekorin/settings.ini
 # The player's lines as they were, the key at the end of its section (the window's own

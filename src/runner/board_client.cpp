@@ -133,7 +133,7 @@ Result<std::string> NewPlayerKey() {
 
 BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
                            const std::string& replayBytes, const BoardPacing& pacing,
-                           const BoardWait& wait) {
+                           const BoardWait& wait, const std::string& claim) {
     const Result<WebAddress> board = ReadWebAddress(player.url);
     if (!board) return Failed(board.error());
     WaitBudget budget(pacing, wait);
@@ -155,6 +155,7 @@ BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
                      {{"X-Pekorin-Name", PathPiece(player.name)}, {"X-Pekorin-Key", player.key}},
                      replayBytes,
                      "application/octet-stream"};
+    if (!claim.empty()) send.headers.push_back({"X-Pekorin-Claim", claim});
     std::string id;
     for (;;) {
         const Result<HttpAnswer> answer = http.Send(send);

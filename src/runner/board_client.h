@@ -58,10 +58,12 @@ struct BoardPacing {
 using BoardWait = std::function<bool(int64_t ms)>;
 
 // Sends the replay's bytes, then polls until the board has a verdict or the pacing's wait
-// has run out. Every way it can go wrong is a Failed verdict saying why.
+// has run out. Every way it can go wrong is a Failed verdict saying why. A claim ("solo
+// 733": the record's mode and score) asks the board to refuse the replay unless it makes
+// that record; empty claims nothing.
 BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
                            const std::string& replayBytes, const BoardPacing& pacing,
-                           const BoardWait& wait);
+                           const BoardWait& wait, const std::string& claim = {});
 
 // The verdict as one line for the player, in their language.
 std::string DescribeVerdict(const BoardVerdict& verdict, Language language);

@@ -89,6 +89,7 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
     const fs::path folder = PathFromText(ReplayFolder(record.rankFile));
     const std::string name = record.madeAt + "-" + record.mode + "-" + std::to_string(record.score);
     lastRecord_ = SoFar();
+    lastClaim_ = record.mode + " " + std::to_string(record.score);
     savers_.Run([folder, name, replay = *lastRecord_] {
         std::error_code ec;
         fs::create_directories(folder, ec);

@@ -49,6 +49,8 @@ class SessionRecording {
     // The replay of the last record saved, while the match it was made in lasts: what the
     // player may send to a record board. Nothing once the match is left.
     const std::optional<Replay>& LastRecord() const { return lastRecord_; }
+    // What it claims to a board: its mode and score, "solo 733".
+    const std::string& LastRecordClaim() const { return lastClaim_; }
 
   private:
     struct PendingRecord {
@@ -66,6 +68,7 @@ class SessionRecording {
     SessionRecorder recorder_;
     std::vector<PendingRecord> pending_;
     std::optional<Replay> lastRecord_;
+    std::string lastClaim_;
     BackgroundWork savers_;
 };
 

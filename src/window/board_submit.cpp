@@ -103,22 +103,28 @@ BoardSender::~BoardSender() {
     for (const std::string& note : notes_) Report(note);
 }
 
-bool BoardSender::Send(const BoardPlayer& player, const Replay& replay) {
+bool BoardSender::Send(const BoardPlayer& player, const Replay& replay, const std::string& claim) {
     // The replay's text is made beside the game: an hour's session is megabytes.
-    return Start(player, [replay]() -> Result<std::string> { return ReplayText(replay); });
+    return Start(
+        player, [replay]() -> Result<std::string> { return ReplayText(replay); }, claim);
 }
 
-bool BoardSender::SendFile(const BoardPlayer& player, const std::string& path) {
-    return Start(player, [path]() -> Result<std::string> {
-        Result<std::string> bytes = ReadWholeFile(path, kLargestReplay);
-        if (!bytes) return Failure{"cannot read " + path + " (" + bytes.error() + ")"};
-        return bytes;
-    });
+bool BoardSender::SendFile(const BoardPlayer& player, const std::string& path,
+                           const std::string& claim) {
+    return Start(
+        player,
+        [path]() -> Result<std::string> {
+            Result<std::string> bytes = ReadWholeFile(path, kLargestReplay);
+            if (!bytes) return Failure{"cannot read " + path + " (" + bytes.error() + ")"};
+            return bytes;
+        },
+        claim);
 }
 
-bool BoardSender::Start(const BoardPlayer& player, std::function<Result<std::string>()> bytes) {
+bool BoardSender::Start(const BoardPlayer& player, std::function<Result<std::string>()> bytes,
+                        const std::string& claim) {
     if (busy_.exchange(true)) return false;
-    work_.Run([this, player, bytes = std::move(bytes)] {
+    work_.Run([this, player, bytes = std::move(bytes), claim] {
         std::string note;
         try {
             const Result<std::string> replay = bytes();
@@ -126,12 +132,14 @@ bool BoardSender::Start(const BoardPlayer& player, std::function<Result<std::str
                 note = Say(language_, Text::BoardFailed, {replay.error()});
             } else {
                 const std::unique_ptr<HttpClient> http = makeClient_();
-                const BoardVerdict verdict =
-                    SubmitToBoard(*http, player, *replay, pacing_, [this](int64_t ms) {
+                const BoardVerdict verdict = SubmitToBoard(
+                    *http, player, *replay, pacing_,
+                    [this](int64_t ms) {
                         std::unique_lock<std::mutex> lock(mutex_);
                         return !wake_.wait_for(lock, std::chrono::milliseconds(ms),
                                                [this] { return ending_; });
-                    });
+                    },
+                    claim);
                 note = DescribeVerdict(verdict, language_);
             }
         } catch (const std::exception& e) {

@@ -51,14 +51,16 @@ class BoardSender {
     bool Busy() const { return busy_.load(); }
     // Sends the replay in the background; false (and nothing sent) while another is on its
     // way. Returns at once: the verdict comes through TakeNotes.
-    bool Send(const BoardPlayer& player, const Replay& replay);
+    // `claim` names the record sent ("solo 733"), for the board to hold it to.
+    bool Send(const BoardPlayer& player, const Replay& replay, const std::string& claim);
     // The same for a replay file, read beside the game too.
-    bool SendFile(const BoardPlayer& player, const std::string& path);
+    bool SendFile(const BoardPlayer& player, const std::string& path, const std::string& claim);
     // The verdicts that came since the last call, each as the note that tells it.
     std::vector<std::string> TakeNotes();
 
   private:
-    bool Start(const BoardPlayer& player, std::function<Result<std::string>()> bytes);
+    bool Start(const BoardPlayer& player, std::function<Result<std::string>()> bytes,
+               const std::string& claim);
 
     MakeHttpClient makeClient_;
     BoardPacing pacing_;

@@ -16,6 +16,7 @@
 
 #include "game/form.h"
 #include "game/result_line.h"
+#include "os/path_text.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
 #include "platform/http_client.h"
@@ -188,8 +189,15 @@ class LiveDriver : public WindowDriver {
         if (!InClientArea(event)) return;
         // The replays page takes the keys and clicks while open; the game stands still.
         if (replays_.Handle(event)) {
-            if (const std::optional<std::string> record = replays_.TakeSend())
-                SendToBoard([&](const BoardPlayer& p) { return board_.SendFile(p, *record); });
+            if (const std::optional<std::string> record = replays_.TakeSend()) {
+                // The page sends records alone, whose names say what they claim.
+                const KeptReplay named =
+                    ReadKeptName(TextFromPath(PathFromText(*record).filename()));
+                const std::string claim =
+                    named.score ? named.mode + " " + std::to_string(*named.score) : "";
+                SendToBoard(
+                    [&](const BoardPlayer& p) { return board_.SendFile(p, *record, claim); });
+            }
             return;
         }
         // The open settings page takes the mouse and lets the keys it does not use lie.
@@ -244,7 +252,8 @@ class LiveDriver : public WindowDriver {
     void SendRecord() {
         const Replay* record = RecordToSend(session_.Form(), session_.Recording());
         if (!record) return;
-        SendToBoard([&](const BoardPlayer& p) { return board_.Send(p, *record); });
+        const std::string& claim = session_.Recording()->LastRecordClaim();
+        SendToBoard([&](const BoardPlayer& p) { return board_.Send(p, *record, claim); });
     }
 
     // Sends with `send` as the player the settings name, a key made and kept first when

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         std::ofstream(folder + "/requests.txt", std::ios::app)
             << q.method << " " << q.path
             << " name=" << Decoded(q.get_header_value("X-Pekorin-Name"))
-            << " key=" << q.get_header_value("X-Pekorin-Key") << "\n";
+            << " key=" << q.get_header_value("X-Pekorin-Key")
+            << " claim=" << q.get_header_value("X-Pekorin-Claim") << "\n";
     };
     server.Post("/api/submissions", [&](const httplib::Request& q, httplib::Response& a) {
         std::lock_guard<std::mutex> lock(mutex);
