@@ -271,12 +271,21 @@ TEST(SettingsPage, ShowsTheValuesInEitherLanguage) {
     }
     const SettingsView ja = page.View(Language::Japanese, pads);
     EXPECT_EQ(ja.title, "設定");
+    EXPECT_EQ(ja.footer, "レコードボード：なし（settings.ini の [board] に url と name）");
     EXPECT_EQ(ja.rows[static_cast<size_t>(E::HerdLeft)].label,
               "プレイヤー1：群れを左へ（2人対戦）");
     Go(page, E::Language);
     page.Take(A::More);
     EXPECT_EQ(Value(page, E::Language), "English (from the next start)");
     EXPECT_EQ(Value(page, E::Language, Language::Japanese), "English（次の起動から）");
+
+    // The record board is shown, its text as text only.
+    WindowSettings board;
+    board.boardUrl = "http://127.0.0.1:8080";
+    board.boardName = "ぺこ\x1b[2J";
+    EXPECT_EQ(SettingsPage(board, Language::English).View(Language::English, pads).footer,
+              "Record board: http://127.0.0.1:8080 as ぺこ\\x1B[2J (url and name under [board] in "
+              "settings.ini)");
 }
 
 TEST(SettingsPage, WhatItChoseReachesSettingsIniBesideThePlayersOwnLines) {

@@ -251,6 +251,9 @@ WindowSettings Chosen() {
     s.effectVolume = 70;
     s.walkKeys = {"W", "S", "A", "D"};
     s.language = Language::English;
+    s.boardUrl = "https://board.example/pekorin";
+    s.boardName = "ぺこ太";
+    s.boardKey = std::string(32, 'a') + std::string(32, '7');
     return s;
 }
 
@@ -278,6 +281,10 @@ constexpr const char* kKeptByHand =
     "right=D\n"
     "[game]\n"
     "language=en\n"
+    "[board]\n"
+    "url=https://board.example/pekorin\n"
+    "name=ぺこ太\n"
+    "key=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa77777777777777777777777777777777\n"
     "[later]\n"
     "colour=blue\n";
 
@@ -323,7 +330,7 @@ TEST_F(SettingsFile, OneBadValueCostsThatSettingAlone) {
     const std::string kept =
         "; expected another of SDL's key names (the window keeps P, M, "
         "Escape, Pause, F1, F2, F3, F5, F6, F7, F8, F9, F11, F12, Return, Keypad "
-        "Enter for itself); using ";
+        "Enter, U for itself); using ";
     struct Case {
         const char* what;
         std::string line, bad;
@@ -362,6 +369,23 @@ TEST_F(SettingsFile, OneBadValueCostsThatSettingAlone) {
          "up=Wubble",
          [](WindowSettings& s) { s.walkKeys[0] = "Up"; },
          {"up=Wubble: expected one of SDL's key names, such as W, Up or Keypad 8; using Up"}},
+        {"a board that is no web address",
+         "url=https://board.example/pekorin",
+         "url=board.example",
+         [](WindowSettings& s) { s.boardUrl.clear(); },
+         {"url=board.example: expected the board's address, such as http://127.0.0.1:8080; "
+          "using none"}},
+        {"a name too long for the board",
+         "name=ぺこ太",
+         "name=ぺこ太ぺこ太ぺこ太ぺこ太ぺこ太ぺこ太",
+         [](WindowSettings& s) { s.boardName.clear(); },
+         {"name=ぺこ太ぺこ太ぺこ太ぺこ太ぺこ太ぺこ太: expected a name of 1 to 16 characters; "
+          "using none"}},
+        {"a key the game did not make",
+         "key=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa77777777777777777777777777777777",
+         "key=secret",
+         [](WindowSettings& s) { s.boardKey.clear(); },
+         {"key=secret: expected the key the game made: 64 digits 0-9 and a-f; using none"}},
         {"a size that is no number, written with spaces",
          "width=1690",
          "width = big",
@@ -584,7 +608,7 @@ TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietlyEachBadLineALineOfItsOwn
          "[keys]\nright=m\n",
          {"settings.ini:2: right=m: M is the window's key for mute; expected another of SDL's key "
           "names (the window keeps P, M, Escape, Pause, F1, F2, F3, F5, F6, F7, F8, F9, F11, F12, "
-          "Return, Keypad Enter for itself); using Right"}},
+          "Return, Keypad Enter, U for itself); using Right"}},
         {"two bad lines, each its own line, in the file's order",
          "[window]\nx=1\ny=a\nwidth=b\nheight=9\n",
          {"settings.ini:3: y=a: expected a whole number from -65536 to 65536; using the place "

@@ -1,9 +1,11 @@
 // The game: the window, or the scripted headless runner with fonts and pictures.
 #include <SDL.h>
 
+#include "platform/http_client.h"
 #include "runner/headless_app.h"
 #include "runner/player_folders.h"
 #include "runner/start.h"
+#include "window/board_submit.h"
 #include "window/headless_pictures.h"
 #include "window/window_app.h"
 
@@ -12,6 +14,10 @@ int main(int argc, char** argv) {
         argc, argv, true,
         [](const pekorin::Options& options, const pekorin::DataLocation& where,
            const pekorin::PlayerFolders& folders) {
+            if (options.submit) {
+                const auto http = pekorin::MakeSystemHttpClient();
+                return pekorin::RunSubmit(*options.submit, options, folders, *http);
+            }
             if (options.headless) {
                 // Nothing headless may reach for a display or a sound device, whatever SDL
                 // subsystem some part of the game starts.

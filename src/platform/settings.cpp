@@ -9,9 +9,11 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/board_identity.h"
 #include "base/numbers.h"
 #include "base/printable.h"
 #include "os/folder.h"
+#include "os/http.h"
 #include "os/path_text.h"
 #include "os/safe_write.h"
 #include "os/whole_file.h"
@@ -155,6 +157,7 @@ constexpr ReservedKey kReservedKeys[] = {
     {SDL_SCANCODE_F12, "a screenshot"},
     {SDL_SCANCODE_RETURN, "full screen (with Alt)"},
     {SDL_SCANCODE_KP_ENTER, "full screen (with Alt)"},
+    {SDL_SCANCODE_U, "sending a record to the board"},
 };
 
 const ReservedKey* Reserved(SDL_Scancode code) {
@@ -272,6 +275,37 @@ KnownSetting PadSetting(std::string_view name) {
             }};
 }
 
+std::string WhyNotBoardUrl(std::string_view v) {
+    if (ReadWebAddress(v)) return "";
+    return "expected the board's address, such as http://127.0.0.1:8080";
+}
+
+std::string WhyNotBoardName(std::string_view v) {
+    return CheckBoardName(v).error();
+}
+
+std::string WhyNotPlayerKey(std::string_view v) {
+    if (IsMadePlayerKey(v)) return "";
+    return "expected the key the game made: " + std::to_string(2 * kPlayerKeyBytes) +
+           " digits 0-9 and a-f";
+}
+
+// A text of the board's, unset while empty, and refused when kWhy says why.
+template <std::string WindowSettings::*kText, std::string (*kWhy)(std::string_view)>
+KnownSetting BoardSetting(std::string_view name) {
+    return {"board", name,
+            [](const WindowSettings& s) -> std::optional<std::string> {
+                if ((s.*kText).empty()) return std::nullopt;
+                return s.*kText;
+            },
+            [](WindowSettings& s, std::string_view v) -> std::string {
+                std::string why = kWhy(v);
+                if (why.empty()) s.*kText = std::string(v);
+                return why;
+            },
+            "none"};
+}
+
 // In the order a new file lists them.
 const KnownSetting kKnown[] = {
     NumberSetting<&WindowSettings::width, 1>("width", kFittingSize),
@@ -321,6 +355,9 @@ const KnownSetting kKnown[] = {
          return s.language ? "" : "expected en or ja";
      },
      "the locale's language"},
+    BoardSetting<&WindowSettings::boardUrl, WhyNotBoardUrl>("url"),
+    BoardSetting<&WindowSettings::boardName, WhyNotBoardName>("name"),
+    BoardSetting<&WindowSettings::boardKey, WhyNotPlayerKey>("key"),
 };
 constexpr size_t kWidth = 0, kHeight = 1, kX = 2, kY = 3;
 
@@ -599,6 +636,13 @@ std::string SettingsText(const WindowSettings& s) {
     text += "[pads]\n; Which pad plugged in (1, 2, ...) is pad 1 and pad 2; 0 for none.\n";
     text += "pad1=" + std::to_string(s.pad1) + "\npad2=" + std::to_string(s.pad2) + "\n";
     if (s.language) text += "[game]\nlanguage=" + std::string(LanguageCode(*s.language)) + "\n";
+    if (!s.boardUrl.empty() || !s.boardName.empty() || !s.boardKey.empty()) {
+        text += "[board]\n";
+        if (!s.boardUrl.empty()) text += "url=" + s.boardUrl + "\n";
+        if (!s.boardName.empty()) text += "name=" + s.boardName + "\n";
+        // The player's key is the player's alone: whoever has it can enter records as them.
+        if (!s.boardKey.empty()) text += "key=" + s.boardKey + "\n";
+    }
     return text;
 }
 

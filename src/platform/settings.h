@@ -47,6 +47,11 @@ struct WindowSettings {
     std::string renderer;
     // The language the player chose; nothing follows the locale.
     std::optional<Language> language;
+    // The record board: its address, the name shown there, and the player's key, which the
+    // game makes on the first submission; each empty while unset.
+    std::string boardUrl;
+    std::string boardName;
+    std::string boardKey;
 
     bool operator==(const WindowSettings&) const = default;
 };

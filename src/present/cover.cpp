@@ -223,7 +223,15 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language)
     }
     if (!content.result.empty()) {
         constexpr int kPixels = 16;
-        PaintBox({20, kSurfaceTop + 10, kSurfaceWidth - 40, 36}, {{content.result, kPixels}}, 0xE8);
+        // A line of its own for each line of the result (the board's key under a record's).
+        std::vector<std::pair<std::string, int>> lines;
+        for (size_t from = 0; from <= content.result.size();) {
+            const size_t end = std::min(content.result.find('\n', from), content.result.size());
+            lines.emplace_back(content.result.substr(from, end - from), kPixels);
+            from = end + 1;
+        }
+        const int height = 36 + (static_cast<int>(lines.size()) - 1) * (kPixels + 6);
+        PaintBox({20, kSurfaceTop + 10, kSurfaceWidth - 40, height}, lines, 0xE8);
     }
     PaintReplaySign(content);
     if (!content.note.empty()) PaintNote(content.note, content.padLegend, language);

@@ -115,6 +115,7 @@ void PaintSettingsPage(SDL_Surface* page, const SettingsView& view) {
     }
     const int bottom = SettingsRowBox(static_cast<int>(view.rows.size())).y;
     Write(page, font, view.message, kMargin + 8, bottom + 16, kWarning);
+    Write(page, small, view.footer, kMargin + 8, bottom + 40, kInk);
 }
 
 }  // namespace pekorin

@@ -26,6 +26,7 @@ struct SettingsView {
     int selected = 0;
     bool waitingForKey = false;  // the chosen row's value is a prompt for a key
     std::string message;         // why the last change was refused; empty for none
+    std::string footer;          // what the page shows but does not change: the record board
 
     bool operator==(const SettingsView&) const = default;
 };

@@ -64,7 +64,7 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
                                 name == "--record" || name == "--replay" || name == "--scale" ||
                                 name == "--verify-against" || name == "--lang" ||
                                 name == "--max-frames" || name == "--proof-json" ||
-                                name == "--reload-every";
+                                name == "--reload-every" || name == "--submit";
         if (!takesValue) {
             return Failure{"unknown option '" + args[i] + "'"};
         }
@@ -109,6 +109,8 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
             const auto n = WholeNumber<int64_t>(value, 1);
             ok = n.has_value();
             if (ok) options.reloadEvery = *n;
+        } else if (name == "--submit") {
+            options.submit = value;
         } else if (name == "--proof-json") {
             options.proofJson = value;
         } else if (name == "--lang") {
@@ -121,6 +123,16 @@ Result<Command> ParseCommandLine(const std::vector<std::string>& args, Options& 
             return Failure{"bad value '" + value + "' for " + name};
         }
     }
+    // A submission runs no game: anything else asked for would be silently left undone.
+    if (options.submit &&
+        (options.script || options.frames || !options.screenshots.empty() || options.trace ||
+         options.record || options.replay || options.verifyAgainst || options.maxFrames ||
+         options.proofJson || options.reloadEvery || options.seed || options.scale ||
+         options.fullscreen || options.mute || options.stats || options.stateHash ||
+         options.where || options.dataDir)) {
+        return Failure{"--submit takes no other option but --lang"};
+    }
+    if (options.submit) return Command::Run;
     // A real window is played by hand: a script, a frame count or screenshots would be
     // silently ignored there, which is worse than saying so.
     if (!options.headless && (options.script || options.frames || !options.screenshots.empty())) {
@@ -175,6 +187,9 @@ std::string UsageText(const std::string& program, bool withWindow, FolderSystem 
            "       [--state-hash] [--reload-every N]\n"
            "       [--lang ja|en] [--scale N] [--fullscreen] [--mute] [--stats]\n"
            "       [--where] [--version]\n"
+           "       " +
+           program +
+           " --submit FILE [--lang ja|en]\n"
            "\n"
            "  --headless             no window, no sound, no real input: frames run back to back\n"
            "  --frames N             run ticks 1 to N (default: up to the last frame of the "
@@ -205,6 +220,9 @@ std::string UsageText(const std::string& program, bool withWindow, FolderSystem 
            "                         than N frames before playing it (exit status 4)\n"
            "  --proof-json FILE      with --headless --replay: also write the proof as one JSON\n"
            "                         object; - writes it to standard output instead of the lines\n"
+           "  --submit FILE          send the replay to the record board named in the settings\n"
+           "                         ([board] url and name) and print its verdict; exit status\n"
+           "                         0 accepted, 3 rejected, 5 still being checked, 1 not sent\n"
            "  --state-hash           end every trace line with a hash of the whole game\n"
            "  --reload-every N       headless: every N frames, save the game to bytes and play on\n"
            "                         with a fresh game loaded from them (a check of snapshots)\n"

@@ -27,6 +27,8 @@ struct Options {
     std::optional<std::string> proofJson;      // the replay's proof in JSON; "-": standard output
     std::optional<Language> language;          // else the setting, else the locale's
     bool stateHash = false;                    // each trace line ends with the game's hash
+    // A replay to send to the record board the settings name; no game is run.
+    std::optional<std::string> submit;
     // Headless: every N frames the game is saved to bytes and loaded into a fresh game,
     // which plays on in its place.
     std::optional<int64_t> reloadEvery;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "game/form.h"
+#include "game/result_line.h"
 #include "machine/draw_list.h"
 #include "os/path_text.h"
 #include "os/report.h"
@@ -67,13 +68,15 @@ void SessionRecording::AfterFrame(const TForm1& form) {
         }
         pending_.push_back({form.files.RankFile, FileTimeStamp(), entry.table, entry.score});
     }
-    if (pending_.empty()) return;
-    // Watching a record's replay should end on the congratulation, not on the old table.
-    const bool congratulated =
-        std::any_of(form.log.pictures.begin(), form.log.pictures.end(),
-                    [](const DrawCommand& c) { return DrawnName(c) == kHighScorePicture; });
     const bool leftTheMatch = !form.game.state.AnyRecordMade();
-    if (congratulated || leftTheMatch) SavePending();
+    if (!pending_.empty()) {
+        // Watching a record's replay should end on the congratulation, not on the old table.
+        const bool congratulated =
+            std::any_of(form.log.pictures.begin(), form.log.pictures.end(),
+                        [](const DrawCommand& c) { return DrawnName(c) == kHighScorePicture; });
+        if (congratulated || leftTheMatch) SavePending();
+    }
+    if (leftTheMatch) lastRecord_.reset();
 }
 
 void SessionRecording::SavePending() {
@@ -85,7 +88,9 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
     namespace fs = std::filesystem;
     const fs::path folder = PathFromText(ReplayFolder(record.rankFile));
     const std::string name = record.madeAt + "-" + record.mode + "-" + std::to_string(record.score);
-    savers_.Run([folder, name, replay = SoFar()] {
+    lastRecord_ = SoFar();
+    lastClaim_ = record.mode + " " + std::to_string(record.score);
+    savers_.Run([folder, name, replay = *lastRecord_] {
         std::error_code ec;
         fs::create_directories(folder, ec);
         // Two records within a second get names of their own.
@@ -95,6 +100,12 @@ void SessionRecording::SaveBeside(const PendingRecord& record) {
         else
             Report("cannot keep the record's replay: " + written.error());
     });
+}
+
+const Replay* RecordToSend(const TForm1& form, const SessionRecording* recording) {
+    if (!recording || !recording->LastRecord() || !form.game.state.AnyRecordMade()) return nullptr;
+    if (ResultLine(form.game).empty()) return nullptr;
+    return &*recording->LastRecord();
 }
 
 void RemoveInterruptedReplaySaves(const std::string& rankFile) {

@@ -46,6 +46,11 @@ class SessionRecording {
     // Saves the records still waiting for their end screens and waits until every
     // record's replay is on the disk.
     void FinishSaving();
+    // The replay of the last record saved, while the match it was made in lasts: what the
+    // player may send to a record board. Nothing once the match is left.
+    const std::optional<Replay>& LastRecord() const { return lastRecord_; }
+    // What it claims to a board: its mode and score, "solo 733".
+    const std::string& LastRecordClaim() const { return lastClaim_; }
 
   private:
     struct PendingRecord {
@@ -62,8 +67,14 @@ class SessionRecording {
     std::optional<std::string> levelFile_;
     SessionRecorder recorder_;
     std::vector<PendingRecord> pending_;
+    std::optional<Replay> lastRecord_;
+    std::string lastClaim_;
     BackgroundWork savers_;
 };
+
+// The replay the window offers to send to a record board: the last record's, while the
+// line of the match it was made in shows; null at any other time.
+const Replay* RecordToSend(const TForm1& form, const SessionRecording* recording);
 
 // Removes the half-written record replays that a game killed while saving one left in
 // replays/ beside the score file; a replay that a live game is still writing stays.

@@ -13,8 +13,6 @@
 
 namespace pekorin {
 
-namespace {}  // namespace
-
 int StartProgram(int argc, char** argv, bool withWindow, const RunGame& run) {
     const std::string program = argc > 0 ? argv[0] : withWindow ? "pekorin" : "pekorin-headless";
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -41,6 +39,14 @@ int StartProgram(int argc, char** argv, bool withWindow, const RunGame& run) {
         return 2;
     }
     const PlayerFolders folders = FindPlayerFolders(FolderSourcesFromSystem());
+    // A submission needs the settings alone: no data folder, no score file.
+    if (options.submit) {
+        if (!withWindow) {
+            Report("pekorin-headless reaches no record board: pekorin --submit sends a replay");
+            return 2;
+        }
+        return run(options, DataLocation{}, folders);
+    }
     const std::string exeDir = ExecutableFolder();
     const DataLocation where = LocateData(options.dataDir, exeDir.empty() ? "./" : exeDir,
                                           folders.data, CanWriteDirectory);

@@ -128,6 +128,8 @@ std::optional<ReplaysPage::Action> ReplaysActionOf(const SDL_Event& event, Stick
                     return repeat ? A::None : A::Delete;
                 case SDLK_y:
                     return A::Yes;
+                case SDLK_u:
+                    return repeat ? A::None : A::Send;
                 default:
                     return A::None;
             }
@@ -259,6 +261,14 @@ void ReplaysPage::Act(Action action) {
         case A::Watch:
             Watch();
             break;
+        case A::Send:
+            if (replays_.empty()) break;
+            if (const KeptReplay& r = replays_[static_cast<size_t>(chosen_)];
+                r.record && !r.Damaged())
+                send_ = r.path;
+            else
+                message_ = Say(language_, Text::ReplaysOnlyRecords);
+            break;
         case A::Delete:
             if (!replays_.empty()) {
                 confirming_ = true;
@@ -283,6 +293,9 @@ ReplaysPageContent ReplaysPage::Content() const {
     c.footer.push_back(Say(language_, Text::ReplaysFolder, {folder_}));
     c.footer.emplace_back(Say(language_, Text::ReplaysKeys));
     c.footer.emplace_back(Say(language_, Text::ReplaysPadKeys));
+    if (!replays_.empty() && replays_[static_cast<size_t>(chosen_)].record &&
+        !replays_[static_cast<size_t>(chosen_)].Damaged())
+        c.footer.emplace_back(Say(language_, Text::ReplaysSendHint));
     if (confirming_ && !replays_.empty()) {
         c.confirming = true;
         c.footer.push_back(Say(language_, Text::ReplaysConfirm,

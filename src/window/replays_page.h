@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/language.h"
@@ -22,7 +23,20 @@ namespace pekorin {
 class ReplaysPage {
   public:
     // What a key or a pad's button asks of the page; None: nothing, but the page's all the same.
-    enum class Action { None, Up, Down, PageUp, PageDown, First, Last, Watch, Delete, Yes, Close };
+    enum class Action {
+        None,
+        Up,
+        Down,
+        PageUp,
+        PageDown,
+        First,
+        Last,
+        Watch,
+        Delete,
+        Yes,
+        Close,
+        Send,  // U: the chosen record's replay to the record board
+    };
 
     ReplaysPage(std::string folder, Language language)
         : folder_(std::move(folder)), language_(language) {}
@@ -37,8 +51,12 @@ class ReplaysPage {
     bool Handle(const SDL_Event& event);
     // The replay chosen to watch since the last call.
     std::optional<std::string> TakeWatch();
+    // The record's replay chosen to send to the record board since the last call (U).
+    std::optional<std::string> TakeSend() { return std::exchange(send_, std::nullopt); }
     // The chosen replay could not be watched after all: why, on the page.
     void WatchFailed(const std::string& why);
+    // A line for the player at the foot of the page (what the record board said).
+    void Tell(const std::string& line) { message_ = line; }
 
     ReplaysPageContent Content() const;
     const std::vector<KeptReplay>& Replays() const { return replays_; }
@@ -63,6 +81,7 @@ class ReplaysPage {
     StickLatch stick_;
     std::string message_;
     std::optional<std::string> watch_;
+    std::optional<std::string> send_;
 };
 
 // What a key or a pad event asks of the page; nothing for an event that is no key or pad

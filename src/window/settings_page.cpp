@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/printable.h"
 #include "texts/texts.h"
 
 namespace pekorin {
@@ -251,6 +252,11 @@ SettingsView SettingsPage::View(Language language,
     view.selected = selected_;
     view.waitingForKey = waiting_;
     const WindowSettings& s = settings_;
+    // Typed into settings.ini, shown as text only: nothing of it may steer the page.
+    view.footer = s.boardUrl.empty() || s.boardName.empty()
+                      ? std::string(Say(language, Text::SettingNoBoard))
+                      : Say(language, Text::SettingBoard,
+                            {ShownText(s.boardUrl, 60), ShownText(s.boardName, 16)});
     const auto padText = [&](int position) {
         if (position == 0) return std::string(Say(language, Text::SettingPadNone));
         const std::string number = std::to_string(position);

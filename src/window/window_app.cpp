@@ -17,8 +17,10 @@
 
 #include "game/form.h"
 #include "game/result_line.h"
+#include "os/path_text.h"
 #include "os/report.h"
 #include "os/stop_signals.h"
+#include "platform/http_client.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_pacing.h"
 #include "platform/sdl_platform.h"
@@ -35,6 +37,7 @@
 #include "tape/recorder.h"
 #include "tape/replay_file.h"
 #include "texts/texts.h"
+#include "window/board_submit.h"
 #include "window/pad_notes.h"
 #include "window/replay_window.h"
 #include "window/replays_page.h"
@@ -143,7 +146,8 @@ struct SdlSession {
 class LiveDriver : public WindowDriver {
   public:
     LiveDriver(Session& session, SdlPlatform& platform, GameWindow& window, FieldPainter& painter,
-               WindowChrome& chrome, WindowOverlay& overlay, const std::string& replaysFolder)
+               WindowChrome& chrome, WindowOverlay& overlay, const std::string& replaysFolder,
+               BoardSender& board, const std::string& settingsPath)
         : session_(session),
           platform_(platform),
           window_(window),
@@ -151,7 +155,9 @@ class LiveDriver : public WindowDriver {
           chrome_(chrome),
           overlay_(overlay),
           settings_(chrome, overlay, platform.Pads(), overlay.Speaks()),
-          replays_(replaysFolder, overlay.Speaks()) {
+          replays_(replaysFolder, overlay.Speaks()),
+          board_(board),
+          settingsPath_(settingsPath) {
         platform_.Attach(&session.Form(), &painter, &input_.Popup());
         input_.Popup().SetHelpCaption(std::string(Say(overlay_.Speaks(), Text::HelpItem)));
         input_.Popup().SetSettingsCaption(std::string(Say(overlay_.Speaks(), Text::SettingsItem)));
@@ -184,7 +190,18 @@ class LiveDriver : public WindowDriver {
         SDL_Event event = windowEvent;
         if (!InClientArea(event)) return;
         // The replays page takes the keys and clicks while open; the game stands still.
-        if (replays_.Handle(event)) return;
+        if (replays_.Handle(event)) {
+            if (const std::optional<std::string> record = replays_.TakeSend()) {
+                // The page sends records alone, whose names say what they claim.
+                const KeptReplay named =
+                    ReadKeptName(TextFromPath(PathFromText(*record).filename()));
+                const std::string claim =
+                    named.score ? named.mode + " " + std::to_string(*named.score) : "";
+                SendToBoard(
+                    [&](const BoardPlayer& p) { return board_.SendFile(p, *record, claim); });
+            }
+            return;
+        }
         // The open settings page takes the mouse and lets the keys it does not use lie.
         if (settings_.IsOpen()) {
             settings_.HandleMouse(event);
@@ -194,6 +211,13 @@ class LiveDriver : public WindowDriver {
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F9 && !event.key.repeat &&
             !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI | KMOD_SHIFT))) {
             OpenReplays();
+            return;
+        }
+        // The board's key is the window's: it never reaches the game nor its replay.
+        if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_U &&
+            !event.key.repeat && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) &&
+            overlay_.GameRuns() && recordOffered_) {
+            SendRecord();
             return;
         }
         // Nothing done while paused reaches the game: only the pause's own keys act.
@@ -225,6 +249,38 @@ class LiveDriver : public WindowDriver {
     }
 
   private:
+    // The last record's replay to the board the settings name, beside the game; what the
+    // board made of it comes back as a note.
+    void SendRecord() {
+        const Replay* record = RecordToSend(session_.Form(), session_.Recording());
+        if (!record) return;
+        const std::string& claim = session_.Recording()->LastRecordClaim();
+        SendToBoard([&](const BoardPlayer& p) { return board_.Send(p, *record, claim); });
+    }
+
+    // Sends with `send` as the player the settings name, a key made and kept first when
+    // there is none yet.
+    template <typename Send>
+    void SendToBoard(const Send& send) {
+        const Language language = overlay_.Speaks();
+        if (board_.Busy()) {
+            overlay_.Note(std::string(Say(language, Text::BoardStillSending)));
+            return;
+        }
+        WindowSettings settings = chrome_.Settings();
+        const Result<BoardPlayer> player = BoardPlayerOf(settings, settingsPath_, language);
+        if (!player) {
+            overlay_.Note(player.error());
+            return;
+        }
+        // A new key is kept before it is sent, or the next record would be another player's.
+        if (settings.boardKey != chrome_.Settings().boardKey) {
+            chrome_.Apply(settings);
+            chrome_.KeepSettings(true);
+        }
+        if (send(*player)) overlay_.Note(std::string(Say(language, Text::BoardSending)));
+    }
+
     // The pause, the page and the notes: the game's pads and the volume keys are told of.
     void UpdateOverlay() {
         const GameState& s = session_.Form().game.state;
@@ -237,7 +293,19 @@ class LiveDriver : public WindowDriver {
         if (pads != padsSeen_) settings_.Refresh();
         padsSeen_ = pads;
         if (const std::string note = chrome_.TakeNote(); !note.empty()) overlay_.Note(note);
-        overlay_.ShowResult(ResultLine(session_.Form().game));
+        for (const std::string& note : board_.TakeNotes()) {
+            overlay_.Note(note);
+            // The page covers the notes' place: it says it at its foot too.
+            if (replays_.IsOpen()) replays_.Tell(note);
+        }
+        std::string result = ResultLine(session_.Form().game);
+        // A record of this match, its replay saved: the board's key is offered after it.
+        recordOffered_ = RecordToSend(session_.Form(), session_.Recording()) != nullptr;
+        if (recordOffered_) {
+            result += '\n';
+            result += Say(overlay_.Speaks(), Text::BoardKeyHint);
+        }
+        overlay_.ShowResult(std::move(result));
         overlay_.ShowReplays(replays_.IsOpen() ? std::optional(replays_.Content()) : std::nullopt);
         if (overlay_.Update(SDL_GetTicks64())) menuChanged_ = true;
         // The game going on after a page, a pause or the focus away: a pad's button that closed
@@ -316,6 +384,9 @@ class LiveDriver : public WindowDriver {
     int padsSeen_ = -1;
     bool ranLastLook_ = true;
     ReplaysPage replays_;
+    BoardSender& board_;
+    std::string settingsPath_;
+    bool recordOffered_ = false;
     bool focused_ = false;
     bool handShown_ = false;
     bool menuChanged_ = false;
@@ -347,6 +418,8 @@ struct WindowParts {
     std::string replaysFolder;
     std::string appDir;
     std::string rankFile;
+    // Submissions to the record board; the first part taken apart, cutting its waits short.
+    std::unique_ptr<BoardSender> board;
 };
 
 WindowApp::WindowApp(const Options& options) : options_(options) {}
@@ -437,6 +510,12 @@ std::optional<int> WindowApp::Build(const std::string& appDir, const std::string
                      w.language);
     w.appDir = appDir;
     w.rankFile = rankFile;
+    // Short timeouts: closing the window waits for a request still under way.
+    w.board = std::make_unique<BoardSender>(
+        [] {
+            return MakeSystemHttpClient({3000, 10000});
+        },
+        BoardPacing{}, w.language);
     if (!rankFile.empty()) w.replaysFolder = ReplayFolder(rankFile);
     if (options.replay) {
         const std::optional<int> status = BuildReplay(appDir);
@@ -494,8 +573,9 @@ std::optional<int> WindowApp::BuildLive(const std::string& appDir, const std::st
         w.platform->ShowMessage(e.what());
     }
     w.overlay.emplace(*w.platform, w.catalogue, w.language);
-    w.driver = std::make_unique<LiveDriver>(*w.session, *w.platform, w.window, *w.painter,
-                                            *w.chrome, *w.overlay, w.replaysFolder);
+    w.driver =
+        std::make_unique<LiveDriver>(*w.session, *w.platform, w.window, *w.painter, *w.chrome,
+                                     *w.overlay, w.replaysFolder, *w.board, w.settingsPath);
     return std::nullopt;
 }
 

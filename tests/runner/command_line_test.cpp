@@ -41,6 +41,12 @@ TEST(CommandLineTest, EveryOptionLandsInItsField) {
     ASSERT_TRUE(checking) << checking.error();
     EXPECT_EQ(check.maxFrames, 100000);
     EXPECT_EQ(check.proofJson, "-");
+
+    Options send;
+    const Result<Command> sending = ParseCommandLine({"--submit", "r.pkreplay", "--lang=en"}, send);
+    ASSERT_TRUE(sending) << sending.error();
+    EXPECT_EQ(send.submit, "r.pkreplay");
+    EXPECT_EQ(send.language, Language::English);
 }
 
 TEST(CommandLineTest, NoArgumentsMeanTheWindowWithDefaults) {
@@ -93,6 +99,12 @@ TEST(CommandLineTest, BadArgumentsSayWhatIsWrong) {
         // A checker reads standard output as one JSON object.
         {{"--headless", "--replay", "r.pkreplay", "--proof-json", "-", "--trace", "-"},
          "cannot both write standard output"},
+        // A submission plays nothing: what a game would do is never silently dropped.
+        {{"--submit"}, "--submit needs a value"},
+        {{"--submit", "r.pkreplay", "--replay", "r.pkreplay"}, "--submit takes no other option"},
+        {{"--submit", "r.pkreplay", "--record", "s.pkreplay"}, "--submit takes no other option"},
+        {{"--fullscreen", "--submit", "r.pkreplay"}, "--submit takes no other option"},
+        {{"--submit", "r.pkreplay", "--data-dir", "d"}, "--submit takes no other option"},
     };
     for (const auto& [args, expected] : cases) {
         SCOPED_TRACE(args.front());

@@ -76,7 +76,8 @@ constexpr TextTable kEnglish = {{
     {Text::HelpKeyboardPlay,
      "After a match: Enter or Space go back to the title, R plays the same mode again. On "
      "the title Z/X set the speed, C/V the critters. In a two-player match player 1 can "
-     "steer the herd with W, S, A and D."},
+     "steer the herd with W, S, A and D. After a record, U sends its replay to the record "
+     "board set in the settings."},
     {Text::HelpModes, "Modes and scores"},
     {Text::HelpSolo,
      "One player (2 to 10 critters): the critters flee and rescue each other. The score "
@@ -223,6 +224,25 @@ constexpr TextTable kEnglish = {{
     {Text::ReplayKeySpeed, "+ / -: faster / slower (×0.5 to ×4)"},
     {Text::ReplayKeyPad, "Pad: start pauses, D-pad steps, east goes back"},
     {Text::ReplayKeyClose, "F1: close this list"},
+    {Text::BoardKeyHint, "U: send to the board"},
+    {Text::BoardSending, "Sending the record to the board…"},
+    {Text::BoardStillSending, "Still sending the record to the board…"},
+    {Text::BoardNoAddress, "No board set: add url=… under [board] in {}"},
+    {Text::BoardNoName, "No name for the board: add name=… under [board] in {}"},
+    {Text::BoardAccepted, "Accepted: {}"},
+    {Text::BoardAcceptedNoPlace, "Accepted, but it takes no place: a better one of yours is there"},
+    {Text::BoardPlaceWeek, "place {} this week"},
+    {Text::BoardPlaceAll, "place {} of all time"},
+    {Text::BoardPlaceOn, "{}: {}"},
+    {Text::BoardSolo, "1 player"},
+    {Text::BoardHundred, "100 critters"},
+    {Text::BoardRejected, "Rejected: {}"},
+    {Text::BoardPending, "Sent; the board is still checking it (submission {})"},
+    {Text::BoardFailed, "Not sent to the board: {}"},
+    {Text::ReplaysSendHint, "U: send this record to the board"},
+    {Text::ReplaysOnlyRecords, "Only a record's replay goes to the board"},
+    {Text::SettingBoard, "Record board: {} as {} (url and name under [board] in settings.ini)"},
+    {Text::SettingNoBoard, "Record board: none (url and name under [board] in settings.ini)"},
 }};
 static_assert(EveryTextInOrder(kEnglish));
 

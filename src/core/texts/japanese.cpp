@@ -72,7 +72,8 @@ constexpr TextTable kJapanese = {{
      "で効果音の音量。F11 で全画面、F12 でスクリーンショット、F3 でフレームの数値。"},
     {Text::HelpKeyboardPlay,
      "試合のあと：Enter・スペースでタイトルへ、R で同じモードをもう一度。タイトルでは "
-     "Z/X で速さ、C/V で雑魚の数。2人対戦ではプレイヤー1が W・S・A・D で群れを動かせます。"},
+     "Z/X で速さ、C/V で雑魚の数。2人対戦ではプレイヤー1が W・S・A・D で群れを動かせます。"
+     "記録のあとは U でそのリプレイを設定のレコードボードへ送れます。"},
     {Text::HelpModes, "モードと得点"},
     {Text::HelpSolo,
      "1人用（雑魚2～10匹）：雑魚は逃げ、仲間を助けに行きます。得点は残り時間の"
@@ -213,6 +214,26 @@ constexpr TextTable kJapanese = {{
     {Text::ReplayKeySpeed, "+ / -：速く／遅く（×0.5〜×4）"},
     {Text::ReplayKeyPad, "パッド：スタートで一時停止、十字キーで1フレーム、右のボタンで戻る"},
     {Text::ReplayKeyClose, "F1：この一覧を閉じる"},
+    {Text::BoardKeyHint, "U：ボードへ送る"},
+    {Text::BoardSending, "記録をボードへ送っています…"},
+    {Text::BoardStillSending, "まだ記録をボードへ送っています…"},
+    {Text::BoardNoAddress, "ボードが設定されていません：{} の [board] に url=… を書いてください"},
+    {Text::BoardNoName, "ボードに出す名前がありません：{} の [board] に name=… を書いてください"},
+    {Text::BoardAccepted, "認められました：{}"},
+    {Text::BoardAcceptedNoPlace,
+     "認められましたが、順位は変わりません：もっと良い記録が載っています"},
+    {Text::BoardPlaceWeek, "今週{}位"},
+    {Text::BoardPlaceAll, "歴代{}位"},
+    {Text::BoardPlaceOn, "{}：{}"},
+    {Text::BoardSolo, "1人用"},
+    {Text::BoardHundred, "100匹"},
+    {Text::BoardRejected, "認められませんでした：{}"},
+    {Text::BoardPending, "送りました。ボードがまだ確かめています（受付番号 {}）"},
+    {Text::BoardFailed, "ボードへ送れませんでした：{}"},
+    {Text::ReplaysSendHint, "U：この記録をボードへ送る"},
+    {Text::ReplaysOnlyRecords, "ボードへ送れるのは記録のリプレイだけです"},
+    {Text::SettingBoard, "レコードボード：{}、名前 {}（settings.ini の [board] の url と name）"},
+    {Text::SettingNoBoard, "レコードボード：なし（settings.ini の [board] に url と name）"},
 }};
 static_assert(EveryTextInOrder(kJapanese));
 

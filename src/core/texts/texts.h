@@ -194,6 +194,26 @@ enum class Text {
     ReplayKeySpeed,
     ReplayKeyPad,
     ReplayKeyClose,
+    // The record board: the key after a record, and what the board answered.
+    BoardKeyHint,  // after a record's result line
+    BoardSending,
+    BoardStillSending,
+    BoardNoAddress,  // {} the settings file
+    BoardNoName,     // {} the settings file
+    BoardAccepted,   // {} the places taken
+    BoardAcceptedNoPlace,
+    BoardPlaceWeek,  // {} the place
+    BoardPlaceAll,   // {} the place
+    BoardPlaceOn,    // {} the board's name, {} its places
+    BoardSolo,
+    BoardHundred,
+    BoardRejected,       // {} the board's reason
+    BoardPending,        // {} the submission's id
+    BoardFailed,         // {} why
+    ReplaysSendHint,     // under a record chosen on the replays page
+    ReplaysOnlyRecords,  // U on a replay that is no record's
+    SettingBoard,        // the settings page's foot: {} the board's address, {} the name
+    SettingNoBoard,
     Count
 };
 
