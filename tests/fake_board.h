@@ -33,26 +33,13 @@ struct SeenRequest {
     std::string path;
     std::string body;
     // X-Pekorin-Name as the board reads it: cpp-httplib's server decodes %XX in a header's
-    // value itself, and a %XX left after that is a byte too.
+    // value itself.
     std::string name;
     std::string key;    // X-Pekorin-Key
     std::string claim;  // X-Pekorin-Claim
 };
 
 // The name header as a board reads it: %XX is a byte, anything else is itself.
-inline std::string DecodedName(const std::string& header) {
-    std::string out;
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (header[i] == '%' && i + 2 < header.size()) {
-            out += static_cast<char>(std::stoi(header.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += header[i];
-        }
-    }
-    return out;
-}
-
 class FakeBoard {
   public:
     // Answers POST /PREFIX/api/submissions and GET /PREFIX/api/submissions/ID; once a script
@@ -94,9 +81,9 @@ class FakeBoard {
         FakeAnswer answer;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            seen_.push_back(
-                {q.method, q.path, q.body, DecodedName(q.get_header_value("X-Pekorin-Name")),
-                 q.get_header_value("X-Pekorin-Key"), q.get_header_value("X-Pekorin-Claim")});
+            seen_.push_back({q.method, q.path, q.body, q.get_header_value("X-Pekorin-Name"),
+                             q.get_header_value("X-Pekorin-Key"),
+                             q.get_header_value("X-Pekorin-Claim")});
             if (script.empty()) {
                 answer = {500, "{\"error\":\"nothing scripted\"}"};
             } else {

@@ -234,9 +234,9 @@ void BoardServer::AddApiRoutes() {
     });
 
     http.Post("/api/submissions", [this](const httplib::Request& req, httplib::Response& res) {
-        Result<std::string> decoded = DecodeNameHeader(req.get_header_value("X-Pekorin-Name"));
-        if (!decoded) return Error(res, 400, decoded.error());
-        Result<std::string> name = NormalisePlayerName(*decoded);
+        // cpp-httplib has already decoded %XX in every header value as it read the request, so
+        // this is the name itself: decoding it again would make a name's own "%" an error.
+        Result<std::string> name = NormalisePlayerName(req.get_header_value("X-Pekorin-Name"));
         if (!name) return Error(res, 400, name.error());
         const std::string key = req.get_header_value("X-Pekorin-Key");
         if (!IsPlayerKey(key))

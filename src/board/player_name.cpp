@@ -35,13 +35,6 @@ bool IsSpace(utf8proc_int32_t c) {
     return utf8proc_category(c) == UTF8PROC_CATEGORY_ZS;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 Result<std::string> NormalisePlayerName(std::string_view text) {
@@ -73,23 +66,6 @@ Result<std::string> NormalisePlayerName(std::string_view text) {
         utf8proc_uint8_t buffer[4];
         const utf8proc_ssize_t n = utf8proc_encode_char(points[k], buffer);
         out.append(reinterpret_cast<const char*>(buffer), static_cast<size_t>(n));
-    }
-    return out;
-}
-
-Result<std::string> DecodeNameHeader(std::string_view header) {
-    std::string out;
-    for (size_t k = 0; k < header.size(); ++k) {
-        if (header[k] != '%') {
-            out += header[k];
-            continue;
-        }
-        const int high = k + 2 < header.size() ? HexDigit(header[k + 1]) : -1;
-        const int low = k + 2 < header.size() ? HexDigit(header[k + 2]) : -1;
-        if (high < 0 || low < 0)
-            return Failure{"the name header has a % not followed by two hex digits"};
-        out += static_cast<char>(high * 16 + low);
-        k += 2;
     }
     return out;
 }

@@ -15,11 +15,6 @@ namespace pekorin {
 // why in words for the player, when the text is not valid UTF-8 or breaks a rule.
 Result<std::string> NormalisePlayerName(std::string_view text);
 
-// HTTP header values are bytes, and a browser's fetch sends only Latin-1 ones: the name
-// header carries UTF-8 percent-encoded (encodeURIComponent). Bytes outside %XX pass as they
-// are, so raw UTF-8 from other clients reads the same; a literal % must be sent as %25.
-Result<std::string> DecodeNameHeader(std::string_view header);
-
 // A player key: 16 to 128 characters of A-Z a-z 0-9 - _ (the game sends 43, base64url
 // of 32 random bytes).
 bool IsPlayerKey(std::string_view key);

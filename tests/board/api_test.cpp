@@ -103,7 +103,8 @@ TEST_P(BoardApi, RecordsAreCheckedRankedAndTheirReplaysServed) {
     Board board(folder, On({"--workers", "2"}));
     const std::string solo = RecordGolden("solo_record"), hundred = RecordGolden("hundred_record");
     const Answer a = board.Submit(solo, kKeyA);
-    const Answer b = board.Submit(hundred, kKeyB, "Bo");
+    // A name's own % is sent as %25 and kept as it is.
+    const Answer b = board.Submit(hundred, kKeyB, "Bo%25");
     ASSERT_EQ(a.status, 202) << a.body;
     ASSERT_EQ(b.status, 202) << b.body;
     EXPECT_EQ(a.json["status"].String(), "pending");
@@ -120,7 +121,7 @@ TEST_P(BoardApi, RecordsAreCheckedRankedAndTheirReplaysServed) {
         const char* name;
     };
     for (const Case& c :
-         {Case{soloId, "solo", 733, "ペコ"}, Case{*b.json["id"].String(), "hundred", 543, "Bo"}}) {
+         {Case{soloId, "solo", 733, "ペコ"}, Case{*b.json["id"].String(), "hundred", 543, "Bo%"}}) {
         SCOPED_TRACE(c.mode);
         const Answer v = board.Verdict(c.id);
         ASSERT_EQ(v.json["status"].String(), "accepted") << v.body;
@@ -224,7 +225,6 @@ TEST_P(BoardApi, BadRequestsAreRefusedAtOnce) {
         {"a name of spaces", solo, kKeyA, "%20%20", "", 400},
         {"a name too long", solo, kKeyA, "12345678901234567", "", 400},
         {"a control character", solo, kKeyA, "a%0Ab", "", 400},
-        {"broken percent-encoding", solo, kKeyA, "a%G0", "", 400},
         {"not UTF-8", solo, kKeyA, "a%FFb", "", 400},
         {"no key", solo, "", "Ana", "", 400},
         {"a short key", solo, "short", "Ana", "", 400},

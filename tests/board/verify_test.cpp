@@ -270,13 +270,6 @@ TEST(PlayerName, NormalisedAndChecked) {
     }
 }
 
-TEST(PlayerName, TheHeaderIsPercentEncodedUtf8) {
-    EXPECT_EQ(*DecodeNameHeader("%E3%83%9A%E3%82%B3"), "ペコ");
-    EXPECT_EQ(*DecodeNameHeader("ペコ"), "ペコ");
-    EXPECT_EQ(*DecodeNameHeader("100%25"), "100%");
-    for (const char* bad : {"%", "%4", "%zz", "a%e"}) EXPECT_FALSE(DecodeNameHeader(bad)) << bad;
-}
-
 TEST(PlayerKey, ShapeAndHash) {
     EXPECT_TRUE(IsPlayerKey("abcdefghijklmnop"));
     EXPECT_TRUE(IsPlayerKey(std::string(128, 'Z')));

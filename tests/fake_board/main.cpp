@@ -14,20 +14,6 @@
 #include <string>
 #include <thread>
 
-// The name header as a board reads it: %XX is a byte, anything else is itself.
-std::string Decoded(const std::string& header) {
-    std::string out;
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (header[i] == '%' && i + 2 < header.size()) {
-            out += static_cast<char>(std::stoi(header.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += header[i];
-        }
-    }
-    return out;
-}
-
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::cerr << "usage: pekorin_fake_board PORT_FILE FOLDER DELAY_MS\n";
@@ -42,8 +28,10 @@ int main(int argc, char** argv) {
     server.set_tcp_nodelay(true);
     const auto log = [&](const httplib::Request& q) {
         std::ofstream(folder + "/requests.txt", std::ios::app)
-            << q.method << " " << q.path
-            << " name=" << Decoded(q.get_header_value("X-Pekorin-Name"))
+            << q.method << " "
+            << q.path
+            // cpp-httplib has decoded the name's %XX already, as the board reads it.
+            << " name=" << q.get_header_value("X-Pekorin-Name")
             << " key=" << q.get_header_value("X-Pekorin-Key")
             << " claim=" << q.get_header_value("X-Pekorin-Claim") << "\n";
     };
