@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "board/json_value.h"
 #include "board/sql_connection.h"
+#include "runner/json_value.h"
 
 namespace pekorin {
 

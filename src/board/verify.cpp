@@ -6,8 +6,8 @@
 #include <memory>
 #include <new>
 
-#include "board/json_value.h"
 #include "runner/json_text.h"
+#include "runner/json_value.h"
 #include "runner/session.h"
 #include "runner/sha256.h"
 #include "runner/trace.h"

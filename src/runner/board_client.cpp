@@ -1,12 +1,13 @@
 #include "runner/board_client.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "base/numbers.h"
 #include "base/printable.h"
 #include "os/random_bytes.h"
-#include "runner/json_node.h"
+#include "runner/json_value.h"
 #include "texts/texts.h"
 
 namespace pekorin {
@@ -72,9 +73,9 @@ bool Busy(int status) {
 
 // The reason the board gives in a refusal's body, when it gives one as JSON.
 std::string RefusalReason(const HttpAnswer& answer) {
-    if (const std::optional<JsonNode> json = ReadJson(answer.body))
+    if (const Result<JsonValue> json = JsonValue::Parse(answer.body))
         for (const char* name : {"reason", "error", "message"})
-            if (const std::optional<std::string> said = json->StringAt(name))
+            if (const std::optional<std::string> said = (*json)[name].String())
                 return ShownText(*said, kShownReason);
     return "HTTP " + std::to_string(answer.status);
 }
@@ -101,18 +102,18 @@ class WaitBudget {
     const BoardWait& wait_;
 };
 
-std::optional<std::vector<BoardPlace>> Places(const JsonNode& answer) {
+std::optional<std::vector<BoardPlace>> Places(const JsonValue& answer) {
     std::vector<BoardPlace> places;
-    const JsonNode* list = answer.Find("places");
-    if (!list || list->type == JsonNode::Type::Null) return places;
-    if (list->type != JsonNode::Type::Array) return std::nullopt;
-    for (const JsonNode& item : list->items) {
-        BoardPlace place;
-        const std::optional<std::string> board = item.StringAt("board");
-        const std::optional<std::string> period = item.StringAt("period");
-        const std::optional<int> at = item.IntAt("place");
-        if (!board || !period || !at || *at < 1) return std::nullopt;
-        places.push_back({*board, *period, *at});
+    const JsonValue& list = answer["places"];
+    if (list.IsNull()) return places;
+    if (list.kind() != JsonValue::Kind::Array) return std::nullopt;
+    for (const JsonValue& item : list.Items()) {
+        const std::optional<std::string> board = item["board"].String();
+        const std::optional<std::string> period = item["period"].String();
+        const std::optional<int64_t> at = item["place"].Integer();
+        if (!board || !period || !at || *at < 1 || *at > std::numeric_limits<int>::max())
+            return std::nullopt;
+        places.push_back({*board, *period, static_cast<int>(*at)});
     }
     return places;
 }
@@ -170,8 +171,8 @@ BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
                 return Failed("the board refused it: " + RefusalReason(*answer));
             return Failed("the board failed (" + RefusalReason(*answer) + ")");
         }
-        const std::optional<JsonNode> json = ReadJson(answer->body);
-        const std::optional<std::string> given = json ? json->StringAt("id") : std::nullopt;
+        const Result<JsonValue> json = JsonValue::Parse(answer->body);
+        const std::optional<std::string> given = json ? (*json)["id"].String() : std::nullopt;
         if (!given || !GoodId(*given)) return Failed(Nonsense(*answer));
         id = *given;
         break;
@@ -188,8 +189,8 @@ BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
         }
         if (answer->status == 404) return Failed("the board no longer knows submission " + id, id);
         if (answer->status != 200) return Failed(Nonsense(*answer), id);
-        const std::optional<JsonNode> json = ReadJson(answer->body);
-        const std::optional<std::string> status = json ? json->StringAt("status") : std::nullopt;
+        const Result<JsonValue> json = JsonValue::Parse(answer->body);
+        const std::optional<std::string> status = json ? (*json)["status"].String() : std::nullopt;
         if (!status) return Failed(Nonsense(*answer), id);
         BoardVerdict verdict;
         verdict.id = id;
@@ -202,7 +203,7 @@ BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
         }
         if (*status == "rejected") {
             verdict.kind = BoardVerdict::Kind::Rejected;
-            const std::optional<std::string> reason = json->StringAt("reason");
+            const std::optional<std::string> reason = (*json)["reason"].String();
             verdict.reason = reason && !reason->empty() ? ShownText(*reason, kShownReason)
                                                         : "the board gave no reason";
             return verdict;

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <thread>
 
-#include "board/json_value.h"
 #include "board_fixture.h"
+#include "runner/json_value.h"
 
 namespace pekorin {
 namespace {

@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "board/json_value.h"
 #include "board_fixture.h"
+#include "runner/json_value.h"
 
 namespace pekorin::testing {
 

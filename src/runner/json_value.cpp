@@ -1,4 +1,4 @@
-#include "board/json_value.h"
+#include "runner/json_value.h"
 
 #include <charconv>
 
