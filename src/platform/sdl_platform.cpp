@@ -147,8 +147,9 @@ void SdlPlatform::ShowMessage(const std::string& text) {
 void SdlPlatform::Flip() {
     if (form_ && painter_) {
         painter_->Paint(form_->log.pictures);
+        const SDL_Rect fieldChanged = painter_->TakeChanged();
         // A picture that cannot be drawn (a font gone) leaves the last one showing.
-        client_.Update(*form_, painter_->Surface());
+        client_.Update(*form_, painter_->Surface(), &fieldChanged);
     }
     Present();
 }
