@@ -17,6 +17,7 @@
 #include <bit>
 #include <cfloat>
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -77,6 +78,16 @@ class SoftExtended {
     }
     friend std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
         return Compare(a, b);
+    }
+    // Against a whole number (a position, a bound), with no conversion: an int and nothing
+    // that would be converted to one, so that a double keeps its fraction.
+    template <std::same_as<int32_t> Whole>
+    friend bool operator==(SoftExtended a, Whole n) {
+        return CompareWhole(a, n) == std::partial_ordering::equivalent;
+    }
+    template <std::same_as<int32_t> Whole>
+    friend std::partial_ordering operator<=>(SoftExtended a, Whole n) {
+        return CompareWhole(a, n);
     }
 
     friend SoftExtended Sqrt(SoftExtended a);
@@ -289,6 +300,28 @@ class SoftExtended {
         if (a.se_ == b.se_ && a.sig_ == b.sig_) return std::partial_ordering::equivalent;
         const bool aSmaller = a.se_ < b.se_ || (a.se_ == b.se_ && a.sig_ < b.sig_);
         return aSmaller != aNegative ? std::partial_ordering::less : std::partial_ordering::greater;
+    }
+
+    // A whole number is exactly an extended number, so the order is the exact one. A normal
+    // number lies in [w, w + 1) above zero and in (w - 1, w] below, w its whole part with
+    // its sign; only whether it has a fraction is needed besides.
+    static std::partial_ordering CompareWhole(SoftExtended a, int32_t n) {
+        const uint32_t exponent = a.se_ & kExponentMask;
+        if ((a.sig_ & kTopBit) == 0 || exponent - 1 >= kExtendedBias + 62)
+            return Compare(a, FromInt(n));  // zeros, denormals, huge numbers, NaNs
+        const int e = static_cast<int>(exponent) - kExtendedBias;
+        const bool negative = (a.se_ & kSignBit) != 0;
+        int64_t whole = 0;
+        bool fraction = true;
+        if (e >= 0) {
+            const uint64_t magnitude = a.sig_ >> (63 - e);
+            fraction = ((a.sig_ << e) << 1) != 0;
+            whole = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        }
+        if (whole < n) return std::partial_ordering::less;
+        if (whole > n) return std::partial_ordering::greater;
+        if (!fraction) return std::partial_ordering::equivalent;
+        return negative ? std::partial_ordering::less : std::partial_ordering::greater;
     }
 
     // Every case, for the operands the fast paths hand on. Marked cold so that the compiler

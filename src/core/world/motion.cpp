@@ -1,5 +1,7 @@
 #include "world/motion.h"
 
+#include <type_traits>
+
 namespace pekorin {
 
 namespace {
@@ -9,6 +11,66 @@ namespace {
 const Extended kShrinkEqual = Extended(71) / Extended(100);
 const Extended kShrink = Extended(95) / Extended(100);
 const Extended kSlant = Extended(707) / Extended(1000);
+
+// What follows from a critter's speed alone. Every critter of a match has the same speed,
+// so the portable numbers work these out again only when a critter comes with another
+// speed (or, for the edges, another field); with the native unit a product or a sum costs
+// less than looking one up.
+constexpr bool kKeepWhatFollows = std::is_same_v<Extended, SoftExtended>;
+
+struct FromSpeed {
+    uint64_t bits = 0;
+    bool known = false;
+    Extended squared;  // speed × speed
+    Extended slanted;  // kSlant × speed
+};
+
+[[gnu::always_inline]] inline const FromSpeed& KeptFromSpeed(double speed) {
+    thread_local FromSpeed d;
+    // The builtin: the C++ library of older WebAssembly tool chains lacks std::bit_cast.
+    const uint64_t bits = __builtin_bit_cast(uint64_t, speed);
+    if (!d.known || d.bits != bits) {
+        const Extended s = speed;
+        d = {bits, true, s * s, kSlant * s};
+    }
+    return d;
+}
+
+[[gnu::always_inline]] inline Extended SquaredSpeed(double speed) {
+    if constexpr (kKeepWhatFollows) return KeptFromSpeed(speed).squared;
+    const Extended s = speed;
+    return s * s;
+}
+
+[[gnu::always_inline]] inline Extended SlantedSpeed(double speed) {
+    if constexpr (kKeepWhatFollows) return KeptFromSpeed(speed).slanted;
+    return kSlant * Extended(speed);
+}
+
+// Where a critter is turned back at the bottom and at the right edge: (h - 32) - speed and
+// (w - 32) - speed.
+struct Edges {
+    Extended bottom;
+    Extended right;
+};
+
+[[gnu::always_inline]] inline Edges EdgesFor(double speed, int w, int h) {
+    const Extended s = speed;
+    if constexpr (kKeepWhatFollows) {
+        struct Kept {
+            uint64_t bits = 0;
+            int w = 0, h = 0;
+            bool known = false;
+            Edges edges;
+        };
+        thread_local Kept k;
+        const uint64_t bits = __builtin_bit_cast(uint64_t, speed);
+        if (!k.known || k.bits != bits || k.w != w || k.h != h)
+            k = {bits, w, h, true, {(h - 32) - s, (w - 32) - s}};
+        return k.edges;
+    }
+    return {(h - 32) - s, (w - 32) - s};
+}
 
 struct Flags {
     bool up, down, left, right, rescuing;
@@ -51,8 +113,8 @@ void Apply(TCritter& c, Direction d) {
 
 // Shrinks a velocity longer than the critter's speed; equal components shrink once.
 void LimitLength(TCritter& c) {
-    const Extended speed = c.Speed;
-    while (c.VX * c.VX + c.VY * c.VY > speed * speed) {
+    const Extended squared = SquaredSpeed(c.Speed);
+    while (c.VX * c.VX + c.VY * c.VY > squared) {
         if (c.VX == c.VY) {
             c.VX = c.VX * kShrinkEqual;
             c.VY = c.VX;
@@ -123,7 +185,7 @@ void MoveCritters(GameState& s) {
 void PushByDirections(GameState& s, int i) {
     TCritter& c = s.Critters[i];
     const Extended speed = c.Speed;
-    const Extended h = kSlant * speed;
+    const Extended h = SlantedSpeed(c.Speed);
     if (c.Up && c.Left) {
         c.VX -= h;
         c.VY -= h;
@@ -162,6 +224,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
 
     TCritter& c = s.Critters[i];
     const Extended speed = c.Speed;
+    const Edges edges = EdgesFor(c.Speed, w, h);
     // Top: pushed back down, the motion turned to the left.
     if (c.Y < speed) {
         c.Up = false;
@@ -173,7 +236,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
         }
     }
     // Bottom: pushed back up, the motion turned to the right.
-    if (c.Y > (h - 32) - speed) {
+    if (c.Y > edges.bottom) {
         c.Down = false;
         if (c.Y > h - 32) {
             c.VY -= speed;
@@ -193,7 +256,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
         }
     }
     // Right: pushed back left, the motion turned downwards.
-    if (c.X > (w - 32) - speed) {
+    if (c.X > edges.right) {
         c.Right = false;
         if (c.X > w - 32) {
             c.VX -= speed;
