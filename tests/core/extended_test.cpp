@@ -230,6 +230,8 @@ const Unary kUnaries[] = {
     {"Trunc", [](SoftExtended a) { return Trunc(a); }, [](Native a) { return std::trunc(a); }},
     {"Ceil", [](SoftExtended a) { return Ceil(a); }, [](Native a) { return std::ceil(a); }},
     {"Abs", [](SoftExtended a) { return Abs(a); }, [](Native a) { return std::fabs(a); }},
+    {"Fraction", [](SoftExtended a) { return Fraction(a); },
+     [](Native a) { return a - std::trunc(a); }},
     {"Negate", [](SoftExtended a) { return -a; }, [](Native a) { return -a; }},
 };
 

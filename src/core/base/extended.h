@@ -102,6 +102,21 @@ class SoftExtended {
         return TruncGeneral(a);  // already whole, infinite or NaN
     }
     friend SoftExtended Ceil(SoftExtended a);
+    // What is left after the whole part, a - Trunc(a): always exact, so worked out from the
+    // bits below the point.
+    friend SoftExtended Fraction(SoftExtended a) {
+        const uint32_t exponent = a.se_ & kExponentMask;
+        if ((a.sig_ & kTopBit) != 0 && exponent - 1 < kExtendedBias + 62) {
+            const int e = static_cast<int>(exponent) - kExtendedBias;
+            if (e < 0) return a;  // no whole part: a - (±0)
+            const uint64_t below = a.sig_ & ((uint64_t{1} << (63 - e)) - 1);
+            if (below == 0) return SoftExtended();  // whole: x - x is +0
+            const int zeros = std::countl_zero(below);
+            return FromParts((a.se_ & kSignBit) | (exponent - zeros), below << zeros);
+        }
+        if (IsZeroNumber(a)) return SoftExtended();  // (±0) - (±0) is +0
+        return a - Trunc(a);
+    }
     friend constexpr SoftExtended Abs(SoftExtended a) {
         a.se_ &= 0x7FFF;
         return a;
@@ -305,7 +320,10 @@ class SoftExtended {
     // A whole number is exactly an extended number, so the order is the exact one. A normal
     // number lies in [w, w + 1) above zero and in (w - 1, w] below, w its whole part with
     // its sign; only whether it has a fraction is needed besides.
+    // (A constant whole number is converted as the program is built, and then the plain
+    // comparison is the shorter.)
     static std::partial_ordering CompareWhole(SoftExtended a, int32_t n) {
+        if (__builtin_constant_p(n)) return Compare(a, FromInt(n));
         const uint32_t exponent = a.se_ & kExponentMask;
         if ((a.sig_ & kTopBit) == 0 || exponent - 1 >= kExtendedBias + 62)
             return Compare(a, FromInt(n));  // zeros, denormals, huge numbers, NaNs
@@ -390,6 +408,7 @@ class NativeExtended {
     friend NativeExtended Sqrt(NativeExtended a) { return W(__builtin_sqrtl(a.v_)); }
     friend NativeExtended Trunc(NativeExtended a) { return W(__builtin_truncl(a.v_)); }
     friend NativeExtended Ceil(NativeExtended a) { return W(__builtin_ceill(a.v_)); }
+    friend NativeExtended Fraction(NativeExtended a) { return W(a.v_ - __builtin_truncl(a.v_)); }
     friend NativeExtended Abs(NativeExtended a) { return W(__builtin_fabsl(a.v_)); }
     int32_t ToInt32() const {
         // The unit's conversion, written out: the cast alone is undefined out of range.

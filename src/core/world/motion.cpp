@@ -173,12 +173,11 @@ void ClearCorpseDirections(GameState& s) {
 void MoveCritters(GameState& s) {
     for (TCritter& c : s.Critters) {
         LimitLength(c);
-        const Extended wholeX = Trunc(c.VX);
-        const Extended wholeY = Trunc(c.VY);
-        c.X += wholeX.ToInt32();
-        c.Y += wholeY.ToInt32();
-        c.VX = c.VX - wholeX;
-        c.VY = c.VY - wholeY;
+        // The whole pixels are walked; the fractions wait for the next frame.
+        c.X += c.VX.ToInt32();
+        c.Y += c.VY.ToInt32();
+        c.VX = Fraction(c.VX);
+        c.VY = Fraction(c.VY);
     }
 }
 
