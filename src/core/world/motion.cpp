@@ -47,11 +47,32 @@ struct FromSpeed {
     return kSlant * Extended(speed);
 }
 
-// Where a critter is turned back at the bottom and at the right edge: (h - 32) - speed and
-// (w - 32) - speed.
+// Where a critter is turned back: below its speed at the top and the left, beyond
+// (h - 32) - speed at the bottom and (w - 32) - speed at the right. Positions are whole
+// numbers, and a whole y is below v exactly when it is below Ceil(v), and beyond v exactly
+// when it is beyond v's floor: the portable numbers compare positions with those.
 struct Edges {
+    Extended speed;
     Extended bottom;
     Extended right;
+    bool whole = false;  // the three whole bounds below are those of the numbers above
+    int32_t speedCeiling = 0, bottomFloor = 0, rightFloor = 0;
+
+    bool BelowSpeed(int32_t y) const {
+        if constexpr (kKeepWhatFollows)
+            if (whole) return y < speedCeiling;
+        return y < speed;
+    }
+    bool BeyondBottom(int32_t y) const {
+        if constexpr (kKeepWhatFollows)
+            if (whole) return y > bottomFloor;
+        return y > bottom;
+    }
+    bool BeyondRight(int32_t x) const {
+        if constexpr (kKeepWhatFollows)
+            if (whole) return x > rightFloor;
+        return x > right;
+    }
 };
 
 [[gnu::always_inline]] inline Edges EdgesFor(double speed, int w, int h) {
@@ -65,11 +86,19 @@ struct Edges {
         };
         thread_local Kept k;
         const uint64_t bits = __builtin_bit_cast(uint64_t, speed);
-        if (!k.known || k.bits != bits || k.w != w || k.h != h)
-            k = {bits, w, h, true, {(h - 32) - s, (w - 32) - s}};
+        if (!k.known || k.bits != bits || k.w != w || k.h != h) {
+            Edges e{s, (h - 32) - s, (w - 32) - s};
+            // The int range's least value is also what a number out of it gives.
+            e.speedCeiling = Ceil(e.speed).ToInt32();
+            e.bottomFloor = (-Ceil(-e.bottom)).ToInt32();
+            e.rightFloor = (-Ceil(-e.right)).ToInt32();
+            e.whole = e.speedCeiling != INT32_MIN && e.bottomFloor != INT32_MIN &&
+                      e.rightFloor != INT32_MIN;
+            k = {bits, w, h, true, e};
+        }
         return k.edges;
     }
-    return {(h - 32) - s, (w - 32) - s};
+    return {s, (h - 32) - s, (w - 32) - s};
 }
 
 struct Flags {
@@ -222,10 +251,10 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
     if (s.PlayerY < 0) s.PlayerY = 0;
 
     TCritter& c = s.Critters[i];
-    const Extended speed = c.Speed;
     const Edges edges = EdgesFor(c.Speed, w, h);
+    const Extended speed = edges.speed;
     // Top: pushed back down, the motion turned to the left.
-    if (c.Y < speed) {
+    if (edges.BelowSpeed(c.Y)) {
         c.Up = false;
         if (c.Y < 0) {
             c.VY += speed;
@@ -235,7 +264,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
         }
     }
     // Bottom: pushed back up, the motion turned to the right.
-    if (c.Y > edges.bottom) {
+    if (edges.BeyondBottom(c.Y)) {
         c.Down = false;
         if (c.Y > h - 32) {
             c.VY -= speed;
@@ -245,7 +274,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
         }
     }
     // Left: pushed back right, the motion turned upwards.
-    if (c.X < speed) {
+    if (edges.BelowSpeed(c.X)) {
         c.Left = false;
         if (c.X < 0) {
             c.VX += speed;
@@ -255,7 +284,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
         }
     }
     // Right: pushed back left, the motion turned downwards.
-    if (c.X > edges.right) {
+    if (edges.BeyondRight(c.X)) {
         c.Right = false;
         if (c.X > w - 32) {
             c.VX -= speed;
