@@ -229,6 +229,11 @@ TEST_F(FieldPainterPixels, EachFrameIsItsOwnListWhateverCameBefore) {
     painter.Paint(still);
     const SDL_Rect changed = painter.TakeChanged();
     EXPECT_TRUE(SDL_RectEmpty(&changed));
+    // Told to forget, it paints the whole field again, even for the same list.
+    painter.Forget();
+    painter.Paint(still);
+    const SDL_Rect all = painter.TakeChanged();
+    EXPECT_EQ(all.w * all.h, painter.Surface()->w * painter.Surface()->h);
 }
 
 // Pictures loaded again (another language's lettering) under the same list: the painter

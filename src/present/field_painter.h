@@ -23,6 +23,8 @@ class FieldPainter {
     // again: most of a frame's pictures stand where they stood.
     void Paint(const DrawList& pictures);
     SDL_Surface* Surface() const { return surface_.get(); }
+    // The next Paint paints the whole field, whatever it painted before.
+    void Forget() { painted_ = false; }
     // The part of the field that Paint changed since the last call (it may be more than
     // the pixels that changed; empty when nothing did).
     SDL_Rect TakeChanged();
