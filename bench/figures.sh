@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every figure of the game's performance at a glance, so that a regression shows:
-#   the hundred-critter frame in instructions (callgrind), unpainted and painted, next to a
+#   the hundred-critter frame in instructions (callgrind), unpainted, painted as the window
+#   paints (only what changed since the frame before) and painted whole, next to a
 #   copy of the whole frame, and the allocations per frame (frame_cost.sh);
 #   the same unpainted frame with the portable extended numbers, given a build configured
 #   with -DPEKORIN_SOFT_EXTENDED=ON;

@@ -1,9 +1,11 @@
 // What one frame of the hundred-critter match costs, in instructions, next to a plain copy
 // of the whole 845 × 637 client area, all in one run so that the two are measured alike:
 //   valgrind --tool=callgrind --callgrind-out-file=OUT build/bench/pekorin_frame_cost
-// writes one dump per part (OUT.1 painted, OUT.2 copy, OUT.3 unpainted); bench/frame_cost.sh
-// runs it and prints the figures. Outside valgrind it prints wall-clock times and the
-// allocations per unpainted frame.
+// writes one dump per part (OUT.1 painted, OUT.2 copy, OUT.3 unpainted, OUT.4 painted whole);
+// bench/frame_cost.sh runs it and prints the figures. "Painted" paints as the window does,
+// only where a frame's pictures differ from the frame before; "painted whole" paints the
+// whole field every frame, as a frame where every critter changes its picture does. Outside
+// valgrind it prints wall-clock times and the allocations per unpainted frame.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -72,16 +74,17 @@ struct Match {
         form->DXDraw1MouseDown(1, 10, 20 + 117 + 30);
         frame = 0;
     }
-    void Step(bool paint) {
+    void Step(bool paint, bool whole = false) {
         platform.keys[Key::Up] = ++frame % 50 < 25;
         form->DXTimer1Timer();
+        if (whole) painter->Forget();
         if (paint) painter->Paint(form->log.pictures);
         form->log.Clear();
     }
 };
 
-__attribute__((noinline)) void Frames(Match& m, int frames, bool paint) {
-    for (int i = 0; i < frames; ++i) m.Step(paint);
+__attribute__((noinline)) void Frames(Match& m, int frames, bool paint, bool whole = false) {
+    for (int i = 0; i < frames; ++i) m.Step(paint, whole);
 }
 
 __attribute__((noinline)) void Copies(std::vector<uint32_t>& to, const std::vector<uint32_t>& from,
@@ -135,10 +138,17 @@ int main(int argc, char** argv) {
     const long allocated = allocations.load() - allocatedBefore;
     CALLGRIND_DUMP_STATS_AT("unpainted");
 
+    match.Restart();
+    CALLGRIND_ZERO_STATS;
+    start = std::chrono::steady_clock::now();
+    Frames(match, frames, true, true);
+    const double whole = Since(start, frames);
+    CALLGRIND_DUMP_STATS_AT("painted whole");
+
     std::printf(
-        "%d frames: painted %.1f us, copy of %d x %d %.1f us, unpainted %.1f us a frame; "
-        "%.1f allocations a frame unpainted\n",
-        frames, painted, kFrameWidth, kFrameHeight, copied, unpainted,
+        "%d frames: painted %.1f us (whole %.1f us), copy of %d x %d %.1f us, unpainted %.1f us "
+        "a frame; %.1f allocations a frame unpainted\n",
+        frames, painted, whole, kFrameWidth, kFrameHeight, copied, unpainted,
         static_cast<double>(allocated) / frames);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "present/sdl_owned.h"
@@ -66,14 +67,20 @@ TEST(BlendSurface, ClippedAsSdlsBlit) {
         const char* what;
         SDL_Rect clip;
         int x, y;
+        std::optional<SDL_Rect> from;  // a part of the source, or all of it
     };
     const Case cases[] = {
-        {"inside", {10, 10, 60, 40}, 20, 20},
-        {"over the left and top edges", {10, 10, 60, 40}, 2, 5},
-        {"over the right and bottom edges", {10, 10, 60, 40}, 50, 35},
-        {"larger than the clip on every side", {30, 25, 8, 6}, 20, 20},
-        {"off the surface to the upper left", {0, 0, 80, 60}, -15, -7},
-        {"wholly outside the clip", {10, 10, 20, 20}, 40, 40},
+        {"inside", {10, 10, 60, 40}, 20, 20, {}},
+        {"over the left and top edges", {10, 10, 60, 40}, 2, 5, {}},
+        {"over the right and bottom edges", {10, 10, 60, 40}, 50, 35, {}},
+        {"larger than the clip on every side", {30, 25, 8, 6}, 20, 20, {}},
+        {"off the surface to the upper left", {0, 0, 80, 60}, -15, -7, {}},
+        {"wholly outside the clip", {10, 10, 20, 20}, 40, 40, {}},
+        {"a part of the source", {0, 0, 80, 60}, 20, 20, SDL_Rect{5, 3, 12, 9}},
+        {"a part past the source's upper left", {0, 0, 80, 60}, 20, 20, SDL_Rect{-4, -6, 12, 9}},
+        {"a part past the source's lower right", {0, 0, 80, 60}, 20, 20, SDL_Rect{24, 15, 12, 9}},
+        {"a part, clipped", {25, 22, 30, 30}, 20, 20, SDL_Rect{5, 3, 12, 9}},
+        {"a part outside the source", {0, 0, 80, 60}, 20, 20, SDL_Rect{40, 3, 12, 9}},
     };
     const SurfacePtr text = NewSurface(30, 20, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_TRUE(text);
@@ -91,8 +98,9 @@ TEST(BlendSurface, ClippedAsSdlsBlit) {
         SDL_SetClipRect(ours.get(), &c.clip);
         SDL_Rect sdlAt{c.x, c.y, 0, 0};
         SDL_Rect ourAt{c.x, c.y, 0, 0};
-        SDL_BlitSurface(text.get(), nullptr, sdl.get(), &sdlAt);
-        BlendSurface(text.get(), ours.get(), &ourAt);
+        const SDL_Rect* from = c.from ? &*c.from : nullptr;
+        SDL_BlitSurface(text.get(), from, sdl.get(), &sdlAt);
+        BlendSurface(text.get(), from, ours.get(), &ourAt);
         EXPECT_EQ(std::memcmp(sdl->pixels, ours->pixels, static_cast<size_t>(sdl->pitch) * 60), 0);
         EXPECT_EQ(ourAt.w, sdlAt.w);
         EXPECT_EQ(ourAt.h, sdlAt.h);

@@ -32,10 +32,10 @@ struct FieldPainterPixels : ::testing::Test {
     }
 
     // The field as the plain copy paints it.
-    void PaintPlainly(const DrawList& pictures) {
+    void PaintPlainly(const DrawList& pictures, const Catalogue& from = *catalogue) {
         SDL_FillRect(plain.get(), nullptr, 0);
         for (const DrawCommand& c : pictures) {
-            const Picture& p = catalogue->Of(*c.picture);
+            const Picture& p = from.Of(*c.picture);
             if (c.turned) {
                 Catalogue::DrawRotated(plain.get(), p, c.x, c.y, c.width, c.height, c.cx, c.cy,
                                        c.angle);
@@ -56,15 +56,39 @@ struct FieldPainterPixels : ::testing::Test {
     }
 
     // Paints with both and counts the pixels that differ.
-    int Differences(const DrawList& pictures) {
-        painter.Paint(pictures);
-        PaintPlainly(pictures);
-        SDL_Surface* field = painter.Surface();
+    int Differences(const DrawList& pictures) { return DifferencesWith(painter, pictures); }
+
+    int DifferencesWith(FieldPainter& with, const DrawList& pictures,
+                        const Catalogue& from = *catalogue) {
+        with.Paint(pictures);
+        PaintPlainly(pictures, from);
+        return ApartFromPlain(with.Surface());
+    }
+
+    int ApartFromPlain(SDL_Surface* field) {
         int wrong = 0;
         for (int y = 0; y < field->h; ++y)
             for (int x = 0; x < field->w; ++x)
                 wrong += (At(field, x, y) & 0xFFFFFF) != (At(plain.get(), x, y) & 0xFFFFFF);
         return wrong;
+    }
+
+    // The pixels that a paint changed and the rectangle the painter says it changed does
+    // not hold.
+    int ChangedOutside(const DrawList& pictures) {
+        SDL_Surface* field = painter.Surface();
+        const SurfacePtr before = NewXrgbSurface(field->w, field->h);
+        SDL_BlitSurface(field, nullptr, before.get(), nullptr);
+        painter.Paint(pictures);
+        const SDL_Rect changed = painter.TakeChanged();
+        int outside = 0;
+        for (int y = 0; y < field->h; ++y)
+            for (int x = 0; x < field->w; ++x) {
+                const SDL_Point p{x, y};
+                outside +=
+                    At(field, x, y) != At(before.get(), x, y) && !SDL_PointInRect(&p, &changed);
+            }
+        return outside;
     }
 
     static DrawCommand Turned(const PictureEntry& e, int x, int y, int angle) {
@@ -138,6 +162,92 @@ TEST_F(FieldPainterPixels, TurnedCorpsesAtEveryAngleAndThePlainCopiesAroundThem)
     pictures.push_back({&EntryNamed("DXImageList5", ""), 90, 60});
     for (int round = 0; round < 3; ++round)
         EXPECT_EQ(Differences(pictures), 0) << "round " << round;
+}
+
+// The painter paints again only where this frame's list differs from the last one's; every
+// frame of each sequence must still be the plain copy of its own list, and the rectangle
+// it reports as changed must hold every pixel that changed.
+TEST_F(FieldPainterPixels, EachFrameIsItsOwnListWhateverCameBefore) {
+    const PictureEntry& critter = EntryNamed("DXImageList5", "");
+    const PictureEntry& meadow = EntryNamed("DXyaku", "草原");
+    const PictureEntry& wall = EntryNamed("DXyaku", "壁大");
+    const PictureEntry& player = EntryNamed("DXTama", "たまちゃん1");
+    const PictureEntry& banner = EntryNamed("DXbig", "クリア");
+    const PictureEntry& menu = EntryNamed("DXMENU", "メニュー1");
+    const DrawCommand back{&background, 0, 0};
+    // A field of a meadow, two critters side by side, the player and a wall over them.
+    const auto field = [&](int critterX, int playerX) {
+        return DrawList{back,
+                        {&meadow, 100, 100},
+                        {&critter, critterX, 120},
+                        {&critter, critterX + 20, 130},
+                        {&player, playerX, 140},
+                        {&wall, 300, 50}};
+    };
+    const DrawList still = field(110, 200);
+    DrawList critterGone = still;
+    critterGone.erase(critterGone.begin() + 2);
+    DrawList swapped = still;
+    std::swap(swapped[2], swapped[3]);
+    DrawList bannerOver = still;
+    bannerOver.push_back({&banner, 0, 0});
+    DrawList corpse = still;
+    corpse.push_back(Turned(shadow, 150, 150, 20));
+    DrawList corpseTurned = still;
+    corpseTurned.push_back(Turned(shadow, 150, 150, 40));
+    DrawList noBackground(still.begin() + 1, still.end());
+
+    const struct Case {
+        const char* what;
+        std::vector<DrawList> frames;
+    } cases[] = {
+        {"the first frame", {still}},
+        {"nothing moves", {still, still}},
+        {"a critter steps and the player walks under the wall",
+         {still, field(112, 290), field(113, 295)}},
+        {"a critter leaves the list and comes back", {still, critterGone, still}},
+        {"two overlapping critters change places in the list", {still, swapped, still}},
+        {"a picture walks off the field and back", {field(-40, 200), field(640, 660), still}},
+        {"a banner over the whole field comes and goes", {still, bannerOver, still}},
+        {"a corpse turns where it lies", {still, corpse, corpseTurned, still}},
+        {"the background goes and comes back", {still, noBackground, still}},
+        {"a critter steps over black",
+         {{{&critter, 10, 10}, {&critter, 300, 10}}, {{&critter, 14, 12}, {&critter, 300, 10}}}},
+        {"the list empties", {still, {}, still}},
+        {"a menu page instead of the field and back", {still, {{&menu, 180, 120}}, still}},
+    };
+    for (const Case& c : cases) {
+        painter.Paint({});  // a field of black between cases, whatever the last case left
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            EXPECT_EQ(ChangedOutside(c.frames[f]), 0) << c.what << ", frame " << f;
+            EXPECT_EQ(DifferencesWith(painter, c.frames[f]), 0) << c.what << ", frame " << f;
+        }
+    }
+    // The same list again changes nothing: the window then sends nothing of the field on.
+    painter.Paint(still);
+    painter.TakeChanged();
+    painter.Paint(still);
+    const SDL_Rect changed = painter.TakeChanged();
+    EXPECT_TRUE(SDL_RectEmpty(&changed));
+    // Told to forget, it paints the whole field again, even for the same list.
+    painter.Forget();
+    painter.Paint(still);
+    const SDL_Rect all = painter.TakeChanged();
+    EXPECT_EQ(all.w * all.h, painter.Surface()->w * painter.Surface()->h);
+}
+
+// Pictures loaded again (another language's lettering) under the same list: the painter
+// must not keep the old pictures' pixels.
+TEST_F(FieldPainterPixels, PicturesLoadedAgainArePaintedAgain) {
+    Catalogue local;
+    local.Load(PEKORIN_ASSET_DIR, Language::Japanese);
+    FieldPainter own{local};
+    const DrawList pictures{{&background, 0, 0}, {&EntryNamed("DXbig", "クリア"), 0, 0}};
+    EXPECT_EQ(DifferencesWith(own, pictures, local), 0);
+    local.Load(PEKORIN_ASSET_DIR, Language::English);
+    PaintPlainly(pictures, local);
+    ASSERT_GT(ApartFromPlain(own.Surface()), 0) << "the two languages' banners are alike";
+    EXPECT_EQ(DifferencesWith(own, pictures, local), 0);
 }
 
 }  // namespace

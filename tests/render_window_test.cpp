@@ -180,6 +180,20 @@ TEST_F(RenderWindowTest, KeptPictureEqualsAWholeDrawingAfterEveryChange) {
         std::function<void()> change;
     };
     int pattern = 0;
+    // A spot of the field with a pattern of its own, and whether the window is told that
+    // only the spot changed.
+    SDL_Rect spot{0, 0, 0, 0};
+    int spotPattern = 0;
+    bool toldSpot = false;
+    SDL_Rect told{0, 0, 0, 0};  // where the spot was and where it is now
+    const auto changeSpot = [&](SDL_Rect where) {
+        told = where;
+        if (!SDL_RectEmpty(&spot)) SDL_UnionRect(&spot, &where, &told);
+        spot = where;
+        ++spotPattern;
+        toldSpot = true;
+    };
+    const Control& bar = form.game.Hand1;
     const Step steps[] = {
         {"the first picture", [] {}},
         {"nothing but the field changes", [&] { pattern = 1; }},
@@ -203,19 +217,38 @@ TEST_F(RenderWindowTest, KeptPictureEqualsAWholeDrawingAfterEveryChange) {
              pattern = 2;
              form.game.Label2.caption = "べつのタイトル";
          }},
+        {"a spot of the field changes, the window told where",
+         [&] {
+             changeSpot({5, 7, 40, 30});
+         }},
+        {"a spot under the track bar over the field changes",
+         [&] {
+             changeSpot({bar.left - kSurfaceLeft + 10, bar.top - kSurfaceTop - 4, 50, 12});
+         }},
+        {"a spot changes while a label moves",
+         [&] {
+             changeSpot({300, 200, 31, 32});
+             form.game.Label3.left -= 30;
+         }},
         {"the field goes", [&] { field.reset(); }},
     };
     for (const Step& step : steps) {
+        toldSpot = false;
         step.change();
         if (field) {
             for (int y = 0; y < kSurfaceHeight; ++y)
                 for (int x = 0; x < kSurfaceWidth; ++x) {
                     SDL_Rect r{x, y, 1, 1};
-                    SDL_FillRect(field.get(), &r, Field(x + pattern * 7, y + pattern * 3));
+                    const SDL_Point p{x, y};
+                    SDL_FillRect(field.get(), &r,
+                                 SDL_PointInRect(&p, &spot)
+                                     ? Field(x * 3 + spotPattern, y + spotPattern * 11)
+                                     : Field(x + pattern * 7, y + pattern * 3));
                 }
         }
         SDL_BlitSurface(kept.Surface(), nullptr, before.get(), nullptr);
-        ASSERT_TRUE(kept.Update(form, field.get())) << step.what << ": " << SDL_GetError();
+        ASSERT_TRUE(kept.Update(form, field.get(), toldSpot ? &told : nullptr))
+            << step.what << ": " << SDL_GetError();
         const SDL_Rect changed = kept.TakeChanged();
         Render();
         int wrong = 0;

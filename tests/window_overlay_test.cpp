@@ -289,10 +289,10 @@ TEST(Notes, APadsPicturesComeUnderTheNoteOnlyWhereBothFitTheArea) {
         for (const std::string& note : {connected, crowded}) {
             CoverContent content;
             content.note = note;
-            ASSERT_NE(painter.Paint(content, language), nullptr);
-            const auto [plainTop, plainEnd] = ShownRows(painter.Paint(content, language));
+            ASSERT_NE(painter.Paint(content, language).picture, nullptr);
+            const auto [plainTop, plainEnd] = ShownRows(painter.Paint(content, language).picture);
             content.padLegend = true;
-            const auto [top, end] = ShownRows(painter.Paint(content, language));
+            const auto [top, end] = ShownRows(painter.Paint(content, language).picture);
             SCOPED_TRACE(note);
             if (plainTop < area.y) {
                 // No room for the pictures: the words alone, as they were.
@@ -307,9 +307,9 @@ TEST(Notes, APadsPicturesComeUnderTheNoteOnlyWhereBothFitTheArea) {
         // Japanese or English, the note of a pad plugged in has room for its pictures.
         CoverContent content;
         content.note = connected;
-        const int plainEnd = ShownRows(painter.Paint(content, language)).second;
+        const int plainEnd = ShownRows(painter.Paint(content, language).picture).second;
         content.padLegend = true;
-        EXPECT_GT(ShownRows(painter.Paint(content, language)).second, plainEnd);
+        EXPECT_GT(ShownRows(painter.Paint(content, language).picture).second, plainEnd);
     }
     UseFontOf(Language::Japanese);
 }

@@ -148,10 +148,25 @@ void SdlPlatform::ShowMessage(const std::string& text) {
 void SdlPlatform::Flip() {
     if (form_ && painter_) {
         painter_->Paint(form_->log.pictures);
+        const SDL_Rect fieldChanged = painter_->TakeChanged();
         // A picture that cannot be drawn (a font gone) leaves the last one showing.
-        client_.Update(*form_, painter_->Surface());
+        client_.Update(*form_, painter_->Surface(), &fieldChanged);
     }
     Present();
+}
+
+void SdlPlatform::SetCover(const CoverPicture& cover) {
+    const SDL_Rect area = cover.picture ? cover.area : SDL_Rect{0, 0, 0, 0};
+    // The pixels the old cover showed on and those the new one shows on.
+    for (const SDL_Rect& r : {coverArea_, area}) {
+        if (SDL_RectEmpty(&r)) continue;
+        if (SDL_RectEmpty(&coverChanged_))
+            coverChanged_ = r;
+        else
+            SDL_UnionRect(&coverChanged_, &r, &coverChanged_);
+    }
+    cover_ = cover.picture;
+    coverArea_ = area;
 }
 
 void SdlPlatform::Present() {
@@ -160,20 +175,41 @@ void SdlPlatform::Present() {
     // Only what changed goes to the texture, unless the menu lies over the picture.
     const SDL_Rect changed = client_.TakeChanged();
     const bool menuOpen = popup_ && popup_->IsOpen() && form_;
-    if (menuOpen || cover_) {
+    const auto send = [&](SDL_Surface* from, SDL_Rect r) {
+        if (SDL_RectEmpty(&r)) return;
+        const auto* pixels = static_cast<const Uint8*>(from->pixels) + r.y * from->pitch +
+                             r.x * from->format->BytesPerPixel;
+        SDL_UpdateTexture(texture_.get(), &r, pixels, from->pitch);
+    };
+    if (menuOpen) {
         SDL_BlitSurface(client, nullptr, composed_.get(), nullptr);
         if (cover_) BlendSurface(cover_, composed_.get(), nullptr);
-        if (menuOpen) popup_->Draw(composed_.get(), form_->game.N1, form_->game.N2, menuFont_);
+        popup_->Draw(composed_.get(), form_->game.N1, form_->game.N2, menuFont_);
         SDL_UpdateTexture(texture_.get(), nullptr, composed_->pixels, composed_->pitch);
-        textureWhole_ = false;
-    } else if (!textureWhole_) {
-        SDL_UpdateTexture(texture_.get(), nullptr, client->pixels, client->pitch);
-        textureWhole_ = true;
-    } else if (!SDL_RectEmpty(&changed)) {
-        const auto* from = static_cast<const Uint8*>(client->pixels) + changed.y * client->pitch +
-                           changed.x * client->format->BytesPerPixel;
-        SDL_UpdateTexture(texture_.get(), &changed, from, client->pitch);
+        holds_ = Holds::Other;
+    } else if (cover_) {
+        // The covered picture is kept apart from the client area, and the texture was last
+        // sent all of it or what changed of it.
+        if (holds_ != Holds::Covered) covered_.Forget();
+        send(covered_.Surface(),
+             covered_.Update(client, changed, {cover_, coverArea_, coverChanged_}));
+        holds_ = Holds::Covered;
+    } else if (holds_ == Holds::Client) {
+        send(client, changed);
+    } else if (holds_ == Holds::Covered) {
+        // Outside where the cover showed, the texture holds the client area already.
+        SDL_Rect r = changed;
+        if (SDL_RectEmpty(&r))
+            r = coverChanged_;
+        else if (!SDL_RectEmpty(&coverChanged_))
+            SDL_UnionRect(&r, &coverChanged_, &r);
+        send(client, r);
+        holds_ = Holds::Client;
+    } else {
+        send(client, {0, 0, kClientWidth, kClientHeight});
+        holds_ = Holds::Client;
     }
+    coverChanged_ = {0, 0, 0, 0};
     int outW = kClientWidth;
     int outH = kClientHeight;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);

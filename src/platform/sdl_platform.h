@@ -17,6 +17,8 @@
 #include "platform/sdl_pads.h"
 #include "platform/sdl_popup.h"
 #include "platform/window_scale.h"
+#include "present/cover.h"
+#include "present/covered_area.h"
 #include "present/field_painter.h"
 #include "present/render_window.h"
 #include "present/sdl_owned.h"
@@ -73,11 +75,9 @@ class SdlPlatform : public Platform {
     // While paused the music and the effects hold, and the game's clock (NowMs) stands.
     void SetPaused(bool paused);
     // A picture of the client area's size drawn over it, its alpha blended (a page, a
-    // note); null shows the game alone. Kept by the caller while it is shown.
-    void SetCover(SDL_Surface* cover) {
-        cover_ = cover;
-        textureWhole_ = false;
-    }
+    // note); none shows the game alone. Kept by the caller while it is shown, and given
+    // again whenever its pixels change.
+    void SetCover(const CoverPicture& cover);
     // A line of text shown over the picture's top-left corner (never in screenshots);
     // empty hides it.
     void SetOverlay(const std::string& text);
@@ -106,10 +106,15 @@ class SdlPlatform : public Platform {
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     TexturePtr texture_;
-    ClientAreaPainter client_;   // the last client area the game drew
-    SurfacePtr composed_;        // the client area with the menu on top
-    bool textureWhole_ = false;  // the texture holds the client area as last drawn
-    TexturePtr overlay_;         // the figures of --stats, when shown
+    ClientAreaPainter client_;  // the last client area the game drew
+    SurfacePtr composed_;       // the client area with the cover and the menu on top
+    CoveredClientArea covered_;
+    // What the texture holds: the client area as last drawn, alone or under the cover
+    // (as the cover's changes were last taken in), or something else (the menu).
+    enum class Holds { Other, Client, Covered } holds_ = Holds::Other;
+    SDL_Rect coverArea_{0, 0, 0, 0};
+    SDL_Rect coverChanged_{0, 0, 0, 0};  // since the texture last took the cover in
+    TexturePtr overlay_;                 // the figures of --stats, when shown
     SDL_Rect overlaySize_{0, 0, 0, 0};
     TTF_Font* menuFont_ = nullptr;  // owned by the font cache
     bool integerScale_ = false;

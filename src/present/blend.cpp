@@ -43,12 +43,24 @@ Uint32 Blend(Uint32 s, Uint32 d, unsigned ashift) {
 }  // namespace
 
 int BlendSurface(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* at) {
+    return BlendSurface(src, nullptr, dst, at);
+}
+
+int BlendSurface(SDL_Surface* src, const SDL_Rect* from, SDL_Surface* dst, SDL_Rect* at) {
     if (!src || !dst) return SDL_SetError("BlendSurface: no surface");
-    if (!OursToBlend(src, dst)) return SDL_BlitSurface(src, nullptr, dst, at);
-    // The part of the source that lands inside the destination's clip rectangle.
+    if (!OursToBlend(src, dst)) return SDL_BlitSurface(src, from, dst, at);
+    // The part asked for that the source has, moved as SDL moves it when the part starts
+    // outside the source; then what of it lands inside the destination's clip rectangle.
+    const SDL_Rect whole{0, 0, src->w, src->h};
+    SDL_Rect part = whole;
+    if (from && !SDL_IntersectRect(from, &whole, &part)) {
+        if (at) at->w = at->h = 0;
+        return 0;
+    }
+    const int shiftX = from ? part.x - from->x : 0, shiftY = from ? part.y - from->y : 0;
     SDL_Rect clip;
     SDL_GetClipRect(dst, &clip);
-    const SDL_Rect placed{at ? at->x : 0, at ? at->y : 0, src->w, src->h};
+    const SDL_Rect placed{(at ? at->x : 0) + shiftX, (at ? at->y : 0) + shiftY, part.w, part.h};
     SDL_Rect drawn;
     if (!SDL_IntersectRect(&placed, &clip, &drawn)) {
         if (at) at->w = at->h = 0;
@@ -64,8 +76,8 @@ int BlendSurface(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* at) {
     const unsigned ashift = src->format->Ashift;
     for (int y = 0; y < drawn.h; ++y) {
         const auto* s = static_cast<const Uint8*>(src->pixels) +
-                        static_cast<size_t>(drawn.y - placed.y + y) * src->pitch +
-                        static_cast<size_t>(drawn.x - placed.x) * 4;
+                        static_cast<size_t>(part.y + drawn.y - placed.y + y) * src->pitch +
+                        static_cast<size_t>(part.x + drawn.x - placed.x) * 4;
         auto* d = static_cast<Uint8*>(dst->pixels) + static_cast<size_t>(drawn.y + y) * dst->pitch +
                   static_cast<size_t>(drawn.x) * 4;
         for (int x = 0; x < drawn.w; ++x) {

@@ -15,5 +15,8 @@ namespace pekorin {
 // or colour modulation of the source, goes to SDL_BlitSurface. at's size becomes the part
 // drawn, as SDL_BlitSurface leaves it. Returns 0, or -1 with SDL_GetError set.
 int BlendSurface(SDL_Surface* src, SDL_Surface* dst, SDL_Rect* at);
+// The same for the part `from` of the source (all of it when null), as
+// SDL_BlitSurface(src, from, dst, at).
+int BlendSurface(SDL_Surface* src, const SDL_Rect* from, SDL_Surface* dst, SDL_Rect* at);
 
 }  // namespace pekorin

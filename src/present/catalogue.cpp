@@ -107,6 +107,7 @@ void CheckSound(const std::string& path, const SoundEntry& e) {
 }  // namespace
 
 void Catalogue::Load(const std::string& assetDir, Language language) {
+    ++loads_;
     pictures_.clear();
     try {
         for (const PictureEntry& e : kPictures) {

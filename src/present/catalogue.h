@@ -56,8 +56,16 @@ class Catalogue {
     // The picture's surface is 32-bit XRGB, as Load makes it.
     static void DrawRotated(SDL_Surface* dst, const Picture& picture, int x, int y, int width,
                             int height, double cx, double cy, int angle);
+    // The pixels DrawRotated with the same numbers may touch, before any clipping.
+    static SDL_Rect RotatedBounds(int x, int y, int width, int height, double cx, double cy,
+                                  int angle);
+
+    // How many times the pictures were loaded: a painter that keeps what it drew knows
+    // from it when the pictures under its work changed.
+    int Loads() const { return loads_; }
 
   private:
+    int loads_ = 0;
     std::vector<Picture> pictures_;
 };
 

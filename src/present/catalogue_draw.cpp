@@ -61,16 +61,14 @@ void Catalogue::Draw(SDL_Surface* dst, const Picture& picture, int x, int y) {
     SDL_BlitSurface(src, nullptr, dst, &at);
 }
 
-void Catalogue::DrawRotated(SDL_Surface* dst, const Picture& picture, int x, int y, int width,
-                            int height, double cx, double cy, int angle) {
-    SDL_Surface* src = picture.surface.get();
-    if (!dst || !src || width <= 0 || height <= 0) return;
+SDL_Rect Catalogue::RotatedBounds(int x, int y, int width, int height, double cx, double cy,
+                                  int angle) {
+    if (width <= 0 || height <= 0) return {x, y, 0, 0};
     double cosA = 1, sinA = 0;
     TurnOf(((angle % kFullTurn) + kFullTurn) % kFullTurn, cosA, sinA);
     const double pivotX = cx * width;
     const double pivotY = cy * height;
-
-    // The turned target rectangle's bounds on dst, from its four corners.
+    // The turned target rectangle's bounds, from its four corners.
     double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
     for (double u : {0.0, static_cast<double>(width)}) {
         for (double v : {0.0, static_cast<double>(height)}) {
@@ -83,11 +81,26 @@ void Catalogue::DrawRotated(SDL_Surface* dst, const Picture& picture, int x, int
             bottom = std::max(bottom, py);
         }
     }
+    const int x0 = static_cast<int>(std::floor(left)), y0 = static_cast<int>(std::floor(top));
+    return {x0, y0, static_cast<int>(std::ceil(right)) - x0,
+            static_cast<int>(std::ceil(bottom)) - y0};
+}
+
+void Catalogue::DrawRotated(SDL_Surface* dst, const Picture& picture, int x, int y, int width,
+                            int height, double cx, double cy, int angle) {
+    SDL_Surface* src = picture.surface.get();
+    if (!dst || !src || width <= 0 || height <= 0) return;
+    double cosA = 1, sinA = 0;
+    TurnOf(((angle % kFullTurn) + kFullTurn) % kFullTurn, cosA, sinA);
+    const double pivotX = cx * width;
+    const double pivotY = cy * height;
+
+    const SDL_Rect bounds = RotatedBounds(x, y, width, height, cx, cy, angle);
     const SDL_Rect clip = dst->clip_rect;
-    const int x0 = std::max(clip.x, static_cast<int>(std::floor(left)));
-    const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(right)));
-    const int y0 = std::max(clip.y, static_cast<int>(std::floor(top)));
-    const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(bottom)));
+    const int x0 = std::max(clip.x, bounds.x);
+    const int x1 = std::min(clip.x + clip.w, bounds.x + bounds.w);
+    const int y0 = std::max(clip.y, bounds.y);
+    const int y1 = std::min(clip.y + clip.h, bounds.y + bounds.h);
     if (x0 >= x1 || y0 >= y1) return;
 
     uint32_t key = 0;

@@ -188,28 +188,30 @@ std::vector<std::string> WrapText(std::string_view text, int width,
     return lines;
 }
 
-SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language) {
-    if (content.Empty()) return nullptr;
+CoverPicture CoverPainter::Paint(const CoverContent& content, Language language) {
+    if (content.Empty()) return {};
     if (!canvas_) canvas_ = NewXrgbSurface(kClientWidth, kClientHeight);
     if (!cover_)
         cover_.reset(SDL_CreateRGBSurfaceWithFormat(0, kClientWidth, kClientHeight, 32,
                                                     SDL_PIXELFORMAT_ARGB8888));
-    if (!canvas_ || !cover_) return nullptr;
-    SDL_FillRect(cover_.get(), nullptr, 0);
+    if (!canvas_ || !cover_) return {};
+    // Only Show puts pixels on the cover: outside its last area the cover is clear already.
+    SDL_FillRect(cover_.get(), &area_, 0);
+    area_ = {0, 0, 0, 0};
     if (content.settings) {
         PaintSettingsPage(canvas_.get(), *content.settings);
         Show({0, 0, kClientWidth, kClientHeight}, 0xFF);
-        return cover_.get();
+        return {cover_.get(), area_};
     }
     if (content.replays) {
         PaintReplays(*content.replays, language);
         Show({0, 0, kClientWidth, kClientHeight}, 0xFF);
-        return cover_.get();
+        return {cover_.get(), area_};
     }
     if (content.help) {
         PaintHelp(language);
         Show({0, 0, kClientWidth, kClientHeight}, 0xFF);
-        return cover_.get();
+        return {cover_.get(), area_};
     }
     if (content.paused) {
         const SDL_Rect box{(kSurfaceWidth - 340) / 2, kSurfaceTop + (kSurfaceHeight - 84) / 2, 340,
@@ -235,7 +237,7 @@ SDL_Surface* CoverPainter::Paint(const CoverContent& content, Language language)
     }
     PaintReplaySign(content);
     if (!content.note.empty()) PaintNote(content.note, content.padLegend, language);
-    return cover_.get();
+    return {cover_.get(), area_};
 }
 
 SDL_Rect NoteArea() {
@@ -316,6 +318,10 @@ void CoverPainter::Show(SDL_Rect area, uint8_t alpha) {
     SDL_Rect clip{0, 0, kClientWidth, kClientHeight};
     SDL_Rect r;
     if (!SDL_IntersectRect(&area, &clip, &r)) return;
+    if (SDL_RectEmpty(&area_))
+        area_ = r;
+    else
+        SDL_UnionRect(&area_, &r, &area_);
     const uint32_t a = static_cast<uint32_t>(alpha) << 24;
     for (int y = r.y; y < r.y + r.h; ++y) {
         const auto* from = reinterpret_cast<const uint32_t*>(

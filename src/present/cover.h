@@ -72,13 +72,20 @@ SDL_Rect NoteArea();
 // The replay's position bar under its sign: a click or a drag there seeks.
 SDL_Rect ReplayBarArea();
 
+// A client-area-sized picture with its alpha (transparent where the game shows through),
+// wholly transparent outside its area; no picture for none.
+struct CoverPicture {
+    SDL_Surface* picture = nullptr;
+    SDL_Rect area{0, 0, 0, 0};
+};
+
 class CoverPainter {
   public:
     explicit CoverPainter(const Catalogue& catalogue) : catalogue_(catalogue) {}
 
-    // The client-area-sized picture with its alpha (transparent where the game shows
-    // through), or null when the content is empty.
-    SDL_Surface* Paint(const CoverContent& content, Language language);
+    // The picture of the content, none when the content is empty; the painter's own, until
+    // it paints again.
+    CoverPicture Paint(const CoverContent& content, Language language);
 
   private:
     void PaintNote(const std::string& note, bool padLegend, Language language);
@@ -94,6 +101,7 @@ class CoverPainter {
     const Catalogue& catalogue_;
     SurfacePtr canvas_;  // XRGB, what is drawn
     SurfacePtr cover_;   // ARGB, what is shown
+    SDL_Rect area_{0, 0, 0, 0};
 };
 
 }  // namespace pekorin

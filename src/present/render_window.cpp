@@ -219,7 +219,8 @@ ClientAreaPainter::ClientAreaPainter() : surface_(NewXrgbSurface(kClientWidth, k
     if (surface_) Fill(surface_.get(), kWholeClientArea, clWhite);
 }
 
-bool ClientAreaPainter::Update(const TForm1& form, SDL_Surface* field) {
+bool ClientAreaPainter::Update(const TForm1& form, SDL_Surface* field,
+                               const SDL_Rect* fieldChanged) {
     if (!surface_) return false;
     SDL_Surface* dst = surface_.get();
     try {
@@ -229,8 +230,16 @@ bool ClientAreaPainter::Update(const TForm1& form, SDL_Surface* field) {
         const bool sameList = controls.size() == kept_.size() && !redrawAll_;
         for (size_t i = 0; sameList && i < controls.size(); ++i) {
             const Control& now = *controls[i];
-            // The play field is painted anew every frame.
             if (now == kept_[i] && now.kind != ControlKind::Surface) continue;
+            // The field where it stood: only what changed of its pixels is drawn again.
+            if (now == kept_[i] && fieldChanged && now.visible &&
+                SDL_RectEquals(&boxes[i], &keptBoxes_[i])) {
+                const SDL_Rect moved{fieldChanged->x + now.left, fieldChanged->y + now.top,
+                                     fieldChanged->w, fieldChanged->h};
+                SDL_Rect on;
+                if (SDL_IntersectRect(&moved, &boxes[i], &on)) dirty.push_back(on);
+                continue;
+            }
             if (kept_[i].visible) dirty.push_back(keptBoxes_[i]);
             if (now.visible) dirty.push_back(boxes[i]);
         }

@@ -26,8 +26,10 @@ class ClientAreaPainter {
   public:
     ClientAreaPainter();
     // Brings the picture up to date; false with SDL_GetError set when a font is missing,
-    // and then the next update redraws everything.
-    bool Update(const TForm1& form, SDL_Surface* field);
+    // and then the next update redraws everything. fieldChanged, when given, holds every
+    // pixel of the field that changed since the last update (in the field's own
+    // coordinates); without it the whole field is taken as changed.
+    bool Update(const TForm1& form, SDL_Surface* field, const SDL_Rect* fieldChanged = nullptr);
     SDL_Surface* Surface() const { return surface_.get(); }
     // The rectangle that changed since the last call (empty when nothing did).
     SDL_Rect TakeChanged();

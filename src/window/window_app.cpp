@@ -658,7 +658,7 @@ void WindowApp::BackToGame() {
 void WindowApp::LeaveSession() {
     WindowParts& w = *parts_;
     w.platform->Attach(nullptr, nullptr, nullptr);
-    w.platform->SetCover(nullptr);
+    w.platform->SetCover({});
     w.platform->SetPaused(false);
     w.driver.reset();
     w.overlay.reset();

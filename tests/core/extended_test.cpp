@@ -230,6 +230,8 @@ const Unary kUnaries[] = {
     {"Trunc", [](SoftExtended a) { return Trunc(a); }, [](Native a) { return std::trunc(a); }},
     {"Ceil", [](SoftExtended a) { return Ceil(a); }, [](Native a) { return std::ceil(a); }},
     {"Abs", [](SoftExtended a) { return Abs(a); }, [](Native a) { return std::fabs(a); }},
+    {"Fraction", [](SoftExtended a) { return Fraction(a); },
+     [](Native a) { return a - std::trunc(a); }},
     {"Negate", [](SoftExtended a) { return -a; }, [](Native a) { return -a; }},
 };
 
@@ -306,6 +308,51 @@ TEST(ExtendedCompare, RandomOperandsOrderAsTheHardwareOrdersThem) {
     EXPECT_FALSE(nan == nan);
     EXPECT_TRUE(nan != nan);
     EXPECT_FALSE(nan < SoftExtended(1) || nan >= SoftExtended(1));
+}
+
+// Against whole numbers the comparisons take their own path: every operand against whole
+// numbers at and around its own whole part, the ends of the int range and random ones.
+TEST(ExtendedCompare, AgainstWholeNumbersAsTheHardwareCompares) {
+    Operands random(0x1E7E);
+    const uint64_t count = OperationCount();
+    int failures = 0;
+    for (uint64_t i = 0; i < count && failures < 10; ++i) {
+        ExtendedBits a = random.Any();
+        // Mostly numbers a critter's position is compared with: a few whole units.
+        if (random.Next() % 2 && (a.significand >> 63) != 0)
+            a.signExponent = static_cast<uint16_t>((a.signExponent & 0x8000) |
+                                                   (kExtendedBias - 3 + random.Next() % 40));
+        const SoftExtended sa = SoftExtended::FromBits(a);
+        const Native ha = NativeOf(a);
+        const int32_t own = NativeExtended::FromLongDouble(ha).ToInt32();
+        const int32_t around = static_cast<int32_t>(random.Next() % 5) - 2;
+        int32_t n = own;
+        if (own > INT32_MIN + 2 && own < INT32_MAX - 2) n = own + around;
+        switch (random.Next() % 8) {
+            case 0:
+                n = static_cast<int32_t>(random.Next());
+                break;
+            case 1:
+                n = random.Next() % 2 ? INT32_MIN : INT32_MAX;
+                break;
+            case 2:
+                n = 0;
+                break;
+            default:
+                break;
+        }
+        const Native hn = n;
+        if ((sa < n) == (ha < hn) && (sa == n) == (ha == hn) && (sa > n) == (ha > hn) &&
+            (sa <= n) == (ha <= hn) && (sa >= n) == (ha >= hn) && (sa != n) == (ha != hn) &&
+            (n < sa) == (hn < ha) && (n == sa) == (hn == ha) && (n > sa) == (hn > ha) &&
+            (n <= sa) == (hn <= ha) && (n >= sa) == (hn >= ha))
+            continue;
+        ++failures;
+        ADD_FAILURE() << Show(a) << " against " << n;
+    }
+    // A double is compared as itself, never cut to a whole number first.
+    EXPECT_TRUE(SoftExtended(1) < 1.5);
+    EXPECT_FALSE(SoftExtended(1.25) == 1);
 }
 
 // ---- conversions and the printed text ----

@@ -114,21 +114,32 @@ TEST(CritterMotion, HeldFlagsPushDiagonallyOrAlongOneAxisZeroingTheOther) {
 }
 
 TEST(CritterMotion, DirectionIntoAnEdgeIsDroppedWithinSpeedPixelsOfIt) {
-    // Speed 4.2 is not a whole number: a position 4 pixels from an edge is in the zone.
+    // Within less than Speed pixels of an edge: at 4.2 a position 4 pixels from it is in the
+    // zone, at a whole 4.0 it is not, and 3 is. The speeds take turns, as critters of
+    // another speed would.
     struct Case {
+        double speed;
         const char* word;
         int x, y;
         bool dropped;
     };
     const Case cases[] = {
-        {"上", 300, 4, true},          {"上", 300, 5, false},
-        {"下", 300, H - 32 - 4, true}, {"下", 300, H - 32 - 5, false},
-        {"左", 4, 200, true},          {"左", 5, 200, false},
-        {"右", W - 32 - 4, 200, true}, {"右", W - 32 - 5, 200, false},
+        {4.2, "上", 300, 4, true},          {4.2, "上", 300, 5, false},
+        {4.2, "下", 300, H - 32 - 4, true}, {4.2, "下", 300, H - 32 - 5, false},
+        {4.2, "左", 4, 200, true},          {4.2, "左", 5, 200, false},
+        {4.2, "右", W - 32 - 4, 200, true}, {4.2, "右", W - 32 - 5, 200, false},
+        {4.0, "上", 300, 3, true},          {4.0, "上", 300, 4, false},
+        {4.0, "下", 300, H - 32 - 3, true}, {4.0, "下", 300, H - 32 - 4, false},
+        {4.0, "左", 3, 200, true},          {4.0, "左", 4, 200, false},
+        {4.0, "右", W - 32 - 3, 200, true}, {4.0, "右", W - 32 - 4, 200, false},
+        {0.5, "上", 300, 0, true},          {0.5, "上", 300, 1, false},
+        {0.5, "右", W - 32, 200, true},     {0.5, "右", W - 33, 200, false},
+        {4.2, "上", 300, 4, true},          {4.0, "上", 300, 4, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.word << " at " << c.x << "," << c.y);
-        GameState s = OneCritter(4.2);
+        SCOPED_TRACE(::testing::Message()
+                     << c.word << " at " << c.x << "," << c.y << ", speed " << c.speed);
+        GameState s = OneCritter(c.speed);
         testing::EnterMode(s, Mode::Title);
         TCritter& k = s.Critters[0];
         k.X = c.x;

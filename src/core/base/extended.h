@@ -17,6 +17,7 @@
 #include <bit>
 #include <cfloat>
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -78,6 +79,16 @@ class SoftExtended {
     friend std::partial_ordering operator<=>(SoftExtended a, SoftExtended b) {
         return Compare(a, b);
     }
+    // Against a whole number (a position, a bound), with no conversion: an int and nothing
+    // that would be converted to one, so that a double keeps its fraction.
+    template <std::same_as<int32_t> Whole>
+    friend bool operator==(SoftExtended a, Whole n) {
+        return CompareWhole(a, n) == std::partial_ordering::equivalent;
+    }
+    template <std::same_as<int32_t> Whole>
+    friend std::partial_ordering operator<=>(SoftExtended a, Whole n) {
+        return CompareWhole(a, n);
+    }
 
     friend SoftExtended Sqrt(SoftExtended a);
     // Towards zero, and up to the next whole number; both keep the sign of a zero result.
@@ -91,6 +102,21 @@ class SoftExtended {
         return TruncGeneral(a);  // already whole, infinite or NaN
     }
     friend SoftExtended Ceil(SoftExtended a);
+    // What is left after the whole part, a - Trunc(a): always exact, so worked out from the
+    // bits below the point.
+    friend SoftExtended Fraction(SoftExtended a) {
+        const uint32_t exponent = a.se_ & kExponentMask;
+        if ((a.sig_ & kTopBit) != 0 && exponent - 1 < kExtendedBias + 62) {
+            const int e = static_cast<int>(exponent) - kExtendedBias;
+            if (e < 0) return a;  // no whole part: a - (±0)
+            const uint64_t below = a.sig_ & ((uint64_t{1} << (63 - e)) - 1);
+            if (below == 0) return SoftExtended();  // whole: x - x is +0
+            const int zeros = std::countl_zero(below);
+            return FromParts((a.se_ & kSignBit) | (exponent - zeros), below << zeros);
+        }
+        if (IsZeroNumber(a)) return SoftExtended();  // (±0) - (±0) is +0
+        return a - Trunc(a);
+    }
     friend constexpr SoftExtended Abs(SoftExtended a) {
         a.se_ &= 0x7FFF;
         return a;
@@ -291,6 +317,31 @@ class SoftExtended {
         return aSmaller != aNegative ? std::partial_ordering::less : std::partial_ordering::greater;
     }
 
+    // A whole number is exactly an extended number, so the order is the exact one. A normal
+    // number lies in [w, w + 1) above zero and in (w - 1, w] below, w its whole part with
+    // its sign; only whether it has a fraction is needed besides.
+    // (A constant whole number is converted as the program is built, and then the plain
+    // comparison is the shorter.)
+    static std::partial_ordering CompareWhole(SoftExtended a, int32_t n) {
+        if (__builtin_constant_p(n)) return Compare(a, FromInt(n));
+        const uint32_t exponent = a.se_ & kExponentMask;
+        if ((a.sig_ & kTopBit) == 0 || exponent - 1 >= kExtendedBias + 62)
+            return Compare(a, FromInt(n));  // zeros, denormals, huge numbers, NaNs
+        const int e = static_cast<int>(exponent) - kExtendedBias;
+        const bool negative = (a.se_ & kSignBit) != 0;
+        int64_t whole = 0;
+        bool fraction = true;
+        if (e >= 0) {
+            const uint64_t magnitude = a.sig_ >> (63 - e);
+            fraction = ((a.sig_ << e) << 1) != 0;
+            whole = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        }
+        if (whole < n) return std::partial_ordering::less;
+        if (whole > n) return std::partial_ordering::greater;
+        if (!fraction) return std::partial_ordering::equivalent;
+        return negative ? std::partial_ordering::less : std::partial_ordering::greater;
+    }
+
     // Every case, for the operands the fast paths hand on. Marked cold so that the compiler
     // lays the fast paths out straight and keeps their values in registers.
     [[gnu::cold]] static SoftExtended AddGeneral(SoftExtended a, SoftExtended b);
@@ -357,6 +408,7 @@ class NativeExtended {
     friend NativeExtended Sqrt(NativeExtended a) { return W(__builtin_sqrtl(a.v_)); }
     friend NativeExtended Trunc(NativeExtended a) { return W(__builtin_truncl(a.v_)); }
     friend NativeExtended Ceil(NativeExtended a) { return W(__builtin_ceill(a.v_)); }
+    friend NativeExtended Fraction(NativeExtended a) { return W(a.v_ - __builtin_truncl(a.v_)); }
     friend NativeExtended Abs(NativeExtended a) { return W(__builtin_fabsl(a.v_)); }
     int32_t ToInt32() const {
         // The unit's conversion, written out: the cast alone is undefined out of range.

@@ -1,5 +1,7 @@
 #include "world/motion.h"
 
+#include <type_traits>
+
 namespace pekorin {
 
 namespace {
@@ -9,6 +11,95 @@ namespace {
 const Extended kShrinkEqual = Extended(71) / Extended(100);
 const Extended kShrink = Extended(95) / Extended(100);
 const Extended kSlant = Extended(707) / Extended(1000);
+
+// What follows from a critter's speed alone. Every critter of a match has the same speed,
+// so the portable numbers work these out again only when a critter comes with another
+// speed (or, for the edges, another field); with the native unit a product or a sum costs
+// less than looking one up.
+constexpr bool kKeepWhatFollows = std::is_same_v<Extended, SoftExtended>;
+
+struct FromSpeed {
+    uint64_t bits = 0;
+    bool known = false;
+    Extended squared;  // speed × speed
+    Extended slanted;  // kSlant × speed
+};
+
+[[gnu::always_inline]] inline const FromSpeed& KeptFromSpeed(double speed) {
+    thread_local FromSpeed d;
+    // The builtin: the C++ library of older WebAssembly tool chains lacks std::bit_cast.
+    const uint64_t bits = __builtin_bit_cast(uint64_t, speed);
+    if (!d.known || d.bits != bits) {
+        const Extended s = speed;
+        d = {bits, true, s * s, kSlant * s};
+    }
+    return d;
+}
+
+[[gnu::always_inline]] inline Extended SquaredSpeed(double speed) {
+    if constexpr (kKeepWhatFollows) return KeptFromSpeed(speed).squared;
+    const Extended s = speed;
+    return s * s;
+}
+
+[[gnu::always_inline]] inline Extended SlantedSpeed(double speed) {
+    if constexpr (kKeepWhatFollows) return KeptFromSpeed(speed).slanted;
+    return kSlant * Extended(speed);
+}
+
+// Where a critter is turned back: below its speed at the top and the left, beyond
+// (h - 32) - speed at the bottom and (w - 32) - speed at the right. Positions are whole
+// numbers, and a whole y is below v exactly when it is below Ceil(v), and beyond v exactly
+// when it is beyond v's floor: the portable numbers compare positions with those.
+struct Edges {
+    Extended speed;
+    Extended bottom;
+    Extended right;
+    bool whole = false;  // the three whole bounds below are those of the numbers above
+    int32_t speedCeiling = 0, bottomFloor = 0, rightFloor = 0;
+
+    bool BelowSpeed(int32_t y) const {
+        if constexpr (kKeepWhatFollows)
+            if (whole) return y < speedCeiling;
+        return y < speed;
+    }
+    bool BeyondBottom(int32_t y) const {
+        if constexpr (kKeepWhatFollows)
+            if (whole) return y > bottomFloor;
+        return y > bottom;
+    }
+    bool BeyondRight(int32_t x) const {
+        if constexpr (kKeepWhatFollows)
+            if (whole) return x > rightFloor;
+        return x > right;
+    }
+};
+
+[[gnu::always_inline]] inline Edges EdgesFor(double speed, int w, int h) {
+    const Extended s = speed;
+    if constexpr (kKeepWhatFollows) {
+        struct Kept {
+            uint64_t bits = 0;
+            int w = 0, h = 0;
+            bool known = false;
+            Edges edges;
+        };
+        thread_local Kept k;
+        const uint64_t bits = __builtin_bit_cast(uint64_t, speed);
+        if (!k.known || k.bits != bits || k.w != w || k.h != h) {
+            Edges e{s, (h - 32) - s, (w - 32) - s};
+            // The int range's least value is also what a number out of it gives.
+            e.speedCeiling = Ceil(e.speed).ToInt32();
+            e.bottomFloor = (-Ceil(-e.bottom)).ToInt32();
+            e.rightFloor = (-Ceil(-e.right)).ToInt32();
+            e.whole = e.speedCeiling != INT32_MIN && e.bottomFloor != INT32_MIN &&
+                      e.rightFloor != INT32_MIN;
+            k = {bits, w, h, true, e};
+        }
+        return k.edges;
+    }
+    return {s, (h - 32) - s, (w - 32) - s};
+}
 
 struct Flags {
     bool up, down, left, right, rescuing;
@@ -51,8 +142,8 @@ void Apply(TCritter& c, Direction d) {
 
 // Shrinks a velocity longer than the critter's speed; equal components shrink once.
 void LimitLength(TCritter& c) {
-    const Extended speed = c.Speed;
-    while (c.VX * c.VX + c.VY * c.VY > speed * speed) {
+    const Extended squared = SquaredSpeed(c.Speed);
+    while (c.VX * c.VX + c.VY * c.VY > squared) {
         if (c.VX == c.VY) {
             c.VX = c.VX * kShrinkEqual;
             c.VY = c.VX;
@@ -111,19 +202,18 @@ void ClearCorpseDirections(GameState& s) {
 void MoveCritters(GameState& s) {
     for (TCritter& c : s.Critters) {
         LimitLength(c);
-        const Extended wholeX = Trunc(c.VX);
-        const Extended wholeY = Trunc(c.VY);
-        c.X += wholeX.ToInt32();
-        c.Y += wholeY.ToInt32();
-        c.VX = c.VX - wholeX;
-        c.VY = c.VY - wholeY;
+        // The whole pixels are walked; the fractions wait for the next frame.
+        c.X += c.VX.ToInt32();
+        c.Y += c.VY.ToInt32();
+        c.VX = Fraction(c.VX);
+        c.VY = Fraction(c.VY);
     }
 }
 
 void PushByDirections(GameState& s, int i) {
     TCritter& c = s.Critters[i];
     const Extended speed = c.Speed;
-    const Extended h = kSlant * speed;
+    const Extended h = SlantedSpeed(c.Speed);
     if (c.Up && c.Left) {
         c.VX -= h;
         c.VY -= h;
@@ -161,9 +251,10 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
     if (s.PlayerY < 0) s.PlayerY = 0;
 
     TCritter& c = s.Critters[i];
-    const Extended speed = c.Speed;
+    const Edges edges = EdgesFor(c.Speed, w, h);
+    const Extended speed = edges.speed;
     // Top: pushed back down, the motion turned to the left.
-    if (c.Y < speed) {
+    if (edges.BelowSpeed(c.Y)) {
         c.Up = false;
         if (c.Y < 0) {
             c.VY += speed;
@@ -173,7 +264,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
         }
     }
     // Bottom: pushed back up, the motion turned to the right.
-    if (c.Y > (h - 32) - speed) {
+    if (edges.BeyondBottom(c.Y)) {
         c.Down = false;
         if (c.Y > h - 32) {
             c.VY -= speed;
@@ -183,7 +274,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
         }
     }
     // Left: pushed back right, the motion turned upwards.
-    if (c.X < speed) {
+    if (edges.BelowSpeed(c.X)) {
         c.Left = false;
         if (c.X < 0) {
             c.VX += speed;
@@ -193,7 +284,7 @@ void KeepOnSurface(GameState& s, int i, int w, int h) {
         }
     }
     // Right: pushed back left, the motion turned downwards.
-    if (c.X > (w - 32) - speed) {
+    if (edges.BeyondRight(c.X)) {
         c.Right = false;
         if (c.X > w - 32) {
             c.VX -= speed;

@@ -116,9 +116,9 @@ TEST(WebFontPages, EveryPageAndSignPaintsTheSameWithTheSubset) {
         for (const Page& page : PagesOf(row.language)) {
             CoverPainter full(catalogue), subset(catalogue);
             UseFontFolder("");
-            const SDL_Surface* withFull = full.Paint(page.content, row.language);
+            const SDL_Surface* withFull = full.Paint(page.content, row.language).picture;
             UseFontFolder(folder);
-            const SDL_Surface* withSubset = subset.Paint(page.content, row.language);
+            const SDL_Surface* withSubset = subset.Paint(page.content, row.language).picture;
             UseFontFolder("");
             ASSERT_NE(withFull, nullptr) << page.what;
             EXPECT_TRUE(SamePixels(withFull, withSubset)) << row.code << ": " << page.what;
