@@ -116,7 +116,7 @@ constexpr TextTable kEnglish = {{
     {Text::HelpPadEast, "East button: back, out of any page."},
     {Text::HelpPadNorth, "North button: delete the replay chosen."},
     {Text::HelpPadStart, "Start button: pause and resume, close this page."},
-    {Text::HelpPadShoulders, "On the title: shoulders the speed, triggers the herd."},
+    {Text::HelpPadShoulders, "On the title: shoulders the speed, triggers the critters."},
     {Text::Paused, "PAUSED"},
     {Text::PausedHint, "P, Esc, Pause or the pad's start button resumes"},
     {Text::PausedFocusHint, "Click the window to resume"},
