@@ -134,11 +134,12 @@ EM_JS(int, PageFetchStart,
                   });
               })
               .catch(function(e) {
-                  var why = stop.signal.aborted
-                                ? "the board did not answer in " + timeoutMs / 1000 + " s"
-                                : "no answer from the board (" + (e && e.message || e) +
-                                      "): it is down, or it does not allow the origin of this page, " +
-                                      location.origin;
+                  var why =
+                      stop.signal.aborted
+                          ? "the board did not answer in " + timeoutMs / 1000 + " s"
+                          : "no answer from the board (" + (e && e.message || e) +
+                                "): it is down, or it does not allow the origin of this page, " +
+                                location.origin;
                   entry.parts = [bytes(why)];
                   entry.state = 2;
               })
