@@ -279,6 +279,80 @@ TEST(BoardClient, AWaitCutShortLeavesTheSubmissionPending) {
     EXPECT_EQ(board.Seen()[0].name, "50%");
 }
 
+// Driven step by step as the page drives it, answers handed in: each request is the one the
+// previous answer calls for, and a wait cut short ends the submission as it stands.
+TEST(BoardExchange, StepsAsThePageTakesThemAndStopsWhereAWaitIsCutShort) {
+    using Step = BoardExchange::Step;
+    const auto answer = [](int status, std::string body,
+                           std::vector<HttpHeader> headers = {}) -> Result<HttpAnswer> {
+        return HttpAnswer{status, std::move(headers), std::move(body)};
+    };
+    struct CutCase {
+        const char* what;
+        std::vector<Result<HttpAnswer>> answers;  // before the wait that is cut short
+        int64_t waitMs;
+        Kind kind;
+        const char* id;
+        const char* says;
+        const char* url;  // of the request sent again after a whole wait
+    };
+    const std::vector<CutCase> cases = {
+        {"busy at the post",
+         {answer(503, "", {{"Retry-After", "7"}})},
+         7000,
+         Kind::Failed,
+         "",
+         "stopped while the board was busy",
+         "http://127.0.0.1:9/b/api/submissions"},
+        {"busy at a poll",
+         {answer(202, R"({"id":"s/9"})"), answer(429, "")},
+         5000,
+         Kind::Failed,
+         "s/9",
+         "stopped while the board was busy",
+         "http://127.0.0.1:9/b/api/submissions/s%2F9"},
+        {"pending at a poll",
+         {answer(202, R"({"id":"s-17"})"), answer(200, R"({"status":"pending"})")},
+         1000,
+         Kind::Pending,
+         "s-17",
+         "",
+         "http://127.0.0.1:9/b/api/submissions/s-17"},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoardExchange exchange({"http://127.0.0.1:9/b", "ぺこ太", kKey}, kReplay, {}, "solo 7");
+        ASSERT_EQ(exchange.Current().kind, Step::Kind::Send);
+        const HttpRequest& post = exchange.Current().request;
+        EXPECT_EQ(post.method, "POST");
+        EXPECT_EQ(post.url, "http://127.0.0.1:9/b/api/submissions");
+        EXPECT_EQ(post.body, kReplay);
+        for (const Result<HttpAnswer>& a : c.answers) {
+            ASSERT_EQ(exchange.Current().kind, Step::Kind::Send);
+            exchange.Answered(a);
+        }
+        ASSERT_EQ(exchange.Current().kind, Step::Kind::Wait);
+        EXPECT_EQ(exchange.Current().waitMs, c.waitMs);
+        exchange.Waited(true);
+        ASSERT_EQ(exchange.Current().kind, Step::Kind::Send);
+        // After a whole wait the same request goes again; the id is a path piece.
+        EXPECT_EQ(exchange.Current().request.url, c.url);
+        exchange.Answered(c.answers.back());
+        ASSERT_EQ(exchange.Current().kind, Step::Kind::Wait);
+        exchange.Waited(false);
+        ASSERT_EQ(exchange.Current().kind, Step::Kind::Done);
+        const BoardVerdict& verdict = exchange.Current().verdict;
+        EXPECT_EQ(verdict.kind, c.kind);
+        EXPECT_EQ(verdict.id, c.id);
+        EXPECT_NE(verdict.reason.find(c.says), std::string::npos) << verdict.reason;
+        // Done is done: what comes late changes nothing.
+        exchange.Answered(answer(200, R"({"status":"accepted"})"));
+        exchange.Waited(true);
+        EXPECT_EQ(exchange.Current().kind, Step::Kind::Done);
+        EXPECT_EQ(exchange.Current().verdict.kind, c.kind);
+    }
+}
+
 TEST(BoardClient, NamesEachBoardWhenARecordTookPlacesOnSeveral) {
     BoardVerdict verdict;
     verdict.kind = Kind::Accepted;

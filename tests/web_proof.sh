@@ -3,7 +3,8 @@
 # plays the page served from 127.0.0.1 and must give what the Linux game gives for the same
 # sessions: every golden session's trace byte for byte and its pictures pixel for pixel, a
 # record's Rank.txt and replay kept across a reload, sound only after a gesture, a match
-# started and walked by touch, a start with the network gone; and no error in the console.
+# started and walked by touch, a start with the network gone, a record sent to a
+# real record board with the page's fetch; and no error in the console.
 #   tests/web_proof.sh SITE_DIR LINUX_PEKORIN
 # SITE_DIR is the folder the web build makes (build-web/site), LINUX_PEKORIN the Linux game.
 # playwright-core is installed from the lock file beside tests/web/proof.mjs, once, into a
@@ -94,5 +95,5 @@ kept=("$data"/replays/*-hundred-*.pkreplay)
 "$linux" --headless --data-dir "$(fresh kept)" --lang ja --replay "${kept[0]}" \
     --trace "$ref/live/kept.jsonl" >/dev/null 2>&1
 
-PEKORIN_CHROMIUM=$chromium node "$root/tests/web/proof.mjs" "$site" "$ref" \
+PEKORIN_BOARD=$(dirname "$linux")/pekorin-board PEKORIN_CHROMIUM=$chromium node "$root/tests/web/proof.mjs" "$site" "$ref" \
     "$modules/node_modules/playwright-core"

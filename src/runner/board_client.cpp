@@ -85,23 +85,6 @@ std::string Nonsense(const HttpAnswer& answer) {
            Quoted(answer.body) + ")";
 }
 
-// The time the client still may wait, spent as it waits.
-class WaitBudget {
-  public:
-    WaitBudget(const BoardPacing& pacing, const BoardWait& wait)
-        : left_(pacing.longestWaitMs), wait_(wait) {}
-    bool Has(int64_t ms) const { return ms <= left_; }
-    // False when the wait was cut short.
-    bool Spend(int64_t ms) {
-        left_ -= ms;
-        return wait_(ms);
-    }
-
-  private:
-    int64_t left_;
-    const BoardWait& wait_;
-};
-
 std::optional<std::vector<BoardPlace>> Places(const JsonValue& answer) {
     std::vector<BoardPlace> places;
     const JsonValue& list = answer["places"];
@@ -132,86 +115,148 @@ Result<std::string> NewPlayerKey() {
     return key;
 }
 
+BoardExchange::BoardExchange(const BoardPlayer& player, std::string replayBytes,
+                             const BoardPacing& pacing, const std::string& claim)
+    : pacing_(pacing), left_(pacing.longestWaitMs) {
+    const Result<WebAddress> board = ReadWebAddress(player.url);
+    if (!board) {
+        Finish(Failed(board.error()));
+        return;
+    }
+    board_ = *board;
+    // A header's value is bytes a browser keeps to Latin-1: the name goes percent-encoded,
+    // as the browser build's fetch sends it too.
+    post_ = HttpRequest{"POST",
+                        ApiUrl(board_, "/api/submissions"),
+                        {{"X-Pekorin-Name", PathPiece(player.name)}, {"X-Pekorin-Key", player.key}},
+                        std::move(replayBytes),
+                        "application/octet-stream"};
+    if (!claim.empty()) post_.headers.push_back({"X-Pekorin-Claim", claim});
+    step_.kind = Step::Kind::Send;
+    step_.request = post_;
+}
+
+void BoardExchange::Finish(BoardVerdict verdict) {
+    step_ = Step{};
+    step_.kind = Step::Kind::Done;
+    step_.verdict = std::move(verdict);
+}
+
+// The wait is spent from the budget as it starts: a wait cut short is not given back.
+void BoardExchange::AskAgainAfter(int64_t ms, bool busy) {
+    left_ -= ms;
+    waitingBusy_ = busy;
+    step_.kind = Step::Kind::Wait;
+    step_.request = {};
+    step_.waitMs = ms;
+}
+
+void BoardExchange::Waited(bool whole) {
+    if (step_.kind != Step::Kind::Wait) return;
+    if (!whole) {
+        if (waitingBusy_) {
+            Finish(Failed("stopped while the board was busy", id_));
+        } else {
+            BoardVerdict verdict;
+            verdict.kind = BoardVerdict::Kind::Pending;
+            verdict.id = id_;
+            Finish(std::move(verdict));
+        }
+        return;
+    }
+    step_.kind = Step::Kind::Send;
+    step_.request = asking_ ? ask_ : post_;
+}
+
+void BoardExchange::Answered(const Result<HttpAnswer>& answer) {
+    if (step_.kind != Step::Kind::Send) return;
+    if (!answer) {
+        Finish(asking_
+                   ? Failed(answer.error() + " (the board has it as submission " + id_ + ")", id_)
+                   : Failed(answer.error()));
+        return;
+    }
+    if (Busy(answer->status)) {
+        const int64_t after = RetryAfterMs(*answer, pacing_);
+        if (after > left_) {
+            Finish(Failed(
+                "the board is busy: try again in " + std::to_string((after + 999) / 1000) + " s",
+                id_));
+            return;
+        }
+        AskAgainAfter(after, true);
+        return;
+    }
+    if (asking_)
+        Asked(*answer);
+    else
+        Posted(*answer);
+}
+
+void BoardExchange::Posted(const HttpAnswer& answer) {
+    if (answer.status == 413) return Finish(Failed("the replay is larger than the board takes"));
+    if (answer.status != 200 && answer.status != 202) {
+        if (answer.status >= 400 && answer.status < 500)
+            return Finish(Failed("the board refused it: " + RefusalReason(answer)));
+        return Finish(Failed("the board failed (" + RefusalReason(answer) + ")"));
+    }
+    const Result<JsonValue> json = JsonValue::Parse(answer.body);
+    const std::optional<std::string> given = json ? (*json)["id"].String() : std::nullopt;
+    if (!given || !GoodId(*given)) return Finish(Failed(Nonsense(answer)));
+    id_ = *given;
+    asking_ = true;
+    post_ = {};  // the replay's megabytes are sent: not kept while the board checks them
+    ask_ = HttpRequest{"GET", ApiUrl(board_, "/api/submissions/" + PathPiece(id_)), {}, {}, {}};
+    step_.kind = Step::Kind::Send;
+    step_.request = ask_;
+}
+
+void BoardExchange::Asked(const HttpAnswer& answer) {
+    if (answer.status == 404)
+        return Finish(Failed("the board no longer knows submission " + id_, id_));
+    if (answer.status != 200) return Finish(Failed(Nonsense(answer), id_));
+    const Result<JsonValue> json = JsonValue::Parse(answer.body);
+    const std::optional<std::string> status = json ? (*json)["status"].String() : std::nullopt;
+    if (!status) return Finish(Failed(Nonsense(answer), id_));
+    BoardVerdict verdict;
+    verdict.id = id_;
+    if (*status == "accepted") {
+        std::optional<std::vector<BoardPlace>> places = Places(*json);
+        if (!places) return Finish(Failed(Nonsense(answer), id_));
+        verdict.kind = BoardVerdict::Kind::Accepted;
+        verdict.places = std::move(*places);
+        return Finish(std::move(verdict));
+    }
+    if (*status == "rejected") {
+        verdict.kind = BoardVerdict::Kind::Rejected;
+        const std::optional<std::string> reason = (*json)["reason"].String();
+        verdict.reason = reason && !reason->empty() ? ShownText(*reason, kShownReason)
+                                                    : "the board gave no reason";
+        return Finish(std::move(verdict));
+    }
+    if (*status != "pending") return Finish(Failed(Nonsense(answer), id_));
+    if (pacing_.pollEveryMs > left_) {
+        verdict.kind = BoardVerdict::Kind::Pending;
+        return Finish(std::move(verdict));
+    }
+    AskAgainAfter(pacing_.pollEveryMs, false);
+}
+
 BoardVerdict SubmitToBoard(HttpClient& http, const BoardPlayer& player,
                            const std::string& replayBytes, const BoardPacing& pacing,
                            const BoardWait& wait, const std::string& claim) {
-    const Result<WebAddress> board = ReadWebAddress(player.url);
-    if (!board) return Failed(board.error());
-    WaitBudget budget(pacing, wait);
-    const auto busy = [&](const HttpAnswer& answer,
-                          const std::string& id) -> std::optional<BoardVerdict> {
-        const int64_t after = RetryAfterMs(answer, pacing);
-        if (!budget.Has(after))
-            return Failed(
-                "the board is busy: try again in " + std::to_string((after + 999) / 1000) + " s",
-                id);
-        if (!budget.Spend(after)) return Failed("stopped while the board was busy", id);
-        return std::nullopt;
-    };
-
-    // A header's value is bytes a browser keeps to Latin-1: the name goes percent-encoded,
-    // as the browser build's fetch sends it too.
-    HttpRequest send{"POST",
-                     ApiUrl(*board, "/api/submissions"),
-                     {{"X-Pekorin-Name", PathPiece(player.name)}, {"X-Pekorin-Key", player.key}},
-                     replayBytes,
-                     "application/octet-stream"};
-    if (!claim.empty()) send.headers.push_back({"X-Pekorin-Claim", claim});
-    std::string id;
+    BoardExchange exchange(player, replayBytes, pacing, claim);
     for (;;) {
-        const Result<HttpAnswer> answer = http.Send(send);
-        if (!answer) return Failed(answer.error());
-        if (Busy(answer->status)) {
-            if (std::optional<BoardVerdict> given = busy(*answer, "")) return *given;
-            continue;
-        }
-        if (answer->status == 413) return Failed("the replay is larger than the board takes");
-        if (answer->status != 200 && answer->status != 202) {
-            if (answer->status >= 400 && answer->status < 500)
-                return Failed("the board refused it: " + RefusalReason(*answer));
-            return Failed("the board failed (" + RefusalReason(*answer) + ")");
-        }
-        const Result<JsonValue> json = JsonValue::Parse(answer->body);
-        const std::optional<std::string> given = json ? (*json)["id"].String() : std::nullopt;
-        if (!given || !GoodId(*given)) return Failed(Nonsense(*answer));
-        id = *given;
-        break;
-    }
-
-    const HttpRequest ask{"GET", ApiUrl(*board, "/api/submissions/" + PathPiece(id)), {}, {}, {}};
-    for (;;) {
-        const Result<HttpAnswer> answer = http.Send(ask);
-        if (!answer)
-            return Failed(answer.error() + " (the board has it as submission " + id + ")", id);
-        if (Busy(answer->status)) {
-            if (std::optional<BoardVerdict> given = busy(*answer, id)) return *given;
-            continue;
-        }
-        if (answer->status == 404) return Failed("the board no longer knows submission " + id, id);
-        if (answer->status != 200) return Failed(Nonsense(*answer), id);
-        const Result<JsonValue> json = JsonValue::Parse(answer->body);
-        const std::optional<std::string> status = json ? (*json)["status"].String() : std::nullopt;
-        if (!status) return Failed(Nonsense(*answer), id);
-        BoardVerdict verdict;
-        verdict.id = id;
-        if (*status == "accepted") {
-            std::optional<std::vector<BoardPlace>> places = Places(*json);
-            if (!places) return Failed(Nonsense(*answer), id);
-            verdict.kind = BoardVerdict::Kind::Accepted;
-            verdict.places = std::move(*places);
-            return verdict;
-        }
-        if (*status == "rejected") {
-            verdict.kind = BoardVerdict::Kind::Rejected;
-            const std::optional<std::string> reason = (*json)["reason"].String();
-            verdict.reason = reason && !reason->empty() ? ShownText(*reason, kShownReason)
-                                                        : "the board gave no reason";
-            return verdict;
-        }
-        if (*status != "pending") return Failed(Nonsense(*answer), id);
-        if (!budget.Has(pacing.pollEveryMs) || !budget.Spend(pacing.pollEveryMs)) {
-            verdict.kind = BoardVerdict::Kind::Pending;
-            return verdict;
+        const BoardExchange::Step& step = exchange.Current();
+        switch (step.kind) {
+            case BoardExchange::Step::Kind::Send:
+                exchange.Answered(http.Send(step.request));
+                break;
+            case BoardExchange::Step::Kind::Wait:
+                exchange.Waited(wait(step.waitMs));
+                break;
+            case BoardExchange::Step::Kind::Done:
+                return step.verdict;
         }
     }
 }

@@ -57,6 +57,44 @@ struct BoardPacing {
 // ends the submission where it stands.
 using BoardWait = std::function<bool(int64_t ms)>;
 
+// One submission as steps: each a request to send, a wait, or the verdict. The caller does
+// what the step says and hands back what came of it, on a thread that may block or from a
+// page's frames that never may.
+class BoardExchange {
+  public:
+    struct Step {
+        enum class Kind { Send, Wait, Done };
+        Kind kind = Kind::Done;
+        HttpRequest request;   // Send
+        int64_t waitMs = 0;    // Wait
+        BoardVerdict verdict;  // Done
+    };
+
+    BoardExchange(const BoardPlayer& player, std::string replayBytes, const BoardPacing& pacing,
+                  const std::string& claim = {});
+    const Step& Current() const { return step_; }
+    // What came of the Send step.
+    void Answered(const Result<HttpAnswer>& answer);
+    // The Wait step ended: whole, or cut short (which ends the submission where it stands).
+    void Waited(bool whole);
+
+  private:
+    void Finish(BoardVerdict verdict);
+    void AskAgainAfter(int64_t ms, bool busy);
+    void Posted(const HttpAnswer& answer);
+    void Asked(const HttpAnswer& answer);
+
+    BoardPacing pacing_;
+    int64_t left_ = 0;
+    bool asking_ = false;
+    bool waitingBusy_ = false;
+    HttpRequest post_;
+    HttpRequest ask_;
+    WebAddress board_;
+    std::string id_;
+    Step step_;
+};
+
 // Sends the replay's bytes, then polls until the board has a verdict or the pacing's wait
 // has run out. Every way it can go wrong is a Failed verdict saying why. A claim ("solo
 // 733": the record's mode and score) asks the board to refuse the replay unless it makes

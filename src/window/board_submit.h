@@ -70,6 +70,10 @@ class BoardSender {
     std::condition_variable wake_;
     bool ending_ = false;
     std::vector<std::string> notes_;
+    // In a page without threads: the submission under way, moved on a step at each TakeNotes
+    // as the page's fetch answers and its waits end, so that no frame waits for the board.
+    struct InPage;
+    std::unique_ptr<InPage> inPage_;
     // Last: its end waits for the threads, which use everything above.
     BackgroundWork work_;
 };

@@ -4,7 +4,11 @@
 // One browser for everything, frames driven as fast as the page can run them (never by the
 // clock), each check in a fresh browser context so that no player's files carry over.
 import { mkdir, readFile as readHostFile, readdir, writeFile as writeHostFile } from 'node:fs/promises';
-import { join } from 'node:path';
+import { spawn } from 'node:child_process';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { serve } from './server.mjs';
 import { comparePictures, decodePng } from './png.mjs';
 import * as hook from './page.mjs';
@@ -170,6 +174,119 @@ await check('a record kept across a reload', { viewport: { width: 845, height: 6
   const keptDiff = hook.traceDifference(want, (await hook.readFile(page, '/tmp/kept.jsonl')) ?? '');
   if (keptDiff) fail(`the kept replay's trace is not the Linux game's: ${keptDiff}`);
   return `${live.last} ticks of keys, ${liveShots.length} pictures and the canvas the same pixel for pixel, Rank.txt ${rank.length} bytes the Linux game's, ${kept[0]} plays ${frames} frames as on Linux`;
+});
+
+// A real record board on 127.0.0.1 that allows the pages of `origins`; checking replays with
+// the game's own data. Its address once it listens, and a way to end it.
+const boardProgram = process.env.PEKORIN_BOARD;
+async function startBoard(origins, workers) {
+  if (!boardProgram) fail('no record board to send to (PEKORIN_BOARD names none)');
+  const folder = await mkdtemp(join(tmpdir(), 'pekorin-web-board-'));
+  await writeHostFile(join(folder, 'board.conf'), `allowed_origins = ${origins}\n`);
+  const data = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'assets');
+  const child = spawn(boardProgram, ['--folder', folder, '--listen', '127.0.0.1:0', '--workers', String(workers),
+    '--config', join(folder, 'board.conf'), '--data-dir', data], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let said = '';
+  child.stderr.on('data', (d) => { said += d; });
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    child.stdout.on('data', (d) => {
+      out += d;
+      const m = /listening on (http:\/\/127\.0\.0\.1:\d+)\//.exec(out);
+      if (m) resolve(m[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`the board ended (status ${code}) before it listened: ${said}`)));
+    setTimeout(() => reject(new Error(`the board did not listen in 20 s: ${said}`)), 20000);
+  });
+  const end = async () => {
+    if (child.exitCode === null) {
+      const ended = new Promise((r) => child.on('exit', r));
+      child.kill('SIGTERM');
+      await ended;
+    }
+    await rm(folder, { recursive: true, force: true });
+  };
+  return { url, end };
+}
+
+// Plays the live record in the page with [board] naming `boardUrl`, presses U, and turns
+// frames (the page's fetch answering between them) until a note tells the verdict.
+const boardNote = /^(Accepted|Rejected|Not sent to the board|Sent; the board is still checking)/;
+async function sendLiveRecord(page, boardUrl, name) {
+  await hook.openHooked(page, server.url, '&lang=en');
+  await hook.writeFile(page, '/home/web_user/.config/pekorin/settings.ini',
+    Buffer.from(`[board]\nurl = ${boardUrl}\nname = ${name}\n`));
+  await hook.start(page, ['--seed', liveSeed, '--lang', 'en']);
+  await playKeys(page, live, live.last);
+  // U is offered once the match's result is shown, a few frames after its last key.
+  let pressed = 0;
+  for (let turn = 0; ; ++turn) {
+    if (turn % 10 === 0) {
+      await page.keyboard.press('KeyU');
+      ++pressed;
+    }
+    await hook.step(page, 1);
+    const reports = (await page.evaluate(() => window.pekorinTest.reports())).map((r) => r.replace(/^pekorin: /, ''));
+    if (reports.some((r) => r.startsWith('Sending the record to the board'))) break;
+    if (turn > 400) fail(`U pressed ${pressed} times sent nothing: ${reports.join(' | ')}`);
+  }
+  const began = Date.now();
+  let turns = 0;
+  for (;;) {
+    await hook.step(page, 1);
+    ++turns;
+    const reports = (await page.evaluate(() => window.pekorinTest.reports())).map((r) => r.replace(/^pekorin: /, ''));
+    const verdict = reports.find((r) => boardNote.test(r));
+    if (verdict) {
+      if (!reports.some((r) => r.startsWith('Sending the record to the board')))
+        fail(`no note said the record was being sent: ${reports.join(' | ')}`);
+      return { verdict, turns, ms: Date.now() - began };
+    }
+    if (Date.now() - began > 60000) fail(`no verdict 60 s after U (${turns} frames): ${reports.join(' | ')}`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+// U after a record sends it with the page's fetch to a real board that allows the page, and
+// the frames go on while it is checked; the verdict is the note the Linux game shows, the
+// entry is on the board, and the player key made for it is kept in settings.ini.
+await check('a record sent to the board with fetch', { viewport: { width: 845, height: 637 } }, async (context) => {
+  const board = await startBoard(new URL(server.url).origin, 1);
+  try {
+    const page = await context.newPage();
+    const name = 'ペコ web';
+    const sent = await sendLiveRecord(page, board.url, name);
+    if (!sent.verdict.startsWith('Accepted: ')) fail(`the board did not accept the record: ${sent.verdict}`);
+    if (sent.turns < 2) fail('the verdict came in the frame U was pressed in: the page waited for the board');
+    const table = await (await fetch(`${board.url}/api/boards/hundred?period=all`)).json();
+    const entry = (table.entries ?? []).find((e) => e.name === name);
+    if (!entry) fail(`no entry named ${name} on the board: ${JSON.stringify(table).slice(0, 300)}`);
+    const settings = (await hook.readFile(page, '/home/web_user/.config/pekorin/settings.ini'))?.toString() ?? '';
+    if (!/^key\s*=\s*[0-9a-f]{32,}\s*$/m.test(settings)) fail(`no player key kept in settings.ini:\n${settings}`);
+    return `"${sent.verdict}" after ${sent.turns} frames (${sent.ms} ms), entry ${entry.place} with ${entry.score} on the board`;
+  } finally {
+    await board.end();
+  }
+});
+
+// A board that does not allow the page's origin: the browser hides its answer, and the note
+// says so (naming the origin to allow) instead of waiting for ever.
+await check('a board that does not allow the page', { viewport: { width: 845, height: 637 } }, async (context, errors) => {
+  const board = await startBoard('http://127.0.0.1:1', 0);
+  try {
+    const page = await context.newPage();
+    const sent = await sendLiveRecord(page, board.url, 'nobody');
+    const origin = new URL(server.url).origin;
+    if (!sent.verdict.startsWith('Not sent to the board: ') || !sent.verdict.includes(origin))
+      fail(`the note does not say the board refused this page (${origin}): ${sent.verdict}`);
+    // The browser's own lines on the blocked request are the point here, not the page's fault.
+    const blocked = (e) => /CORS policy|Failed to load resource|net::ERR_FAILED/.test(e);
+    if (!errors.some(blocked)) fail(`the browser did not say it blocked the request: ${errors.join(' | ')}`);
+    errors.splice(0, errors.length, ...errors.filter((e) => !blocked(e)));
+    return `"${sent.verdict}" after ${sent.turns} frames`;
+  } finally {
+    await board.end();
+  }
 });
 
 // Reads the page without a user gesture (Playwright's own evaluate counts as one).
