@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
+
+#include "machine/frame_input.h"
 
 namespace pekorin {
 
@@ -41,6 +44,14 @@ bool RunAnimationFrame(SteppedApp& app, uint64_t now) {
         if (next == 0 || next > now) break;
     }
     return true;
+}
+
+int TimerWait(double turnStart, uint64_t due) {
+    const double left = static_cast<double>(due) - turnStart;
+    if (left <= 0) return 0;
+    // The ms the timer may drop, on top of the whole ms left.
+    const double wait = std::ceil(left) + 1;
+    return static_cast<int>(std::min(wait, static_cast<double>(kTickMs + 1)));
 }
 
 }  // namespace pekorin
