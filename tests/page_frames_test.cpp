@@ -99,10 +99,9 @@ TEST(PageFrames, AShortStallIsMadeUpAndALongOneIsNot) {
     }
 }
 
-// The page's timer as the browser and the page's runtime keep it: the wait counts from the
-// turn's start, what is left of it when the timer is set loses its fraction of a ms, a timer
-// set from a timer waits at least 4 ms, and each fires a little late. Every wake must find
-// its frame due (an early one costs the frame those 4 ms) and the frames keep to the beat.
+// The page's timer as the browser keeps it: whole ms from when it is set, at least 4 ms for a
+// timer set from a timer, each firing a little late. Every wake must find its frame due (an
+// early one costs the frame those 4 ms) and the frames keep to the beat.
 TEST(PageFrames, TheTimerWakesOnceForEachFrameOnTheBeat) {
     struct Case {
         double start;  // the first turn, on the page's clock
@@ -121,14 +120,13 @@ TEST(PageFrames, TheTimerWakesOnceForEachFrameOnTheBeat) {
             ASSERT_TRUE(RunAnimationFrame(app, static_cast<uint64_t>(t)));
             if (app.frames.size() > before) starts.push_back(t);
             const double set = t + c.work;
-            const double delay = std::floor(std::max(0.0, t + TimerWait(t, app.NextDue()) - set));
-            t = set + std::max(delay, 4.0) + c.late;
+            t = set + std::max(TimerWait(set, app.NextDue()), 4) + c.late;
         }
         EXPECT_EQ(starts.size(), static_cast<size_t>(turns));
         EXPECT_EQ(app.frames.size(), 400u);
         for (size_t i = 1; i < starts.size(); ++i) {
-            EXPECT_GE(starts[i] - starts[i - 1], 23.0) << i;
-            EXPECT_LE(starts[i] - starts[i - 1], 27.0) << i;
+            EXPECT_GE(starts[i] - starts[i - 1], 24.0) << i;
+            EXPECT_LE(starts[i] - starts[i - 1], 26.0) << i;
         }
     }
 }

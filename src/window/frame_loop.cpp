@@ -46,12 +46,10 @@ bool RunAnimationFrame(SteppedApp& app, uint64_t now) {
     return true;
 }
 
-int TimerWait(double turnStart, uint64_t due) {
-    const double left = static_cast<double>(due) - turnStart;
+int TimerWait(double setAt, uint64_t due) {
+    const double left = static_cast<double>(due) - setAt;
     if (left <= 0) return 0;
-    // The ms the timer may drop, on top of the whole ms left.
-    const double wait = std::ceil(left) + 1;
-    return static_cast<int>(std::min(wait, static_cast<double>(kTickMs + 1)));
+    return static_cast<int>(std::min(std::ceil(left), static_cast<double>(kTickMs)));
 }
 
 }  // namespace pekorin

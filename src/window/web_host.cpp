@@ -43,31 +43,12 @@ void End() {
         host->status);
 }
 
-// Where no frame is due (the game paused) or the page is hidden, turns come from the
-// animation frames: the events are looked at on each refresh and nothing wakes the page while
-// it is hidden.
-void TurnOnAnimationFrames() {
-    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
-}
-
 // One turn of the page: at an animation frame, at 60 Hz two frames in three, at 120 Hz one
 // in three, at 30 Hz sometimes two in one; or with the timer, at the next frame's due time.
 void Turn() {
     if (!host || host->ended) return;
-    WindowApp& app = *host->app;
-    const double exact = emscripten_get_now();
-    const auto now = static_cast<uint64_t>(exact);
-    if (!RunAnimationFrame(app, now)) {
-        End();
-        return;
-    }
-    if (!host->timer) return;
-    const uint64_t next = app.NextDue();
-    if (next == 0 || EM_ASM_INT({ return document.hidden ? 1 : 0; }) != 0) {
-        TurnOnAnimationFrames();
-        return;
-    }
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, TimerWait(exact, next));
+    const auto now = static_cast<uint64_t>(emscripten_get_now());
+    if (!RunAnimationFrame(*host->app, now)) End();
 }
 
 }  // namespace
@@ -83,6 +64,20 @@ void HostInPage(std::unique_ptr<WindowApp> app) {
     // 0: the browser's animation frames; false: main returns, the page keeps running.
     emscripten_set_main_loop(Turn, 0, false);
     host->timer = EM_ASM_INT({ return Module.pekorinTimer == false ? 0 : 1; }) != 0;
+    if (!host->timer) return;
+    // The runtime's own timer counts from the turn's start and drops the fraction of what is
+    // left, waking up to a ms early; the page's clock is read here as the timer is set. With
+    // no frame due (the game paused), and while the page is hidden, the turns come from the
+    // animation frames: the events at each refresh, nothing at all while hidden.
+    EM_ASM({
+        Browser.mainLoop.scheduler = function() {
+            const wait = document.hidden ? -1 : Module._pekorin_web_timer_wait(performance.now());
+            if (wait < 0)
+                Browser.requestAnimationFrame(Browser.mainLoop.runner);
+            else
+                setTimeout(Browser.mainLoop.runner, wait);
+        };
+    });
 }
 
 void OfferAsDownload(const std::string& path) {
@@ -122,6 +117,15 @@ EMSCRIPTEN_KEEPALIVE int pekorin_web_step(int n) {
     // What the test reads next is the trace so far.
     if (!host->ended) host->app->FlushTrace();
     return static_cast<int>(ran);
+}
+
+// The page's timer, set at `now`: how long it waits for the next frame, or -1 when none is
+// due (the game paused or ended).
+EMSCRIPTEN_KEEPALIVE int pekorin_web_timer_wait(double now) {
+    using pekorin::host;
+    if (!host || host->ended) return -1;
+    const uint64_t next = host->app->NextDue();
+    return next == 0 ? -1 : pekorin::TimerWait(now, next);
 }
 
 EMSCRIPTEN_KEEPALIVE double pekorin_web_frames() {
