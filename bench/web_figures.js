@@ -1,6 +1,7 @@
 // The page's figures in headless Chromium: the time from the start of loading to the first
 // frame, and the game's own frame statistics (--stats) after a while of the title screen,
-// with frames from the animation frames and from the timer (?timer=1).
+// with frames from the page's timer (the page's own choice), from its animation frames alone
+// (?timer=0), and from the timer drawn with WebGL even where it is drawn on the CPU (?gl=1).
 //   node web_figures.js URL SECONDS
 /* eslint-disable no-console */
 'use strict';
@@ -14,7 +15,8 @@ const { chromium } = require('playwright-core');
            '--disable-component-update', '--disable-sync'],
   });
   const problems = [];
-  for (const [name, query] of [['animation frames', 'stats=1'], ['timer', 'stats=1&timer=1']]) {
+  for (const [name, query] of [['timer', 'stats=1'], ['animation frames', 'stats=1&timer=0'],
+                                ['timer, WebGL', 'stats=1&gl=1']]) {
     const context = await browser.newContext({ viewport: { width: 1280, height: 960 } });
     const page = await context.newPage();
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
@@ -25,8 +27,9 @@ const { chromium } = require('playwright-core');
     await page.waitForTimeout(seconds * 1000);
     const stats = await page.evaluate(() => Module.ccall('pekorin_web_stats', 'string', [], []));
     const memory = await page.evaluate(() => Module.HEAP8.length);
+    const canvas = await page.evaluate(() => (Module.pekorinWebGlOnTheCpu() ? '2D canvas' : 'WebGL'));
     console.log(`${name}: first frame ${first.toFixed(0)} ms after the page started loading; ` +
-                `${stats}; wasm heap ${(memory / 1048576).toFixed(0)} MB`);
+                `drawn through ${canvas}; ${stats}; wasm heap ${(memory / 1048576).toFixed(0)} MB`);
     await context.close();
   }
   await browser.close();

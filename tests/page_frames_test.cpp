@@ -2,6 +2,7 @@
 // clock whatever the display's refresh rate, makes up a short stall and not a long one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -94,6 +95,38 @@ TEST(PageFrames, AShortStallIsMadeUpAndALongOneIsNot) {
             ASSERT_GT(afterGap, 0);
             EXPECT_EQ(p.frames[afterGap + 1] - p.frames[afterGap], kTickMs);
             EXPECT_LT(p.frames.size(), 400u - static_cast<size_t>(c.gapMs / kTickMs) + 2);
+        }
+    }
+}
+
+// The page's timer as the browser keeps it: whole ms from when it is set, at least 4 ms for a
+// timer set from a timer, each firing a little late. Every wake must find its frame due (an
+// early one costs the frame those 4 ms) and the frames keep to the beat.
+TEST(PageFrames, TheTimerWakesOnceForEachFrameOnTheBeat) {
+    struct Case {
+        double start;  // the first turn, on the page's clock
+        double work;   // how long each turn runs before it sets its timer
+        double late;   // how late each timer fires
+    };
+    for (const Case c :
+         {Case{0.37, 0.1, 0.0}, Case{0.99, 3.7, 0.3}, Case{0.5, 9.9, 0.9}, Case{0.01, 0.6, 0.05}}) {
+        SCOPED_TRACE(c.work);
+        BeatApp app;
+        std::vector<double> starts;
+        int turns = 0;
+        for (double t = c.start; t < 10000;) {
+            ++turns;
+            const size_t before = app.frames.size();
+            ASSERT_TRUE(RunAnimationFrame(app, static_cast<uint64_t>(t)));
+            if (app.frames.size() > before) starts.push_back(t);
+            const double set = t + c.work;
+            t = set + std::max(TimerWait(set, app.NextDue()), 4) + c.late;
+        }
+        EXPECT_EQ(starts.size(), static_cast<size_t>(turns));
+        EXPECT_EQ(app.frames.size(), 400u);
+        for (size_t i = 1; i < starts.size(); ++i) {
+            EXPECT_GE(starts[i] - starts[i - 1], 24.0) << i;
+            EXPECT_LE(starts[i] - starts[i - 1], 26.0) << i;
         }
     }
 }

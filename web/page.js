@@ -247,7 +247,7 @@
     canvas,
     thisProgram: 'pekorin',
     pekorinTestClock: testing,
-    pekorinTimer: params.get('timer') === '1',
+    pekorinTimer: params.get('timer') !== '0',
     print: (text) => console.log(text),
     printErr: (text) => { reports.push(text); console.warn(text); },
     setStatus: (text) => {

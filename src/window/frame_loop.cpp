@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
+
+#include "machine/frame_input.h"
 
 namespace pekorin {
 
@@ -41,6 +44,12 @@ bool RunAnimationFrame(SteppedApp& app, uint64_t now) {
         if (next == 0 || next > now) break;
     }
     return true;
+}
+
+int TimerWait(double setAt, uint64_t due) {
+    const double left = static_cast<double>(due) - setAt;
+    if (left <= 0) return 0;
+    return static_cast<int>(std::min(std::ceil(left), static_cast<double>(kTickMs)));
 }
 
 }  // namespace pekorin

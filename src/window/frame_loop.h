@@ -59,4 +59,11 @@ inline constexpr int kMostFramesPerTurn = 4;
 inline constexpr uint64_t kLongestCatchUpMs = 100;
 bool RunAnimationFrame(SteppedApp& app, uint64_t now);
 
+// The wait, in whole ms as a page's timer takes it, from `setAt` (the page's clock, to the
+// fraction of a ms) to the frame due at `due`: never short of the due time, as a wake a
+// fraction early finds no frame due, and the timer set from inside a timer then waits at
+// least 4 ms (the browser's floor for nested timers) before the frame runs. 0 for a frame
+// already due, never more than a tick.
+int TimerWait(double setAt, uint64_t due);
+
 }  // namespace pekorin

@@ -19,10 +19,10 @@ namespace {
 struct PageHost {
     std::unique_ptr<WindowApp> app;
     bool testClock = false;
-    // Turns by the page's timer, each at the next frame's due time, instead of its animation
-    // frames (?timer=1): frames as evenly spaced as on the desktop, each shown at the
-    // display's next refresh after it.
-    bool timer = false;
+    // Turns by the page's timer, each at the next frame's due time: frames as evenly spaced
+    // as on the desktop, each shown at the display's next refresh after it. Animation frames
+    // alone (?timer=0) space them by the display's refresh instead: at 60 Hz 16.7 and 33.3 ms.
+    bool timer = true;
     uint64_t testNow = 0;
     bool ended = false;
     int status = 0;
@@ -43,24 +43,12 @@ void End() {
         host->status);
 }
 
-// One animation frame of the page (or, with the timer, one turn at a frame's due time): at
-// 60 Hz two frames in three animation frames, at 120 Hz one in three, at 30 Hz sometimes two
-// in one.
+// One turn of the page: at an animation frame, at 60 Hz two frames in three, at 120 Hz one
+// in three, at 30 Hz sometimes two in one; or with the timer, at the next frame's due time.
 void Turn() {
     if (!host || host->ended) return;
-    WindowApp& app = *host->app;
     const auto now = static_cast<uint64_t>(emscripten_get_now());
-    if (!RunAnimationFrame(app, now)) {
-        End();
-        return;
-    }
-    if (!host->timer) return;
-    // As the desktop's loop: no frame due, the events are still looked at every few ms.
-    constexpr uint64_t kIdleTurnMs = 5;
-    // Emscripten counts the wait from this turn's start, not from now.
-    const uint64_t next = app.NextDue();
-    const uint64_t wait = next == 0 ? kIdleTurnMs : next > now ? std::min(next - now, kTickMs) : 0;
-    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(wait));
+    if (!RunAnimationFrame(*host->app, now)) End();
 }
 
 }  // namespace
@@ -73,10 +61,23 @@ void HostInPage(std::unique_ptr<WindowApp> app) {
         if (Module.pekorinStarted) Module.pekorinStarted();
     });
     if (host->testClock) return;
-    host->timer = EM_ASM_INT({ return Module.pekorinTimer ? 1 : 0; }) != 0;
     // 0: the browser's animation frames; false: main returns, the page keeps running.
     emscripten_set_main_loop(Turn, 0, false);
-    if (host->timer) emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
+    host->timer = EM_ASM_INT({ return Module.pekorinTimer == false ? 0 : 1; }) != 0;
+    if (!host->timer) return;
+    // The runtime's own timer counts from the turn's start and drops the fraction of what is
+    // left, waking up to a ms early; the page's clock is read here as the timer is set. With
+    // no frame due (the game paused), and while the page is hidden, the turns come from the
+    // animation frames: the events at each refresh, nothing at all while hidden.
+    EM_ASM({
+        Browser.mainLoop.scheduler = function() {
+            const wait = document.hidden ? -1 : Module._pekorin_web_timer_wait(performance.now());
+            if (wait < 0)
+                Browser.requestAnimationFrame(Browser.mainLoop.runner);
+            else
+                setTimeout(Browser.mainLoop.runner, wait);
+        };
+    });
 }
 
 void OfferAsDownload(const std::string& path) {
@@ -116,6 +117,15 @@ EMSCRIPTEN_KEEPALIVE int pekorin_web_step(int n) {
     // What the test reads next is the trace so far.
     if (!host->ended) host->app->FlushTrace();
     return static_cast<int>(ran);
+}
+
+// The page's timer, set at `now`: how long it waits for the next frame, or -1 when none is
+// due (the game paused or ended).
+EMSCRIPTEN_KEEPALIVE int pekorin_web_timer_wait(double now) {
+    using pekorin::host;
+    if (!host || host->ended) return -1;
+    const uint64_t next = host->app->NextDue();
+    return next == 0 ? -1 : pekorin::TimerWait(now, next);
 }
 
 EMSCRIPTEN_KEEPALIVE double pekorin_web_frames() {
