@@ -25,7 +25,7 @@ struct FromSpeed {
     Extended slanted;  // kSlant × speed
 };
 
-[[gnu::always_inline]] inline const FromSpeed& KeptFromSpeed(double speed) {
+[[maybe_unused, gnu::always_inline]] inline const FromSpeed& KeptFromSpeed(double speed) {
     thread_local FromSpeed d;
     // The builtin: the C++ library of older WebAssembly tool chains lacks std::bit_cast.
     const uint64_t bits = __builtin_bit_cast(uint64_t, speed);
